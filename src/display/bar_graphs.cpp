@@ -1,0 +1,174 @@
+#include "display/bar_graphs.h"
+
+#include <curses.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "display/terminal.h"
+#include "model/whole_numbers.h"
+
+namespace {
+
+// Columns to the left of the bars (the bar starts in BAR_COLUMN) plus one:
+// the cut index leaves the last column of the width for the '>' or the text.
+constexpr int COLUMNS_BEFORE_CUT = BAR_COLUMN + 1;
+// Characters per tenth of a percent: 40 characters are 100 % in the normal
+// scale, 20 in the compressed one.
+constexpr double PERCENT_CHARS_NORMAL = 0.04;
+constexpr double PERCENT_CHARS_COMPRESSED = 0.02;
+constexpr int PERCENT_BLANK_NORMAL = 40;
+constexpr int PERCENT_BLANK_COMPRESSED = 20;
+// Characters per fsw: 40 characters are 100 fsw normal, 200 fsw compressed.
+constexpr double PRESSURE_CHARS_NORMAL = 0.4;
+constexpr double PRESSURE_CHARS_COMPRESSED = 0.2;
+// Pressure above which the pressure graph compresses, fsw absolute.
+constexpr float PRESSURE_THRESHOLD_FSW = 100.0f;
+// Pressure differences are judged in thousandths of an fsw.
+constexpr double TREND_RESOLUTION_PER_FSW = 1000.0;
+
+int ceil_to_int(double value)
+{
+    return saturate_to_int(std::ceil(value));
+}
+
+// What one graph draws in one compartment's row.
+struct GraphRow {
+    BarRow bar;
+    char value_text[LINE_BUFFER_SIZE];
+};
+
+using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, bool compressed, int width,
+                            GraphRow& row);
+
+void build_percent_row(const RunState& run, const CompartmentTable& table, int i, bool compressed, int width,
+                       GraphRow& row)
+{
+    std::snprintf(row.value_text, sizeof row.value_text, " %4.2f",
+                  static_cast<double>(table.n2_pressure[i]) * run.units.factor);
+    const int text_length = static_cast<int>(std::strlen(row.value_text));
+    row.bar = percent_bar_row(percent_tenths(table, i), compressed, text_length, width);
+}
+
+void build_pressure_row(const RunState&, const CompartmentTable& table, int i, bool compressed, int width,
+                        GraphRow& row)
+{
+    row.value_text[0] = '\0';
+    row.bar = pressure_bar_row(table.n2_pressure[i], table.m_value[i], compressed, width);
+}
+
+void draw_compartment_number(int row, int i, int leading_compartment)
+{
+    char text[LINE_BUFFER_SIZE];
+    std::snprintf(text, sizeof text, "%d", i + 1);
+    if (i == leading_compartment)
+        attron(A_REVERSE);
+    put_text(row, COMPARTMENT_NUMBER_COLUMN, text);
+    attroff(A_REVERSE);
+}
+
+void draw_bar(int row, const BarRow& bar)
+{
+    const int cells = bar_cells_drawn(bar);
+    if (cells <= 0)
+        return;
+    move(row, BAR_COLUMN);
+    attron(A_UNDERLINE | A_REVERSE);
+    for (int j = 0; j < cells; ++j)
+        addch(static_cast<chtype>(bar_cell(bar, j)));
+    attroff(A_UNDERLINE | A_REVERSE);
+}
+
+// The steps both graphs share: header, then per compartment the number, the
+// trend mark, the bar and the value text.
+void draw_bar_graph(const RunState& run, const CompartmentTable& table, const char* header, bool compressed,
+                    RowBuilder build_row)
+{
+    clear_from(HEADER_ROW, BAR_COLUMN);
+    put_text(HEADER_ROW, BAR_COLUMN, header);
+    const int width = bar_width(run.screen_width, screen_columns());
+    GraphRow graph_row;
+    for (int i = 0; i < table.compartment_count; ++i) {
+        const int row = compartment_row(i);
+        draw_compartment_number(row, i, run.limits.leading_compartment);
+        const char mark[2] = {trend_mark(run.inspired_n2, table.n2_pressure[i]), '\0'};
+        put_text(row, TREND_COLUMN, mark);
+        clear_from(row, BAR_COLUMN);
+        build_row(run, table, i, compressed, width, graph_row);
+        draw_bar(row, graph_row.bar);
+        put_text(row, BAR_COLUMN + bar_cells_drawn(graph_row.bar), graph_row.value_text);
+    }
+}
+
+}  // namespace
+
+double percent_tenths(const CompartmentTable& table, int i)
+{
+    return std::floor(1000.0 * m_value_fraction(table, static_cast<int16_t>(i)));
+}
+
+BarRow percent_bar_row(double tenths, bool compressed, int value_text_length, int width)
+{
+    BarRow row;
+    row.length = ceil_to_int(tenths * (compressed ? PERCENT_CHARS_COMPRESSED : PERCENT_CHARS_NORMAL));
+    row.blank_length = compressed ? PERCENT_BLANK_COMPRESSED : PERCENT_BLANK_NORMAL;
+    row.cut_index = width - COLUMNS_BEFORE_CUT - value_text_length;
+    return row;
+}
+
+BarRow pressure_bar_row(float n2_pressure, float m_value, bool compressed, int width)
+{
+    const double chars_per_fsw = compressed ? PRESSURE_CHARS_COMPRESSED : PRESSURE_CHARS_NORMAL;
+    BarRow row;
+    row.length = ceil_to_int(n2_pressure * chars_per_fsw);
+    row.blank_length = ceil_to_int(m_value * chars_per_fsw);
+    row.cut_index = width - COLUMNS_BEFORE_CUT;
+    return row;
+}
+
+int bar_cells_drawn(const BarRow& row)
+{
+    if (row.cut_index < 0 || row.length <= 0)
+        return 0;
+    return row.length > row.cut_index ? row.cut_index + 1 : row.length;
+}
+
+char bar_cell(const BarRow& row, int j)
+{
+    if (j == row.cut_index)
+        return '>';
+    return j < row.blank_length ? ' ' : '*';
+}
+
+char trend_mark(float inspired_n2, float n2_pressure)
+{
+    const double difference = (static_cast<double>(inspired_n2) - n2_pressure) * TREND_RESOLUTION_PER_FSW;
+    const int d = saturate_to_int(std::trunc(difference));
+    if (d > 0)
+        return '>';
+    return d < 0 ? '<' : ' ';
+}
+
+int bar_width(int screen_width, int screen_columns)
+{
+    return screen_width < screen_columns ? screen_width : screen_columns;
+}
+
+void draw_percent_bars(const RunState& run, const CompartmentTable& table)
+{
+    bool compressed = false;
+    for (int i = 0; i < table.compartment_count; ++i)
+        compressed = compressed || table.n2_pressure[i] > table.m_value[i];
+    draw_bar_graph(run, table, compressed ? percent_header_200 : percent_header_100, compressed,
+                   build_percent_row);
+}
+
+void draw_pressure_bars(const RunState& run, const CompartmentTable& table, const BarHeaders& headers)
+{
+    bool compressed = false;
+    for (int i = 0; i < table.compartment_count; ++i)
+        compressed = compressed || table.n2_pressure[i] > PRESSURE_THRESHOLD_FSW;
+    draw_bar_graph(run, table, compressed ? headers.pressure_header_20 : headers.pressure_header_10, compressed,
+                   build_pressure_row);
+}

@@ -1,0 +1,76 @@
+#include "display/frame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "display/bar_graphs.h"
+#include "display/ndl_column.h"
+#include "display/screen_map.h"
+#include "display/status_lines.h"
+#include "display/terminal.h"
+#include "model/whole_numbers.h"
+
+namespace {
+
+constexpr int HEADER_CELLS = 10;
+
+// Appends formatted text to a header, never past its capacity.
+void append_text(char (&header)[HEADER_SIZE], const char* text)
+{
+    const std::size_t used = std::strlen(header);
+    std::snprintf(header + used, sizeof header - used, "%s", text);
+}
+
+void append_cell(char (&header)[HEADER_SIZE], int fsw_per_cell_step, int cell, float factor)
+{
+    char text[LINE_BUFFER_SIZE];
+    const double value = static_cast<double>(fsw_per_cell_step * cell) * factor;
+    std::snprintf(text, sizeof text, "%3d|", saturate_to_int(std::trunc(value)));
+    append_text(header, text);
+}
+
+void draw_depth_labels(const RunState& run, int compartment_count)
+{
+    char text[LINE_BUFFER_SIZE];
+    for (int row = axis_top_row(compartment_count); row < run.screen_lines; ++row) {
+        const int row_index = row - axis_top_row(compartment_count);
+        std::snprintf(text, sizeof text, "%5.1f|", row_index * static_cast<double>(run.depth_step));
+        put_text(row, DEPTH_LABEL_COLUMN, text);
+    }
+}
+
+}  // namespace
+
+void build_pressure_headers(const DepthUnits& units, BarHeaders& headers)
+{
+    for (int cell = 1; cell <= HEADER_CELLS; ++cell) {
+        append_cell(headers.pressure_header_10, 10, cell, units.factor);
+        append_cell(headers.pressure_header_20, 20, cell, units.factor);
+    }
+    char text[LINE_BUFFER_SIZE];
+    std::snprintf(text, sizeof text, "  %s sea water abs.", units.name);
+    append_text(headers.pressure_header_10, text);
+    append_text(headers.pressure_header_20, text);
+}
+
+void draw_frame(RunState& run, const CompartmentTable& table, const BarHeaders& headers)
+{
+    open_screen();
+    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
+    const int n = table.compartment_count;
+    put_text(HEADER_ROW, BAR_COLUMN, run.graph_mode == 0 ? percent_header_100 : headers.pressure_header_10);
+    put_text(limit_row(n), 0, "NDL  Depth");
+    put_text(prompt_row(n), 0, "----------");
+    draw_depth_labels(run, n);
+}
+
+void redraw_screen(RunState& run, const CompartmentTable& table, const BarHeaders& headers)
+{
+    draw_status(run, table);
+    draw_ndl_column(run, table);
+    if (run.graph_mode == 0)
+        draw_percent_bars(run, table);
+    else
+        draw_pressure_bars(run, table, headers);
+}

@@ -1,0 +1,60 @@
+#include "display/profile_plot.h"
+
+#include <cmath>
+
+#include "display/screen_map.h"
+#include "display/terminal.h"
+#include "model/whole_numbers.h"
+
+int mark_column(int sample, int samples_per_column)
+{
+    return sample / samples_per_column + BAR_COLUMN;
+}
+
+int mark_row_offset(float depth_ft, float factor, float depth_step)
+{
+    const double steps = static_cast<double>(depth_ft) * factor / depth_step;
+    return saturate_to_int(std::ceil(steps));
+}
+
+namespace {
+
+// Draws the mark of depth_ft for sample s: '*' on its axis row, 'v' on the
+// last row when it lies deeper than the axis reaches. A mark that would fall
+// above the top of the screen is not drawn.
+void draw_mark(const RunState& run, int compartment_count, float depth_ft, int sample)
+{
+    const int column = mark_column(sample, run.samples_per_column);
+    const int offset = mark_row_offset(depth_ft, run.units.factor, run.depth_step);
+    const int top = axis_top_row(compartment_count);
+    if (offset >= run.screen_lines - top) {
+        put_text(run.screen_lines - 1, column, "v");
+        return;
+    }
+    const int row = top + offset;
+    if (row >= 0)
+        put_text(row, column, "*");
+}
+
+void compress_time_axis(RunState& run, int compartment_count, const DepthHistory& history)
+{
+    for (int row = axis_top_row(compartment_count); row < run.screen_lines; ++row)
+        clear_from(row, BAR_COLUMN);
+    run.samples_per_column = static_cast<int16_t>(run.samples_per_column * 2);
+    for (int sample = 1; sample < run.sample_count; sample += run.samples_per_column)
+        draw_mark(run, compartment_count, history.depth_ft[sample], sample);
+}
+
+}  // namespace
+
+void plot_profile(RunState& run, const CompartmentTable& table, DepthHistory& history)
+{
+    const int n = table.compartment_count;
+    const bool has_axis_rows = run.screen_lines > axis_top_row(n);
+    if (!has_axis_rows || run.sample_count >= DEPTH_HISTORY_SIZE)
+        return;
+    if (run.sample_count / run.samples_per_column > PLOT_COLUMNS)
+        compress_time_axis(run, n, history);
+    draw_mark(run, n, run.depth_ft, run.sample_count);
+    history.depth_ft[run.sample_count] = run.depth_ft;
+}

@@ -1,0 +1,33 @@
+// The plot of the whole run's depth profile: one mark per sample from
+// BAR_COLUMN, depth running down the depth axis. When a sample would land
+// beyond PLOT_LAST_COLUMN the time axis compresses: twice as many samples per
+// column, and a thinned profile redrawn from the recorded depths.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/run_state.h"
+#include "model/compartments.h"
+
+// Entries of the depth record; samples are numbered from 1, so samples 1 to
+// DEPTH_HISTORY_SIZE - 1 are recorded and plotted, later ones are not.
+constexpr int DEPTH_HISTORY_SIZE = 8192;
+// A compression comes when the current sample's column would pass this many
+// columns from BAR_COLUMN.
+constexpr int PLOT_COLUMNS = 60;
+
+// The depth in feet of every sample plotted, entry k for sample k.
+struct DepthHistory {
+    float depth_ft[DEPTH_HISTORY_SIZE] = {};
+};
+
+// Screen column of sample s.
+int mark_column(int sample, int samples_per_column);
+
+// Rows below axis_top_row of the mark of a depth: the smallest axis row
+// whose label is at least the depth.
+int mark_row_offset(float depth_ft, float factor, float depth_step);
+
+// Adds the current sample to the plot, compressing first when needed, and
+// records its depth.
+void plot_profile(RunState& run, const CompartmentTable& table, DepthHistory& history);

@@ -1,0 +1,28 @@
+// Where everything stands on the screen. Rows and columns count from 0, row
+// first; n is the number of compartments loaded.
+//
+//   row 0                      bar-graph scale header from BAR_COLUMN
+//   rows 1..n                  compartment number, trend mark, bar
+//   row n+2, n+3               status lines from STATUS_COLUMN ("NDL  Depth" at 0 on n+3)
+//   row n+4 (prompt_row)       "----------", then prompts from STATUS_COLUMN
+//   rows n+5 (axis_top_row)..  NDL column, depth label, profile plot
+#pragma once
+
+// Shared capacity of a formatted screen text or a typed reply: 127 characters
+// and the terminator.
+constexpr int LINE_BUFFER_SIZE = 128;
+
+constexpr int HEADER_ROW = 0;
+constexpr int COMPARTMENT_NUMBER_COLUMN = 7;
+constexpr int TREND_COLUMN = 9;
+constexpr int BAR_COLUMN = 10;          // first column of the header, the bars and the plot
+constexpr int STATUS_COLUMN = 15;       // status lines and prompts
+constexpr int NDL_COLUMN = 0;           // three characters
+constexpr int DEPTH_LABEL_COLUMN = 4;   // "%5.1f|", the '|' in column 9
+constexpr int PLOT_LAST_COLUMN = 70;
+
+inline int compartment_row(int compartment_index) { return compartment_index + 1; }
+inline int status_row(int compartment_count) { return compartment_count + 2; }
+inline int limit_row(int compartment_count) { return compartment_count + 3; }
+inline int prompt_row(int compartment_count) { return compartment_count + 4; }
+inline int axis_top_row(int compartment_count) { return compartment_count + 5; }

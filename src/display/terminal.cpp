@@ -1,0 +1,91 @@
+#include "display/terminal.h"
+
+#include <curses.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool screen_open = false;
+
+bool on_screen(int row, int column)
+{
+    return row >= 0 && row < LINES && column >= 0 && column < COLS;
+}
+}  // namespace
+
+void open_screen()
+{
+    use_env(FALSE);
+    initscr();
+    screen_open = true;
+    cbreak();
+    noecho();
+    nodelay(stdscr, TRUE);
+    keypad(stdscr, TRUE);
+}
+
+void close_screen()
+{
+    if (!screen_open)
+        return;
+    screen_open = false;
+    endwin();
+}
+
+bool screen_is_open()
+{
+    return screen_open;
+}
+
+void exit_program(int status)
+{
+    close_screen();
+    std::exit(status);
+}
+
+int screen_rows()
+{
+    return LINES;
+}
+
+int screen_columns()
+{
+    return COLS;
+}
+
+void put_text(int row, int column, const char* text)
+{
+    if (!on_screen(row, column))
+        return;
+    mvaddnstr(row, column, text, COLS - column);
+}
+
+void clear_from(int row, int column)
+{
+    if (!on_screen(row, column))
+        return;
+    move(row, column);
+    clrtoeol();
+}
+
+bool read_reply(char* reply, int capacity)
+{
+    nodelay(stdscr, FALSE);
+    echo();
+    refresh();
+    const int result = getnstr(reply, capacity - 1);
+    noecho();
+    nodelay(stdscr, TRUE);
+    if (result == ERR) {
+        reply[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+int poll_key()
+{
+    return getch();
+}

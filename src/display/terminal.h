@@ -1,0 +1,38 @@
+// The curses screen: opening it in the input modes the program needs, texts
+// that never run past the last column, and a way out that always gives the
+// terminal back.
+#pragma once
+
+// Opens the screen on the terminal's real size (LINES and COLUMNS in the
+// environment are the program's own settings, not the screen's), with key
+// presses seen without Enter, no echo outside the prompts, keypad and
+// nodelay on.
+void open_screen();
+
+// Gives the terminal back if the screen is open; safe to call more than once.
+void close_screen();
+
+// Whether the screen is open.
+bool screen_is_open();
+
+// Closes the screen, writes out every open stream and ends the program.
+[[noreturn]] void exit_program(int status);
+
+// Rows and columns of the opened screen.
+int screen_rows();
+int screen_columns();
+
+// Writes text at row, column, cut at the last column of the screen so that it
+// never wraps onto the next row. Nothing is written off the screen.
+void put_text(int row, int column, const char* text);
+
+// Moves to row, column and clears to the end of the row (when on the screen).
+void clear_from(int row, int column);
+
+// Reads a typed reply of at most capacity - 1 characters at the cursor, with
+// echo on and waiting for Enter; nodelay is off only while it waits. False
+// when the terminal's input has gone (end of file or a read error).
+bool read_reply(char* reply, int capacity);
+
+// One key press if one is waiting, else ERR.
+int poll_key();

@@ -1,0 +1,200 @@
+#include "driver/simulation_loop.h"
+
+#include <curses.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/frame.h"
+#include "display/profile_plot.h"
+#include "display/screen_map.h"
+#include "display/terminal.h"
+#include "model/ascent.h"
+#include "model/whole_numbers.h"
+#include "records/log_file.h"
+#include "records/profile_file.h"
+
+namespace {
+
+float clamp_depth_ft(double depth_ft)
+{
+    if (std::isnan(depth_ft))
+        return 0.0f;
+    return static_cast<float>(std::fmax(-MAX_DEPTH_FT, std::fmin(depth_ft, MAX_DEPTH_FT)));
+}
+
+[[noreturn]] void stop_unreadable_replay(const RunState& run, int line)
+{
+    close_screen();
+    if (line > 0)
+        std::fprintf(stderr, "decosim: %s:%d: expected a depth and a whole number of minutes\n",
+                     run.profile_in_name, line);
+    else
+        std::fprintf(stderr, "decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
+    std::exit(1);
+}
+
+[[noreturn]] void stop_lost_input()
+{
+    close_screen();
+    std::fputs("decosim: the terminal's input has closed\n", stderr);
+    std::exit(1);
+}
+
+// A leg from the replayed profile.
+void next_replayed_leg(RunState& run)
+{
+    ProfileRecord record;
+    int line = 0;
+    switch (read_profile_record(run.profile_in, record, line)) {
+    case ProfileRecordResult::end_of_file:
+    case ProfileRecordResult::depth_at_end:
+        exit_program(0);
+    case ProfileRecordResult::unreadable:
+        stop_unreadable_replay(run, line);
+    case ProfileRecordResult::record:
+        break;
+    }
+    run.samples_left = leg_samples(record.minutes, run.sample_period);
+    run.depth_ft = depth_to_feet(record.depth, run.units.factor);
+}
+
+// A one-sample leg of the automatic ascent, or its end.
+void next_ascent_leg(RunState& run)
+{
+    const AscentStep step = autodecompress_step(run.limits.max_ceiling, run.depth_ft);
+    if (step.ascent_over) {
+        run.autodecompress = 0;
+        return;
+    }
+    run.depth_ft = step.depth_ft;
+    run.samples_left = 1;
+}
+
+// Shows a prompt on the prompt row and reads the reply into reply.
+void ask(int row, const char* prompt, char (&reply)[LINE_BUFFER_SIZE])
+{
+    clear_from(row, STATUS_COLUMN);
+    put_text(row, STATUS_COLUMN, prompt);
+    if (!read_reply(reply, LINE_BUFFER_SIZE))
+        stop_lost_input();
+}
+
+void start_autodecompress(RunState& run, int row)
+{
+    run.autodecompress = 1;
+    clear_from(row, STATUS_COLUMN);
+    attron(A_REVERSE);
+    put_text(row, STATUS_COLUMN, "*** autodecompressing ***");
+    attroff(A_REVERSE);
+}
+
+// A leg typed at the two prompts, recorded when a profile is being written.
+void next_typed_leg(RunState& run, int compartment_count)
+{
+    const int row = prompt_row(compartment_count);
+    char reply[LINE_BUFFER_SIZE];
+    ask(row, "Enter Depth ('q' to quit): ", reply);
+    if (reply[0] == 'q')
+        exit_program(0);
+    if (reply[0] == 'd') {
+        start_autodecompress(run, row);
+        return;
+    }
+    const float depth = static_cast<float>(std::atof(reply));
+    ask(row, "Enter Duration (min): ", reply);
+    run.samples_left = leg_samples(std::atof(reply), run.sample_period);
+    clear_from(row, STATUS_COLUMN);
+    if (run.profile_out != nullptr && run.samples_left != 0)
+        write_profile_record(run.profile_out, depth, run.samples_left, run.sample_period);
+    run.depth_ft = depth_to_feet(depth, run.units.factor);
+}
+
+}  // namespace
+
+int16_t leg_samples(double minutes, float sample_period)
+{
+    return saturate_to_int16(std::trunc(minutes / sample_period), 0, MAX_LEG_SAMPLES);
+}
+
+float depth_to_feet(double depth, float factor)
+{
+    return clamp_depth_ft(depth / factor);
+}
+
+void next_sample(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    while (run.samples_left == 0) {
+        if (run.profile_in != nullptr)
+            next_replayed_leg(run);
+        else if (run.autodecompress != 0)
+            next_ascent_leg(run);
+        else
+            next_typed_leg(run, simulation.compartments.compartment_count);
+    }
+    --run.samples_left;
+    nodelay(stdscr, TRUE);
+}
+
+void advance_dive_clocks(RunState& run)
+{
+    const float t = run.sample_period;
+    if (run.depth_ft <= AT_DEPTH_FT) {
+        run.surface_interval = static_cast<float>(static_cast<double>(run.surface_interval) + t);
+        return;
+    }
+    if (run.surface_interval == 0.0f) {
+        run.bottom_time = static_cast<float>(static_cast<double>(run.bottom_time) + t);
+    } else if (run.surface_interval < NEW_DIVE_INTERVAL_MIN) {
+        run.bottom_time = static_cast<float>(static_cast<double>(run.bottom_time) + run.surface_interval + t);
+        run.surface_interval = 0.0f;
+    } else {
+        if (run.dive_number < INT16_MAX)
+            ++run.dive_number;
+        run.bottom_time = t;
+        run.surface_interval = 0.0f;
+    }
+}
+
+void handle_key(RunState& run, int key)
+{
+    switch (key) {
+    case 'q':
+        run.autodecompress = 0;
+        run.samples_left = 0;
+        break;
+    case 't':
+        run.graph_mode = run.graph_mode == 0 ? 1 : 0;
+        break;
+    case KEY_DOWN:
+        run.depth_ft = clamp_depth_ft(run.depth_ft + static_cast<double>(run.depth_step) / run.units.factor);
+        break;
+    case KEY_UP:
+        run.depth_ft = clamp_depth_ft(run.depth_ft - static_cast<double>(run.depth_step) / run.units.factor);
+        break;
+    default:
+        break;
+    }
+}
+
+void run_simulation(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    CompartmentTable& table = simulation.compartments;
+    for (;;) {
+        next_sample(simulation);
+        advance_dive_clocks(run);
+        if (run.sample_count < INT16_MAX)
+            ++run.sample_count;
+        run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft));
+        update_compartments(table, run.inspired_n2);
+        handle_key(run, poll_key());
+        redraw_screen(run, table, simulation.headers);
+        plot_profile(run, table, simulation.history);
+        refresh();
+        if (run.log_file != nullptr)
+            write_log_sample(run.log_file, run, table);
+    }
+}

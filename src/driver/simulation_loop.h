@@ -1,0 +1,40 @@
+// The per-sample loop and where each sample's depth comes from: the current
+// leg, the replayed profile, the automatic ascent or the prompts.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/run_state.h"
+#include "driver/simulation.h"
+
+// Deepest depth the simulator takes, feet either side of the surface: larger
+// depths (typed, replayed or reached with the depth keys) are held at it.
+constexpr float MAX_DEPTH_FT = 100000.0f;
+// Depths deeper than this count as being at depth for the dive clocks, feet.
+constexpr float AT_DEPTH_FT = 3.0f;
+// A surface interval shorter than this joins the dive that follows; a longer
+// one, or one of exactly this length, starts a new dive. Minutes.
+constexpr float NEW_DIVE_INTERVAL_MIN = 5.0f;
+// Longest leg, samples.
+constexpr int16_t MAX_LEG_SAMPLES = INT16_MAX;
+
+// Runs one sample after another; the program ends inside next_sample.
+[[noreturn]] void run_simulation(Simulation& simulation);
+
+// Takes one sample of the pending leg, getting a new leg first when none is
+// pending. Ends the program on the reply 'q' and at the end of a replay.
+void next_sample(Simulation& simulation);
+
+// Advances bottom time, surface interval and dive number by one sample.
+void advance_dive_clocks(RunState& run);
+
+// Acts on one key pressed during the run ('q', 't', KEY_UP, KEY_DOWN).
+void handle_key(RunState& run, int key);
+
+// Samples of a leg of minutes minutes, truncated toward zero, held to
+// 0..MAX_LEG_SAMPLES.
+int16_t leg_samples(double minutes, float sample_period);
+
+// A depth in display units converted to feet, held to +-MAX_DEPTH_FT; a value
+// that is not a number gives the surface.
+float depth_to_feet(double depth, float factor);

@@ -1,0 +1,20 @@
+// Start-up: environment, command line, files, model, output headers, the
+// depth axis and the screen, then the simulation loop.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/run_state.h"
+#include "driver/simulation.h"
+
+// The option letters; a letter followed by ':' takes an argument.
+constexpr char OPTION_STRING[] = "p:m:o:s:u:l:P";
+
+// Sets run.depth_step to the smallest multiple of 5 ft (in display units) with
+// which 200 ft take no more axis steps than the rows left by screen_lines for
+// compartment_count compartments. Returns false, leaving it unset, when
+// screen_lines leaves no axis row at all.
+bool compute_depth_step(RunState& run, int compartment_count);
+
+// Runs start-up and then the simulation; never returns.
+[[noreturn]] void start_up(int argc, char* argv[], Simulation& simulation);

@@ -1,0 +1,98 @@
+#include "model/ascent.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/limits.h"
+
+float first_stop(int16_t max_ceiling)
+{
+    return static_cast<float>(std::ceil(max_ceiling / STOP_SPACING) * STOP_SPACING);
+}
+
+namespace {
+
+float stop_inspired_pressure(float stop_ft)
+{
+    return static_cast<float>(inspired_pressure(stop_ft));
+}
+
+// Longest wait in minutes at a stop before every compartment tolerates the
+// next stop; +infinity when some compartment never gets there.
+float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft,
+                   float stop_pressure)
+{
+    float longest = 0.0f;
+    for (int i = 0; i < table.compartment_count; ++i) {
+        const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
+        const float c = working[i];
+        if (c <= tolerated || c <= stop_pressure)
+            continue;
+        const double remaining = 1.0 - (static_cast<double>(tolerated) - c) / (static_cast<double>(stop_pressure) - c);
+        if (!(remaining > 0.0))
+            return std::numeric_limits<float>::infinity();
+        const float wait = static_cast<float>((table.half_time[i] / LN_HALF) * std::log(remaining));
+        if (wait > longest)
+            longest = wait;
+    }
+    return longest;
+}
+
+// Advances every loaded compartment's working pressure by samples samples at
+// stop_pressure: one at a time while the budget lasts, in closed form after.
+void advance_at_stop(const CompartmentTable& table, float* working, float stop_pressure, float samples,
+                     int& stepped_budget)
+{
+    if (samples <= static_cast<float>(stepped_budget)) {
+        const int count = static_cast<int>(samples);
+        for (int step = 0; step < count; ++step)
+            for (int i = 0; i < table.compartment_count; ++i)
+                working[i] = static_cast<float>(working[i] + (static_cast<double>(stop_pressure) - working[i]) * table.uptake_factor[i]);
+        stepped_budget -= count;
+        return;
+    }
+    for (int i = 0; i < table.compartment_count; ++i) {
+        const double kept = std::pow(1.0 - table.uptake_factor[i], static_cast<double>(samples));
+        working[i] = static_cast<float>(stop_pressure + (static_cast<double>(working[i]) - stop_pressure) * kept);
+    }
+}
+
+}  // namespace
+
+double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period)
+{
+    float working[MAX_COMPARTMENTS];
+    for (int i = 0; i < table.compartment_count; ++i)
+        working[i] = table.n2_pressure[i];
+    double total_min = 0.0;
+    int stepped_budget = MAX_STEPPED_SAMPLES;
+
+    float stop_ft = first_stop(max_ceiling);
+    float stop_pressure = stop_inspired_pressure(stop_ft);
+    float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
+    while (next_stop_ft >= 0.0f) {
+        const float wait_min = longest_wait(table, working, next_stop_ft, stop_pressure);
+        const float samples = static_cast<float>(std::ceil(static_cast<double>(wait_min) / sample_period));
+        if (std::isinf(samples))
+            return std::numeric_limits<double>::infinity();
+        advance_at_stop(table, working, stop_pressure, samples, stepped_budget);
+        total_min += samples * static_cast<double>(sample_period);
+        if (total_min >= NO_LIMIT)
+            return total_min;
+        stop_ft = next_stop_ft;
+        stop_pressure = stop_inspired_pressure(stop_ft);
+        next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
+    }
+    return total_min;
+}
+
+AscentStep autodecompress_step(int16_t max_ceiling, float depth_ft)
+{
+    if (max_ceiling == 0)
+        return {true, depth_ft};
+    const float target_ft = first_stop(max_ceiling);
+    if (static_cast<double>(target_ft) - depth_ft <= AUTODECOMPRESS_STEP_FT)
+        return {false, target_ft};
+    const double deeper_ft = std::fmax(depth_ft + AUTODECOMPRESS_STEP_FT, 0.0);
+    return {false, static_cast<float>(deeper_ft)};
+}

@@ -1,0 +1,38 @@
+// Staged ascent through stops STOP_SPACING apart: the time it takes, and the
+// automatic ascent that drives the diver through it sample by sample.
+#pragma once
+
+#include <cstdint>
+
+#include "model/compartments.h"
+
+// Distance between two stops, feet; every stop depth is a multiple of it.
+constexpr double STOP_SPACING = 5.0;
+// The automatic ascent moves to the first stop in one sample when the stop is
+// at most this many feet deeper than the diver, and by this much per sample
+// towards a stop that lies deeper still.
+constexpr double AUTODECOMPRESS_STEP_FT = 30.0;
+// Samples simulated one by one in a time-to-surface computation; beyond it a
+// stop's wait is applied in closed form, so that absurd depths and tiny sample
+// periods cannot stall a redraw. Ordinary dives never come near it.
+constexpr int MAX_STEPPED_SAMPLES = 20000;
+
+// Depth of the first stop for a ceiling of max_ceiling feet, feet.
+float first_stop(int16_t max_ceiling);
+
+// Minutes to reach the surface from the first stop for max_ceiling, waiting at
+// each stop for whole samples of sample_period minutes until every compartment
+// tolerates the next stop. Works on a copy; the table is not changed. Returns
+// +infinity when a compartment can never reach the tolerated pressure of a
+// stop.
+double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period);
+
+// One step of the automatic ascent.
+struct AscentStep {
+    bool ascent_over;  // no compartment exceeds its M-value: the ascent ends, no sample
+    float depth_ft;    // otherwise the depth of the next one-sample leg, feet
+};
+
+// The next leg of the automatic ascent from depth_ft feet, given the ceiling
+// left by the latest evaluation.
+AscentStep autodecompress_step(int16_t max_ceiling, float depth_ft);

@@ -1,0 +1,36 @@
+#include "model/compartments.h"
+
+#include <cmath>
+
+void saturate_at_surface(CompartmentTable& table)
+{
+    for (float& pressure : table.n2_pressure)
+        pressure = static_cast<float>(SURFACE_N2);
+}
+
+double inspired_pressure(double depth_ft)
+{
+    return (depth_ft + FSW_PER_ATM) * N2_FRACTION;
+}
+
+float uptake_factor_for(float sample_period, float half_time)
+{
+    const double kept = std::pow(0.5, static_cast<double>(sample_period) / half_time);
+    return static_cast<float>(1.0 - kept);
+}
+
+void update_compartments(CompartmentTable& table, float inspired_n2)
+{
+    for (int i = 0; i < table.compartment_count; ++i) {
+        const double pressure = table.n2_pressure[i];
+        const double gap = static_cast<double>(inspired_n2) - pressure;
+        table.n2_pressure[i] = static_cast<float>(pressure + gap * table.uptake_factor[i]);
+    }
+}
+
+double m_value_fraction(const CompartmentTable& table, int16_t i)
+{
+    const double loading = static_cast<double>(table.n2_pressure[i]) - SURFACE_N2;
+    const double margin = static_cast<double>(table.m_value[i]) - SURFACE_N2;
+    return loading / margin;
+}

@@ -1,0 +1,49 @@
+// The tissue compartments: the table loaded from the model file, the
+// per-sample nitrogen update and the loading fraction shown by the log and the
+// percent bar graph.
+//
+// Units throughout the model: depth in feet of sea water (fsw), pressure in
+// fsw absolute, time in minutes. Stored values are single precision; the
+// arithmetic is carried out in double precision and stored back as float.
+#pragma once
+
+#include <cstdint>
+
+// Pressure of the atmosphere at the surface, fsw: the absolute pressure at a
+// depth of d ft is d + FSW_PER_ATM.
+constexpr double FSW_PER_ATM = 33.0;
+// Nitrogen fraction of air, the breathing gas.
+constexpr double N2_FRACTION = 0.79;
+// Nitrogen pressure of a compartment saturated at the surface, fsw absolute.
+// Written as its own constant (it equals 33.0 x 0.79).
+constexpr double SURFACE_N2 = 26.07;
+// Capacity of the compartment table.
+constexpr int MAX_COMPARTMENTS = 24;
+
+// One instance for the whole run: parallel arrays, compartment i is the i-th
+// pair of the model file (screens and files number them from 1).
+struct CompartmentTable {
+    float half_time[MAX_COMPARTMENTS] = {};      // minutes
+    float m_value[MAX_COMPARTMENTS] = {};        // surface M-value, fsw absolute
+    float uptake_factor[MAX_COMPARTMENTS] = {};  // share of the gap closed per sample, 0..1
+    float n2_pressure[MAX_COMPARTMENTS] = {};    // current nitrogen pressure, fsw absolute
+    int16_t compartment_count = 0;               // entries loaded, 0..MAX_COMPARTMENTS
+};
+
+// Sets all MAX_COMPARTMENTS pressure slots to SURFACE_N2 (the loaded ones and
+// the spare ones alike).
+void saturate_at_surface(CompartmentTable& table);
+
+// Inspired nitrogen pressure, fsw absolute, at depth_ft feet of sea water.
+double inspired_pressure(double depth_ft);
+
+// Share of the gap to the inspired pressure that a compartment of half_time
+// minutes closes in one sample of sample_period minutes.
+float uptake_factor_for(float sample_period, float half_time);
+
+// Moves every loaded compartment one sample towards inspired_n2 (fsw absolute).
+void update_compartments(CompartmentTable& table, float inspired_n2);
+
+// Loading of compartment i above surface saturation as a fraction of its
+// margin (m_value - SURFACE_N2): 0 at surface saturation, 1 at the M-value.
+double m_value_fraction(const CompartmentTable& table, int16_t i);

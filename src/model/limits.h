@@ -1,0 +1,40 @@
+// No-decompression limit and ceiling for one inspired nitrogen pressure.
+#pragma once
+
+#include <cstdint>
+
+#include "model/compartments.h"
+
+// ln(1/2) written to four decimals. Used as this exact value: times computed
+// with it come out very slightly longer than the exact exponential law gives.
+constexpr double LN_HALF = -0.6931;
+// Rise of the tolerated nitrogen pressure per foot of depth, fsw per ft: a
+// compartment tolerates m_value + M_VALUE_SLOPE x d fsw absolute at d ft.
+constexpr double M_VALUE_SLOPE = 1.0;
+// Result of evaluate_limits: no compartment ever reaches its M-value.
+constexpr int16_t NO_LIMIT = 32000;
+// Result of evaluate_limits: decompression required and the leading
+// compartment never falls back to its M-value at this inspired pressure.
+constexpr int16_t NEVER_CLEARS = -32000;
+// Largest ceiling held, whole feet (the 16-bit range).
+constexpr int16_t MAX_CEILING_FT = INT16_MAX;
+
+// What the latest evaluation left behind.
+struct LimitState {
+    int16_t max_ceiling = 0;          // deepest compartment ceiling, whole feet, rounded up; 0: none
+    int16_t leading_compartment = 0;  // index of the compartment that governed the latest answer
+};
+
+// Minutes until compartment i reaches its M-value while the inspired pressure
+// stays at x (fsw absolute).
+double time_to_m_value(const CompartmentTable& table, double x, int i);
+
+// For the inspired pressure x (fsw absolute, a value stored as float):
+//   0..31999      no decompression required; the NDL in whole minutes (floor)
+//   NO_LIMIT      no compartment ever reaches its M-value at x
+//   -1..-31999    decompression required; minutes (ceil) until the leading
+//                 compartment falls back to its M-value at x
+//   NEVER_CLEARS  decompression required and the leader never falls back at x
+// Sets limits.max_ceiling on every call, limits.leading_compartment whenever a
+// compartment governs the answer.
+int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& limits);

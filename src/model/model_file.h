@@ -1,0 +1,25 @@
+// The model file: an optional sample-period line "s:<minutes>" at the very
+// first byte, then half-time (minutes) and surface M-value (fsw absolute)
+// pairs separated by any white space. A line whose first non-blank character
+// is '#' is a comment.
+#pragma once
+
+#include <cstdio>
+
+#include "model/compartments.h"
+
+// Capacity of the text of a load error.
+constexpr int MODEL_ERROR_TEXT_SIZE = 160;
+
+// What went wrong, and on which line of the file (counting from 1).
+struct ModelLoadError {
+    int line = 0;
+    char message[MODEL_ERROR_TEXT_SIZE] = {};
+};
+
+// Reads the open model file into table and settles sample_period (minutes):
+// a non-zero value already there (the -s option) stands and the file's period
+// line is read past; otherwise the period line sets it; when it is still 0 it
+// becomes 1.0. Returns false with error filled when the file is not a valid
+// model; the file is left open for the caller to close.
+bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error);

@@ -1,0 +1,17 @@
+// The log file: a header, then one line per simulated sample with the depth
+// and every compartment's loading (percent of the allowed nitrogen) or
+// pressure.
+#pragma once
+
+#include <cstdio>
+
+#include "driver/run_state.h"
+#include "model/compartments.h"
+
+// The model line, the column titles and one label per compartment.
+void write_log_header(FILE* file, const RunState& run, const CompartmentTable& table);
+
+// The depth in display units, a tab, then per compartment "%-5d " of the
+// truncated percentage or "%-5.1f " of the pressure in display units. Each line
+// is passed on to the file at once, so a killed run loses none.
+void write_log_sample(FILE* file, const RunState& run, const CompartmentTable& table);

@@ -1,0 +1,97 @@
+#include "records/profile_file.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "model/whole_numbers.h"
+
+namespace {
+// Longest unit name read from a unit line; the part beyond MAX_UNIT_NAME is
+// dropped.
+constexpr int UNIT_NAME_READ_SIZE = 256;
+
+// Line (from 1) of byte offset position, counted from the start of the file;
+// 0 when the file cannot be re-read (a pipe).
+int line_of_offset(FILE* file, long position)
+{
+    if (position < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    int line = 1;
+    for (long offset = 0; offset < position; ++offset) {
+        const int c = std::getc(file);
+        if (c == EOF)
+            break;
+        if (c == '\n')
+            ++line;
+    }
+    return line;
+}
+
+// Skips white space so that the position names the offending text.
+void skip_blanks(FILE* file)
+{
+    std::fscanf(file, " ");
+}
+}  // namespace
+
+UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
+{
+    char name[UNIT_NAME_READ_SIZE] = {};
+    float factor = 0.0f;
+    const int fields = std::fscanf(file, "u:%255[^:]:%f", name, &factor);
+    if (fields == EOF)
+        return UnitLineResult::empty_file;
+    if (fields == 0) {
+        std::rewind(file);
+        return UnitLineResult::none;
+    }
+    std::snprintf(units.name, sizeof units.name, "%.*s", MAX_UNIT_NAME, name);
+    if (fields == 1)
+        return UnitLineResult::name_only;
+    units.factor = factor;
+    return UnitLineResult::name_and_factor;
+}
+
+void write_profile_units(FILE* file, const DepthUnits& units)
+{
+    std::fprintf(file, "u:%s:%.4f\n", units.name, static_cast<double>(units.factor));
+    std::fflush(file);
+}
+
+ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int& line)
+{
+    float depth = 0.0f;
+    long minutes = 0;
+    line = 0;
+    skip_blanks(file);
+    const long start = std::ftell(file);
+    const int fields = std::fscanf(file, "%f %ld", &depth, &minutes);
+    if (fields == EOF)
+        return ProfileRecordResult::end_of_file;
+    if (fields == 2) {
+        record.depth = depth;
+        record.minutes = saturate_to_int16(static_cast<double>(minutes), INT16_MIN, INT16_MAX);
+        return ProfileRecordResult::record;
+    }
+    if (fields == 1) {
+        skip_blanks(file);
+        if (std::feof(file)) {
+            record.depth = depth;
+            return ProfileRecordResult::depth_at_end;
+        }
+    }
+    line = line_of_offset(file, fields == 1 ? std::ftell(file) : start);
+    return ProfileRecordResult::unreadable;
+}
+
+int16_t recorded_minutes(int16_t samples, float sample_period)
+{
+    const double minutes = std::trunc(samples * static_cast<double>(sample_period));
+    return saturate_to_int16(minutes, INT16_MIN, INT16_MAX);
+}
+
+void write_profile_record(FILE* file, float depth, int16_t samples, float sample_period)
+{
+    std::fprintf(file, "%.1f %d\n", static_cast<double>(depth), recorded_minutes(samples, sample_period));
+    std::fflush(file);
+}
