@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the profile reader: the unit line and then every
+// record until the end or an unreadable one. Each record read must move on,
+// so the replay always ends.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "records/profile_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    if (file == nullptr)
+        return 0;
+    DepthUnits units;
+    read_profile_units(file, units);
+    if (std::strlen(units.name) > static_cast<size_t>(MAX_UNIT_NAME))
+        std::abort();
+    ProfileRecord record;
+    int line = 0;
+    size_t records = 0;
+    while (read_profile_record(file, record, line) == ProfileRecordResult::record) {
+        if (++records > size)
+            std::abort();
+    }
+    std::fclose(file);
+    return 0;
+}
