@@ -48,12 +48,16 @@ test-sanitize: $(SANITIZE_DIR)/decosim_tests
 	@ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		./$(SANITIZE_DIR)/decosim_tests
 
+# New inputs go to a scratch corpus (the first directory); the seeds stay as they are.
 fuzz-smoke: $(SANITIZE_DIR)/decosim_tests
-	@echo "== fuzz targets over their seed corpora"
+	@echo "== fuzz targets over their seed corpora, $(FUZZ_SMOKE_SECONDS) s each"
 	@for target in $(FUZZ_TARGETS); do \
+		scratch=$$(mktemp -d); \
 		./$(SANITIZE_DIR)/fuzz_$$target -max_total_time=$(FUZZ_SMOKE_SECONDS) -print_final_stats=1 \
-			fuzz/corpus/$$target 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY" ; \
-		test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+			$$scratch fuzz/corpus/$$target > $$scratch.log 2>&1; status=$$?; \
+		grep -E "stat::number_of_executed_units" $$scratch.log | sed "s/^/$$target: /"; \
+		if [ $$status -ne 0 ]; then cat $$scratch.log; rm -rf $$scratch $$scratch.log; exit 1; fi; \
+		rm -rf $$scratch $$scratch.log; \
 	done
 
 fuzz: $(SANITIZE_DIR)/decosim_tests
