@@ -9,7 +9,7 @@
 
 // Deepest depth the simulator takes, feet either side of the surface: larger
 // depths (typed, replayed or reached with the depth keys) are held at it.
-constexpr float MAX_DEPTH_FT = 100000.0f;
+constexpr float MAX_DEPTH_FT = 10000.0f;
 // Depths deeper than this count as being at depth for the dive clocks, feet.
 constexpr float AT_DEPTH_FT = 3.0f;
 // A surface interval shorter than this joins the dive that follows; a longer

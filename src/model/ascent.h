@@ -15,7 +15,7 @@ constexpr double AUTODECOMPRESS_STEP_FT = 30.0;
 // Samples simulated one by one in a time-to-surface computation; beyond it a
 // stop's wait is applied in closed form, so that absurd depths and tiny sample
 // periods cannot stall a redraw. Ordinary dives never come near it.
-constexpr int MAX_STEPPED_SAMPLES = 20000;
+constexpr int MAX_STEPPED_SAMPLES = 8000;
 
 // Depth of the first stop for a ceiling of max_ceiling feet, feet.
 float first_stop(int16_t max_ceiling);
