@@ -17,7 +17,10 @@ bool on_screen(int row, int column)
 
 void open_screen()
 {
-    use_env(FALSE);
+    // LINES and COLUMNS in the environment would override the terminal's
+    // size in curses; the program has read them as its own settings already.
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
     initscr();
     screen_open = true;
     cbreak();
