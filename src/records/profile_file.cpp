@@ -6,10 +6,6 @@
 #include "model/whole_numbers.h"
 
 namespace {
-// Longest unit name read from a unit line; the part beyond MAX_UNIT_NAME is
-// dropped.
-constexpr int UNIT_NAME_READ_SIZE = 256;
-
 // Line (from 1) of byte offset position, counted from the start of the file;
 // 0 when the file cannot be re-read (a pipe).
 int line_of_offset(FILE* file, long position)
@@ -36,17 +32,19 @@ void skip_blanks(FILE* file)
 
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
 {
-    char name[UNIT_NAME_READ_SIZE] = {};
-    float factor = 0.0f;
-    const int fields = std::fscanf(file, "u:%255[^:]:%f", name, &factor);
+    char name[MAX_UNIT_NAME + 1] = {};
+    static_assert(MAX_UNIT_NAME == 15, "the width in the format below is the name capacity");
+    const int fields = std::fscanf(file, "u:%15[^:]", name);
     if (fields == EOF)
         return UnitLineResult::empty_file;
     if (fields == 0) {
         std::rewind(file);
         return UnitLineResult::none;
     }
-    std::snprintf(units.name, sizeof units.name, "%.*s", MAX_UNIT_NAME, name);
-    if (fields == 1)
+    std::snprintf(units.name, sizeof units.name, "%s", name);
+    std::fscanf(file, "%*[^:]");  // the part of a longer name beyond the capacity
+    float factor = 0.0f;
+    if (std::fscanf(file, ":%f", &factor) != 1)
         return UnitLineResult::name_only;
     units.factor = factor;
     return UnitLineResult::name_and_factor;
