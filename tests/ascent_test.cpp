@@ -1,0 +1,199 @@
+// The staged ascent: first stop, time to surface and the automatic ascent.
+//
+// Stop waits were worked out separately by following the stops with
+// single-precision pressures: wait = half_time / -0.6931 x
+// -ln((stop pressure - tolerated) / (stop pressure - c)), where the stop's
+// inspired pressure is (stop + 33) x 0.79 and the tolerated pressure is the
+// next stop's depth plus the M-value.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <initializer_list>
+
+#include "model/ascent.h"
+#include "model/compartments.h"
+
+namespace {
+
+struct Compartment {
+    float half_time;
+    float m_value;
+    float n2_pressure;
+    float uptake_factor;  // 1 - 0.5^(period / half_time), rounded to float
+};
+
+CompartmentTable table_of(std::initializer_list<Compartment> compartments)
+{
+    CompartmentTable table;
+    saturate_at_surface(table);
+    for (const Compartment& c : compartments) {
+        const int i = table.compartment_count++;
+        table.half_time[i] = c.half_time;
+        table.m_value[i] = c.m_value;
+        table.n2_pressure[i] = c.n2_pressure;
+        table.uptake_factor[i] = c.uptake_factor;
+    }
+    return table;
+}
+
+TEST(FirstStop, IsTheCeilingRoundedUpToAMultipleOfFiveFeet)
+{
+    const struct {
+        int16_t max_ceiling;
+        float stop;
+    } cases[] = {{0, 0.0f}, {1, 5.0f}, {5, 5.0f}, {6, 10.0f}, {10, 10.0f}, {11, 15.0f}, {20, 20.0f}, {23, 25.0f}};
+    for (const auto& c : cases)
+        EXPECT_EQ(first_stop(c.max_ceiling), c.stop) << "ceiling " << c.max_ceiling;
+}
+
+// Half-time 20 min, M-value 40 fsw, 52 fsw in the compartment, 1-min samples.
+const Compartment SLOW_AT_52 = {20.0f, 40.0f, 52.0f, 0.034063670784235f};
+
+TEST(TimeToSurface, StopsRunFromTheFirstStopUpTo5Feet)
+{
+    const CompartmentTable table = table_of({SLOW_AT_52});
+    const struct {
+        int16_t max_ceiling;
+        double minutes;
+        const char* stops;
+    } cases[] = {
+        {0, 0.0, "no stop"},
+        {3, 23.0, "5 ft: 22.78 min -> 23"},
+        {5, 23.0, "5 ft: 22.78 min -> 23"},
+        {6, 27.0, "10 ft: 14.18 -> 15; 5 ft: 11.12 -> 12"},
+        {10, 27.0, "10 ft: 14.18 -> 15; 5 ft: 11.12 -> 12"},
+        {11, 28.0, "15 ft: 4.42 -> 5; 10 ft: 10.35 -> 11; 5 ft: 11.24 -> 12"},
+        // At 20 ft the compartment already tolerates 15 ft (55 fsw): no wait.
+        {16, 28.0, "20 ft: none; 15 ft: 5; 10 ft: 11; 5 ft: 12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(time_to_surface(table, c.max_ceiling, 1.0f), c.minutes)
+            << "ceiling " << c.max_ceiling << ", " << c.stops;
+}
+
+TEST(TimeToSurface, CompartmentPassedOverAtAStopStillChangesThere)
+{
+    // Fast: half-time 5, M-value 35, at 50 fsw; waits 7.05 min (8 samples)
+    // at 10 ft. Slow: half-time 100, M-value 30.6, at 31.5 fsw; tolerates 5 ft
+    // (35.6) so it is passed over at 10 ft, but it takes up nitrogen towards
+    // 33.97 fsw during the fast one's wait and then needs 147.59 min (148) at
+    // 5 ft. Alone it stays at 31.5 fsw and needs 135.16 min (136) at 5 ft.
+    const Compartment fast = {5.0f, 35.0f, 50.0f, 0.12944944202899933f};
+    const Compartment slow = {100.0f, 30.6f, 31.5f, 0.006907504517585039f};
+    EXPECT_EQ(time_to_surface(table_of({fast, slow}), 10, 1.0f), 156.0);
+    EXPECT_EQ(time_to_surface(table_of({slow}), 10, 1.0f), 136.0);
+    EXPECT_EQ(time_to_surface(table_of({fast}), 10, 1.0f), 13.0);
+}
+
+TEST(TimeToSurface, EachWaitIsAWholeNumberOfSamples)
+{
+    // Two-minute samples, a single stop at 5 ft.
+    const struct {
+        const char* name;
+        Compartment compartment;
+        double minutes;
+    } cases[] = {
+        {"3.1 min wait: 2 samples", {2.72f, 40.0f, 52.0f, 0.39930444955825806f}, 4.0},
+        {"exactly 4.0 min wait: 2 samples", {3.5116865634918213f, 40.0f, 51.9984245300293f, 0.32616227865219116f},
+         4.0},
+        {"4.02 min wait: 3 samples", {3.53f, 40.0f, 52.0f, 0.32478082180023193f}, 6.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(time_to_surface(table_of({c.compartment}), 3, 2.0f), c.minutes) << c.name;
+}
+
+TEST(TimeToSurface, IsInfiniteWhenACompartmentCanNeverReachTheNextStop)
+{
+    // M-value 28 fsw: the surface tolerates 28, but the 5-ft stop breathes
+    // 30.02, so a compartment above 30.02 never gets there.
+    const struct {
+        int16_t max_ceiling;
+        float n2_pressure;
+    } cases[] = {{3, 31.0f}, {12, 40.0f}};
+    for (const auto& c : cases) {
+        const double minutes =
+            time_to_surface(table_of({SLOW_AT_52, {10.0f, 28.0f, c.n2_pressure, 0.06696701049804688f}}),
+                            c.max_ceiling, 1.0f);
+        EXPECT_TRUE(std::isinf(minutes) && minutes > 0) << "ceiling " << c.max_ceiling << ": " << minutes;
+    }
+
+    // The same compartment at 29.5 fsw, above the surface's 28 but below the
+    // 30.02 it breathes at 5 ft, would not fall by waiting there: it is passed
+    // over, and only the other compartment's 23 minutes count.
+    EXPECT_EQ(time_to_surface(table_of({SLOW_AT_52, {10.0f, 28.0f, 29.5f, 0.06696701049804688f}}), 3, 1.0f), 23.0);
+}
+
+TEST(TimeToSurface, LongestWaitAtEachStopGoverns)
+{
+    // A faster compartment (half-time 5, M-value 35, at 50 fsw) needs 3.85,
+    // 3.64 and 1.49 min at 15, 10 and 5 ft: shorter than the slow one's waits
+    // each time, so the total stays 5 + 11 + 12.
+    const Compartment fast = {5.0f, 35.0f, 50.0f, 0.12944944202899933f};
+    EXPECT_EQ(time_to_surface(table_of({fast, SLOW_AT_52}), 11, 1.0f), 28.0);
+    EXPECT_EQ(time_to_surface(table_of({SLOW_AT_52, fast}), 11, 1.0f), 28.0);
+}
+
+TEST(TimeToSurface, AbsurdInputFinishesQuickly)
+{
+    CompartmentTable deep;
+    CompartmentTable surface;
+    saturate_at_surface(surface);
+    for (int i = 0; i < MAX_COMPARTMENTS; ++i) {
+        for (CompartmentTable* table : {&deep, &surface}) {
+            table->half_time[i] = 5.0f * (i + 1);
+            table->m_value[i] = 40.0f + i;
+            table->uptake_factor[i] = static_cast<float>(1.0 - std::pow(0.5, 0.01 / (5.0 * (i + 1))));
+        }
+        deep.n2_pressure[i] = 26000.0f;
+    }
+    deep.compartment_count = MAX_COMPARTMENTS;
+    surface.compartment_count = MAX_COMPARTMENTS;
+
+    const auto start = std::chrono::steady_clock::now();
+    const double deep_minutes = time_to_surface(deep, INT16_MAX, 0.01f);
+    const double surface_minutes = time_to_surface(surface, INT16_MAX, 0.01f);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(elapsed, std::chrono::milliseconds(50));
+    // Every compartment tolerates every stop: 6554 stops, no wait.
+    EXPECT_EQ(surface_minutes, 0.0);
+    // Worked out stop by stop at about 4168 minutes, mostly single samples
+    // at the deep stops.
+    EXPECT_NEAR(deep_minutes, 4168.0, 40.0);
+}
+
+TEST(AutodecompressStep, EndsWhenNoCompartmentExceedsItsMValue)
+{
+    EXPECT_TRUE(autodecompress_step(0, 100.0f).ascent_over);
+    EXPECT_TRUE(autodecompress_step(0, 5.0f).ascent_over);
+    EXPECT_FALSE(autodecompress_step(1, 5.0f).ascent_over);
+}
+
+TEST(AutodecompressStep, MovesToTheFirstStopOrAtMost30FeetDeeper)
+{
+    const struct {
+        int16_t max_ceiling;
+        float depth_ft;
+        float next_depth_ft;
+    } cases[] = {
+        {23, 100.0f, 25.0f},  // an ascent of any height takes one sample
+        {20, 25.0f, 20.0f},
+        {3, 5.0f, 5.0f},
+        {20, 10.0f, 20.0f},   // 10 ft deeper
+        {20, -10.0f, 20.0f},  // exactly 30 ft deeper
+        {50, 10.0f, 40.0f},   // 40 ft deeper: 30 ft this sample
+        {50, 19.5f, 49.5f},
+        {5, -24.0f, 5.0f},
+        {5, -40.0f, 0.0f},    // 30 ft deeper would still be above the surface
+        {5, -100.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const AscentStep step = autodecompress_step(c.max_ceiling, c.depth_ft);
+        EXPECT_FALSE(step.ascent_over);
+        EXPECT_EQ(step.depth_ft, c.next_depth_ft) << "ceiling " << c.max_ceiling << " from " << c.depth_ft;
+    }
+}
+
+}  // namespace

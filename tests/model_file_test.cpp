@@ -1,0 +1,240 @@
+// Loading the model file: the sample-period line, the half-time and M-value
+// pairs, comment lines, and the files that are refused with their line.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "model/compartments.h"
+#include "model/model_file.h"
+
+namespace {
+
+// Uptake factors 1 - 0.5^(period / half_time), rounded to float.
+constexpr float FACTOR_PERIOD_1_HALF_TIME_10 = 0.06696701049804688f;    // 1 - 0.5^0.1
+constexpr float FACTOR_PERIOD_1_HALF_TIME_20 = 0.034063670784235f;      // 1 - 0.5^0.05
+constexpr float FACTOR_PERIOD_2_HALF_TIME_10 = 0.12944944202899933f;    // 1 - 0.5^0.2
+constexpr float FACTOR_PERIOD_2_HALF_TIME_20 = 0.06696701049804688f;    // 1 - 0.5^0.1
+constexpr float FACTOR_PERIOD_HALF_HALF_TIME_10 = 0.034063670784235f;   // 1 - 0.5^0.05
+
+struct Loaded {
+    bool ok = false;
+    float sample_period = 0.0f;
+    CompartmentTable table;
+    ModelLoadError error;
+};
+
+// Loads text as a model file, with sample_period as the -s option left it
+// (0 when not given).
+Loaded load(const std::string& text, float sample_period = 0.0f)
+{
+    Loaded result;
+    result.sample_period = sample_period;
+    result.table.compartment_count = 7;  // left over: the load must reset it
+    std::string buffer = text;
+    FILE* file = fmemopen(buffer.data(), buffer.size(), "r");
+    if (file == nullptr) {
+        ADD_FAILURE() << "fmemopen failed";
+        return result;
+    }
+    result.ok = load_model(file, result.sample_period, result.table, result.error);
+    std::fclose(file);
+    return result;
+}
+
+TEST(LoadModel, PeriodLineSetsThePeriodAndThePairsFollowIt)
+{
+    const Loaded loaded = load("s:2\n10 40\n20 50.5\n");
+    ASSERT_TRUE(loaded.ok) << loaded.error.message;
+    EXPECT_EQ(loaded.sample_period, 2.0f);
+    ASSERT_EQ(loaded.table.compartment_count, 2);
+    EXPECT_EQ(loaded.table.half_time[0], 10.0f);
+    EXPECT_EQ(loaded.table.m_value[0], 40.0f);
+    EXPECT_EQ(loaded.table.uptake_factor[0], FACTOR_PERIOD_2_HALF_TIME_10);
+    EXPECT_EQ(loaded.table.half_time[1], 20.0f);
+    EXPECT_EQ(loaded.table.m_value[1], 50.5f);
+    EXPECT_EQ(loaded.table.uptake_factor[1], FACTOR_PERIOD_2_HALF_TIME_20);
+}
+
+struct PeriodCase {
+    const char* name;
+    const char* text;
+    float given_period;  // what -s left, 0 when absent
+    float expected_period;
+    float expected_factor;  // of the one compartment, half-time 10
+};
+
+TEST(LoadModel, SettlesTheSamplePeriod)
+{
+    const PeriodCase cases[] = {
+        {"period line, no -s", "s:2\n10 40\n", 0.0f, 2.0f, FACTOR_PERIOD_2_HALF_TIME_10},
+        {"-s 0.5 takes precedence over the period line", "s:2\n10 40\n", 0.5f, 0.5f,
+         FACTOR_PERIOD_HALF_HALF_TIME_10},
+        {"no period line, no -s", "10 40\n", 0.0f, 1.0f, FACTOR_PERIOD_1_HALF_TIME_10},
+        {"no period line, -s 0.5", "10 40\n", 0.5f, 0.5f, FACTOR_PERIOD_HALF_HALF_TIME_10},
+        {"period line of 0 means the default", "s:0\n10 40\n", 0.0f, 1.0f, FACTOR_PERIOD_1_HALF_TIME_10},
+        {"blanks between the colon and the number", "s: \t2\n10 40\n", 0.0f, 2.0f, FACTOR_PERIOD_2_HALF_TIME_10},
+        {"decimals and exponent", "s:0.5e1\n10 40\n", 0.0f, 5.0f, 0.2928932309150696f},
+        {"pair on the period line", "s:2 10 40\n", 0.0f, 2.0f, FACTOR_PERIOD_2_HALF_TIME_10},
+    };
+    for (const PeriodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = load(c.text, c.given_period);
+        ASSERT_TRUE(loaded.ok) << loaded.error.message;
+        EXPECT_EQ(loaded.sample_period, c.expected_period);
+        ASSERT_EQ(loaded.table.compartment_count, 1);
+        EXPECT_EQ(loaded.table.half_time[0], 10.0f);
+        EXPECT_EQ(loaded.table.m_value[0], 40.0f);
+        EXPECT_EQ(loaded.table.uptake_factor[0], c.expected_factor);
+    }
+}
+
+TEST(LoadModel, PairsMayBeLaidOutFreelyAcrossLines)
+{
+    const char* layouts[] = {
+        "10 40\n20 50\n30 60\n",
+        "10 40 20 50 30 60",
+        "10\n40\n20\n50\n30\n60\n",
+        "  10\t40\r\n\n\n20 50 30\n   60   \n",
+    };
+    for (const char* text : layouts) {
+        SCOPED_TRACE(text);
+        const Loaded loaded = load(text);
+        ASSERT_TRUE(loaded.ok) << loaded.error.message;
+        EXPECT_EQ(loaded.sample_period, 1.0f);
+        ASSERT_EQ(loaded.table.compartment_count, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(loaded.table.half_time[i], 10.0f * (i + 1));
+            EXPECT_EQ(loaded.table.m_value[i], 40.0f + 10.0f * i);
+        }
+        EXPECT_EQ(loaded.table.uptake_factor[1], FACTOR_PERIOD_1_HALF_TIME_20);
+    }
+}
+
+TEST(LoadModel, EmptyFileGivesNoCompartmentsAndTheDefaultPeriod)
+{
+    const char* texts[] = {"", "\n\n  \t\n", "# nothing but a comment\n"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(testing::Message() << '"' << text << '"');
+        const Loaded loaded = load(text);
+        ASSERT_TRUE(loaded.ok) << loaded.error.message;
+        EXPECT_EQ(loaded.table.compartment_count, 0);
+        EXPECT_EQ(loaded.sample_period, 1.0f);
+    }
+    const Loaded with_option = load("", 0.5f);
+    ASSERT_TRUE(with_option.ok);
+    EXPECT_EQ(with_option.sample_period, 0.5f);
+}
+
+TEST(LoadModel, CommentLinesAreSkippedAnywhere)
+{
+    const Loaded loaded = load(
+        "# Two compartments\n"
+        "10 40\n"
+        "   # indented comment, 99 99\n"
+        "\t# tab-indented\n"
+        "20\n"
+        "# between a half-time and its M-value\n"
+        "50\n"
+        "# last line, no line end");
+    ASSERT_TRUE(loaded.ok) << loaded.error.message;
+    ASSERT_EQ(loaded.table.compartment_count, 2);
+    EXPECT_EQ(loaded.table.half_time[1], 20.0f);
+    EXPECT_EQ(loaded.table.m_value[1], 50.0f);
+
+    const Loaded after_period = load("s:2\n# comment right after the period line\n10 40\n");
+    ASSERT_TRUE(after_period.ok) << after_period.error.message;
+    EXPECT_EQ(after_period.sample_period, 2.0f);
+    EXPECT_EQ(after_period.table.compartment_count, 1);
+}
+
+TEST(LoadModel, AcceptsTheFullTable)
+{
+    std::string text;
+    for (int i = 1; i <= MAX_COMPARTMENTS; ++i)
+        text += std::to_string(i * 5) + " " + std::to_string(30 + i) + "\n";
+    const Loaded loaded = load(text);
+    ASSERT_TRUE(loaded.ok) << loaded.error.message;
+    ASSERT_EQ(loaded.table.compartment_count, MAX_COMPARTMENTS);
+    EXPECT_EQ(loaded.table.half_time[23], 120.0f);
+    EXPECT_EQ(loaded.table.m_value[23], 54.0f);
+}
+
+struct RejectCase {
+    const char* name;
+    std::string text;
+    float given_period;
+    int line;
+};
+
+std::string pairs(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += std::to_string(i * 5) + " 40\n";
+    return text;
+}
+
+void expect_refused(const RejectCase& c)
+{
+    SCOPED_TRACE(c.name);
+    const Loaded loaded = load(c.text, c.given_period);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error.line, c.line);
+    EXPECT_NE(loaded.error.message[0], '\0');
+}
+
+TEST(LoadModel, RefusesAFaultyFileAndNamesTheLine)
+{
+    const RejectCase cases[] = {
+        {"word for a half-time", "10 40\nabc 50\n", 0.0f, 2},
+        {"word for an M-value", "10 40\n20 fifty\n", 0.0f, 2},
+        {"M-value on the next line is a word", "10\nfoo\n", 0.0f, 2},
+        {"number with trailing letters", "10 40x\n", 0.0f, 1},
+        {"comment after the numbers on a line", "10 40 # fast\n", 0.0f, 1},
+        {"lone number at the end", "10 40\n20\n", 0.0f, 2},
+        {"lone number followed by blank lines", "10 40\n20\n\n\n", 0.0f, 2},
+        {"lone number without a line end", "10 40\n20", 0.0f, 2},
+        {"period line with a word", "s:abc\n10 40\n", 0.0f, 1},
+        {"period line after the first byte", "# comment\ns:2\n10 40\n", 0.0f, 2},
+        {"negative period line", "s:-1\n10 40\n", 0.0f, 1},
+        {"period line of inf", "s:inf\n10 40\n", 0.0f, 1},
+        {"period line of nan", "s:nan\n10 40\n", 0.0f, 1},
+        {"more than 24 pairs", pairs(MAX_COMPARTMENTS + 1), 0.0f, MAX_COMPARTMENTS + 1},
+        {"half-time 0", "10 40\n0 40\n", 0.0f, 2},
+        {"negative half-time", "-5 40\n", 0.0f, 1},
+        {"negative half-time, M-value on the next line", "-5\n40\n", 0.0f, 1},
+        {"M-value equal to surface saturation", "10 40\n20 26.07\n", 0.0f, 2},
+        {"M-value below surface saturation", "10 20\n", 0.0f, 1},
+        {"M-value below surface saturation on its own line", "10\n26\n", 0.0f, 2},
+        {"infinite half-time", "inf 40\n", 0.0f, 1},
+        {"infinite M-value", "10 40\n20 infinity\n", 0.0f, 2},
+        {"half-time beyond float range", "1e39 40\n", 0.0f, 1},
+        {"nan M-value", "10 nan\n", 0.0f, 1},
+        {"malformed period line under -s", "s:abc\n10 40\n", 0.5f, 1},
+    };
+    for (const RejectCase& c : cases)
+        expect_refused(c);
+}
+
+// The file is judged on its own: a period line that would be refused without
+// -s is refused with it too, as a word or an infinite value already are.
+TEST(LoadModel, NegativePeriodLineIsRefusedEvenWhenTheOptionSetsThePeriod)
+{
+    expect_refused({"negative period line under -s", "s:-1\n10 40\n", 0.5f, 1});
+    expect_refused({"infinite period line under -s", "s:inf\n10 40\n", 0.5f, 1});
+}
+
+TEST(LoadModel, PeriodLineWithoutANumberIsReportedOnItsOwnLine)
+{
+    const RejectCase cases[] = {
+        {"end of file right after the colon", "s:", 0.0f, 1},
+        {"a line end after the colon", "s:\n", 0.0f, 1},
+        {"blank lines after the colon", "s:\n\n\n", 0.0f, 1},
+    };
+    for (const RejectCase& c : cases)
+        expect_refused(c);
+}
+
+}  // namespace
