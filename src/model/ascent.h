@@ -24,7 +24,8 @@ float first_stop(int16_t max_ceiling);
 // each stop for whole samples of sample_period minutes until every compartment
 // tolerates the next stop. Works on a copy; the table is not changed. Returns
 // +infinity when a compartment can never reach the tolerated pressure of a
-// stop.
+// stop, and stops adding as soon as the total reaches NO_LIMIT minutes (shown
+// as "INF" like any longer time).
 double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period);
 
 // One step of the automatic ascent.

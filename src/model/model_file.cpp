@@ -109,8 +109,20 @@ bool read_number(ModelReader& reader, float& value, bool& at_end, ModelLoadError
     return true;
 }
 
-// The period line, recognised only when the file starts with "s:". Leaves
-// the reader at the first byte of the pairs.
+// Skips blanks and tabs; false when the line (or the file) ends first.
+bool skip_to_word_on_line(ModelReader& reader)
+{
+    int c;
+    while ((c = std::getc(reader.file)) == ' ' || c == '\t') {
+    }
+    if (c == EOF)
+        return false;
+    std::ungetc(c, reader.file);
+    return c != '\n' && c != '\r';
+}
+
+// The period line, recognised only when the file starts with "s:"; its number
+// must stand on that line. Leaves the reader at the first byte of the pairs.
 bool read_period_line(ModelReader& reader, float& sample_period, ModelLoadError& error)
 {
     const int first = std::getc(reader.file);
@@ -120,18 +132,16 @@ bool read_period_line(ModelReader& reader, float& sample_period, ModelLoadError&
         return true;
     }
     reader.line_has_content = true;
+    if (!skip_to_word_on_line(reader))
+        return fail(error, reader.line, "sample-period line \"s:\" without a number");
     float period_min = 0.0f;
     bool at_end = false;
-    if (!read_number(reader, period_min, at_end, error, "sample period")) {
-        if (at_end)
-            return fail(error, reader.line, "sample-period line \"s:\" without a number");
+    if (!read_number(reader, period_min, at_end, error, "sample period"))
         return false;
-    }
-    if (sample_period == 0.0f) {
-        if (period_min < 0.0f)
-            return fail(error, reader.line, "sample period must not be negative: %g", period_min);
+    if (period_min < 0.0f)
+        return fail(error, reader.line, "sample period must not be negative: %g", period_min);
+    if (sample_period == 0.0f)
         sample_period = period_min;
-    }
     return true;
 }
 
