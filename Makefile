@@ -37,6 +37,8 @@ test: build
 	@./$(BUILD_DIR)/decosim_tests
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@echo "== Debian package"
+	@scripts/check-package $(BUILD_DIR)
 
 $(SANITIZE_DIR)/decosim_tests: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug \
@@ -76,7 +78,7 @@ bench:
 	@if [ -x bench/replay_bench ]; then bench/replay_bench build-bench/decosim; fi
 
 package: build
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@scripts/check-package $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-bench fuzz-corpus-work
