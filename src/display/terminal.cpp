@@ -25,6 +25,9 @@ void open_screen()
     screen_open = true;
     cbreak();
     noecho();
+    // Finish every refresh even when keys are waiting: the poll reads them
+    // one per sample, and the screen must show each sample meanwhile.
+    typeahead(-1);
     nodelay(stdscr, TRUE);
     keypad(stdscr, TRUE);
 }
