@@ -18,21 +18,24 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_TARGETS := model_loader profile_reader option_scanner
 
-.PHONY: all setup build run test test-sanitize fuzz-smoke fuzz bench package clean
+.PHONY: all setup configure build run test test-sanitize fuzz-smoke fuzz bench package clean
 
 all: build
 
 setup:
 	@scripts/setup
 
-build: setup
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+configure: setup
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECOSIM_TESTS=ON >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target decosim
 
 run: build
 	./$(BUILD_DIR)/decosim -m $(MODEL) $(ARGS)
 
-test: build
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@echo "== unit, terminal and file tests"
 	@./$(BUILD_DIR)/decosim_tests
 	@$(MAKE) --no-print-directory test-sanitize
@@ -77,7 +80,7 @@ bench:
 	./build-bench/decosim_bench
 	@if [ -x bench/replay_bench ]; then bench/replay_bench build-bench/decosim; fi
 
-package: build
+package: configure
 	@scripts/check-package $(BUILD_DIR)
 
 clean:
