@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -25,8 +24,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Upper bound on what one exchange() reads, so a child that never stops
-// writing cannot keep a wait from looking at its deadline.
-constexpr std::size_t kMaxReadPerExchangeBytes = 1 << 20;
+// writing cannot keep a wait from looking at its deadline or its condition.
+constexpr std::size_t kMaxReadPerExchangeBytes = 64 * 1024;
+// Upper bound on the drain after the child's exit: a pty holds far less, and
+// a grandchild still writing must not keep wait_exit() busy.
+constexpr std::size_t kMaxDrainAfterExitBytes = 1024 * 1024;
 // How often wait_exit() looks for the child's exit while output is quiet.
 constexpr int kExitPollIntervalMs = 10;
 
@@ -167,7 +169,7 @@ struct TerminalSession::Callbacks {
   static int set_property(VTermProp property, VTermValue* value, void* user) {
     if (property == VTERM_PROP_ALTSCREEN)
       static_cast<TerminalSession*>(user)->alternate_screen_active_ = value->boolean != 0;
-    return 1;  // accepted; returning 0 would make libvterm refuse the change
+    return 1;  // accepted: libvterm then records the mode and clears the alternate screen
   }
 };
 
@@ -276,16 +278,17 @@ bool TerminalSession::exchange(int timeout_ms) {
     throw std::system_error(errno, std::generic_category(), "poll");
   if (ready <= 0) return false;
 
-  const std::size_t bytes_read = read_available();
+  const std::size_t bytes_read = read_available(kMaxReadPerExchangeBytes);
   write_pending_input();
   return bytes_read > 0;
 }
 
-std::size_t TerminalSession::read_available() {
-  std::array<char, 65536> buffer;
+std::size_t TerminalSession::read_available(std::size_t limit_bytes) {
+  std::array<char, 16384> buffer;
   std::size_t total_bytes = 0;
-  while (!output_closed_ && total_bytes < kMaxReadPerExchangeBytes) {
-    const ssize_t count = read(master_fd_, buffer.data(), buffer.size());
+  while (!output_closed_ && total_bytes < limit_bytes) {
+    const ssize_t count =
+        read(master_fd_, buffer.data(), std::min(buffer.size(), limit_bytes - total_bytes));
     if (count > 0) {
       vterm_input_write(terminal_, buffer.data(), static_cast<std::size_t>(count));
       total_bytes += static_cast<std::size_t>(count);
@@ -393,7 +396,7 @@ int TerminalSession::wait_exit(int timeout_ms) {
     exchange(std::min(remaining_ms, kExitPollIntervalMs));
   }
   // Whatever the child wrote just before exiting is still in the pty.
-  if (master_fd_ >= 0) read_available();
+  if (master_fd_ >= 0) read_available(kMaxDrainAfterExitBytes);
   return exit_status_;
 }
 

@@ -100,7 +100,7 @@ class TerminalSession {
   void start_child(const SessionOptions& options);
   void create_terminal();
   bool exchange(int timeout_ms);
-  std::size_t read_available();
+  std::size_t read_available(std::size_t limit_bytes);
   void write_pending_input();
   bool try_reap(int wait_options);
   void require_cell(int row, int column) const;

@@ -224,13 +224,22 @@ TEST(TerminalSession, RefusesAProgramThatCannotBeExecuted) {
 
 TEST(TerminalSession, HeavyOutputNeverBlocksTheChild) {
   // Far more than a pty buffers, followed by a marker drawn once it is all out.
-  TerminalSession session(shell(
+  // Both ways of waiting must keep reading, or the child stalls on a full pty.
+  const std::string script =
       R"(yes 'sample 0123456789 0123456789 0123456789' | head -c 2000000; )"
-      R"(printf '\033[2J\033[HDONE')"));
-
-  EXPECT_TRUE(session.wait_for_text_at(0, 0, "DONE", 60000)) << session.screen_dump();
-  EXPECT_EQ(session.wait_exit(), 0);
-  EXPECT_GE(session.bytes_received(), 2000000u);
+      R"(printf '\033[2J\033[HDONE')";
+  for (const bool wait_for_exit_first : {false, true}) {
+    SCOPED_TRACE(wait_for_exit_first ? "waiting for exit" : "waiting for text");
+    TerminalSession session(shell(script));
+    if (wait_for_exit_first) {
+      EXPECT_EQ(session.wait_exit(60000), 0);
+      EXPECT_TRUE(session.wait_for_text_at(0, 0, "DONE", 0)) << session.screen_dump();
+    } else {
+      EXPECT_TRUE(session.wait_for_text_at(0, 0, "DONE", 60000)) << session.screen_dump();
+      EXPECT_EQ(session.wait_exit(), 0);
+    }
+    EXPECT_GE(session.bytes_received(), 2000000u);
+  }
 }
 
 TEST(TerminalSession, TypedInputReachesTheChild) {
@@ -242,8 +251,9 @@ TEST(TerminalSession, TypedInputReachesTheChild) {
 
 TEST(TerminalSession, LargeInputEchoedBackDoesNotDeadlock) {
   // The child copies input to output, so typing stalls unless output is drained.
-  constexpr std::size_t kInputBytes = 200000;
-  TerminalSession session(shell("stty raw -echo; echo ready; head -c 200000; echo; echo received"));
+  constexpr std::size_t kInputBytes = 2000000;
+  TerminalSession session(shell("stty raw -echo; echo ready; head -c " +
+                                std::to_string(kInputBytes) + "; echo; echo received"));
   ASSERT_TRUE(session.wait_for_text("ready"));
 
   session.type(std::string(kInputBytes, 'x'), 30000);
