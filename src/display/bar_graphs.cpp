@@ -39,8 +39,7 @@ struct GraphRow {
     char value_text[LINE_BUFFER_SIZE];
 };
 
-using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, bool compressed, int width,
-                            GraphRow& row);
+using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, bool compressed, int width, GraphRow& row);
 
 void build_percent_row(const RunState& run, const CompartmentTable& table, int i, bool compressed, int width,
                        GraphRow& row)
@@ -160,8 +159,7 @@ void draw_percent_bars(const RunState& run, const CompartmentTable& table)
     bool compressed = false;
     for (int i = 0; i < table.compartment_count; ++i)
         compressed = compressed || table.n2_pressure[i] > table.m_value[i];
-    draw_bar_graph(run, table, compressed ? percent_header_200 : percent_header_100, compressed,
-                   build_percent_row);
+    draw_bar_graph(run, table, compressed ? percent_header_200 : percent_header_100, compressed, build_percent_row);
 }
 
 void draw_pressure_bars(const RunState& run, const CompartmentTable& table, const BarHeaders& headers)

@@ -15,14 +15,29 @@ constexpr int LINE_BUFFER_SIZE = 128;
 constexpr int HEADER_ROW = 0;
 constexpr int COMPARTMENT_NUMBER_COLUMN = 7;
 constexpr int TREND_COLUMN = 9;
-constexpr int BAR_COLUMN = 10;          // first column of the header, the bars and the plot
-constexpr int STATUS_COLUMN = 15;       // status lines and prompts
-constexpr int NDL_COLUMN = 0;           // three characters
-constexpr int DEPTH_LABEL_COLUMN = 4;   // "%5.1f|", the '|' in column 9
+constexpr int BAR_COLUMN = 10;         // first column of the header, the bars and the plot
+constexpr int STATUS_COLUMN = 15;      // status lines and prompts
+constexpr int NDL_COLUMN = 0;          // three characters
+constexpr int DEPTH_LABEL_COLUMN = 4;  // "%5.1f|", the '|' in column 9
 constexpr int PLOT_LAST_COLUMN = 70;
 
-inline int compartment_row(int compartment_index) { return compartment_index + 1; }
-inline int status_row(int compartment_count) { return compartment_count + 2; }
-inline int limit_row(int compartment_count) { return compartment_count + 3; }
-inline int prompt_row(int compartment_count) { return compartment_count + 4; }
-inline int axis_top_row(int compartment_count) { return compartment_count + 5; }
+inline int compartment_row(int compartment_index)
+{
+    return compartment_index + 1;
+}
+inline int status_row(int compartment_count)
+{
+    return compartment_count + 2;
+}
+inline int limit_row(int compartment_count)
+{
+    return compartment_count + 3;
+}
+inline int prompt_row(int compartment_count)
+{
+    return compartment_count + 4;
+}
+inline int axis_top_row(int compartment_count)
+{
+    return compartment_count + 5;
+}

@@ -11,10 +11,10 @@ constexpr int MISSING_ARGUMENT = 2;
 
 // The scanner's state, kept between calls.
 struct OptionScanner {
-    int16_t option_index = 1;             // command-line word being scanned; word 0 is the program
-    int16_t option_position = 0;          // next character in that word; 0: start a new word
+    int16_t option_index = 1;               // command-line word being scanned; word 0 is the program
+    int16_t option_position = 0;            // next character in that word; 0: start a new word
     const char* option_argument = nullptr;  // argument of the letter just returned, inside its word
-    bool option_errors = true;            // report errors on standard error
+    bool option_errors = true;              // report errors on standard error
 };
 
 // Writes "Unrecognized option\n" (kind UNRECOGNIZED_OPTION) or "Missing option

@@ -22,26 +22,26 @@ struct DepthUnits {
 };
 
 struct RunState {
-    float depth_ft = 0.0f;          // current depth, feet of sea water
-    float sample_period = 0.0f;     // minutes per sample; 0 until the model load settles it
-    int16_t samples_left = 0;       // samples still to run in the current leg
-    int16_t sample_count = 0;       // samples simulated since start (stops at its maximum)
+    float depth_ft = 0.0f;       // current depth, feet of sea water
+    float sample_period = 0.0f;  // minutes per sample; 0 until the model load settles it
+    int16_t samples_left = 0;    // samples still to run in the current leg
+    int16_t sample_count = 0;    // samples simulated since start (stops at its maximum)
     int16_t dive_number = 1;
-    float bottom_time = 0.0f;       // minutes at depth in the current dive
-    float surface_interval = 0.0f;  // minutes at the surface since the last dive
+    float bottom_time = 0.0f;                            // minutes at depth in the current dive
+    float surface_interval = 0.0f;                       // minutes at the surface since the last dive
     float inspired_n2 = static_cast<float>(SURFACE_N2);  // fsw absolute
-    int16_t autodecompress = 0;     // the automatic ascent drives the depth
-    int16_t graph_mode = 0;         // bar graph: 0 percent of M-value, 1 pressures
-    int16_t log_pressures = 0;      // the log shows pressures instead of percentages
-    int16_t screen_lines = DEFAULT_SCREEN_LINES;  // rows; the real count once the screen is open
-    int16_t screen_width = DEFAULT_SCREEN_WIDTH;  // columns the bar graphs keep within
-    float depth_step = 0.0f;        // depth-axis spacing, display units
-    int16_t samples_per_column = 1; // samples sharing one column of the profile plot
-    LimitState limits;              // max_ceiling and leading_compartment of the latest evaluation
+    int16_t autodecompress = 0;                          // the automatic ascent drives the depth
+    int16_t graph_mode = 0;                              // bar graph: 0 percent of M-value, 1 pressures
+    int16_t log_pressures = 0;                           // the log shows pressures instead of percentages
+    int16_t screen_lines = DEFAULT_SCREEN_LINES;         // rows; the real count once the screen is open
+    int16_t screen_width = DEFAULT_SCREEN_WIDTH;         // columns the bar graphs keep within
+    float depth_step = 0.0f;                             // depth-axis spacing, display units
+    int16_t samples_per_column = 1;                      // samples sharing one column of the profile plot
+    LimitState limits;                                   // max_ceiling and leading_compartment of the latest evaluation
     DepthUnits units;
-    FILE* profile_in = nullptr;     // -p
+    FILE* profile_in = nullptr;        // -p
     const char* profile_in_name = "";  // its name as given, for error reports
-    FILE* profile_out = nullptr;    // -o
-    FILE* log_file = nullptr;       // -l
+    FILE* profile_out = nullptr;       // -o
+    FILE* log_file = nullptr;          // -l
     char model_name[MAX_MODEL_NAME + 1] = "";
 };

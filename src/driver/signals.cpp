@@ -21,7 +21,7 @@ extern "C" void end_on_signal(int signal_number)
 
 void install_exit_signals()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = end_on_signal;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGINT);

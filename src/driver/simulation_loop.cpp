@@ -28,8 +28,8 @@ float clamp_depth_ft(double depth_ft)
 {
     close_screen();
     if (line > 0)
-        std::fprintf(stderr, "decosim: %s:%d: expected a depth and a whole number of minutes\n",
-                     run.profile_in_name, line);
+        std::fprintf(stderr, "decosim: %s:%d: expected a depth and a whole number of minutes\n", run.profile_in_name,
+                     line);
     else
         std::fprintf(stderr, "decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
     std::exit(1);

@@ -194,8 +194,9 @@ void compute_depth_step_or_exit(RunState& run, int compartment_count)
 {
     if (compute_depth_step(run, compartment_count))
         return;
-    std::fprintf(stderr, "decosim: LINES=%d leaves no row for the depth axis of a %d-compartment model; "
-                         "set LINES to at least %d\n",
+    std::fprintf(stderr,
+                 "decosim: LINES=%d leaves no row for the depth axis of a %d-compartment model; "
+                 "set LINES to at least %d\n",
                  run.screen_lines, compartment_count, compartment_count + ROWS_ABOVE_AXIS + 1);
     std::exit(1);
 }

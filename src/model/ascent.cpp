@@ -19,8 +19,7 @@ float stop_inspired_pressure(float stop_ft)
 
 // Longest wait in minutes at a stop before every compartment tolerates the
 // next stop; +infinity when some compartment never gets there.
-float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft,
-                   float stop_pressure)
+float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft, float stop_pressure)
 {
     float longest = 0.0f;
     for (int i = 0; i < table.compartment_count; ++i) {
@@ -47,7 +46,8 @@ void advance_at_stop(const CompartmentTable& table, float* working, float stop_p
         const int count = static_cast<int>(samples);
         for (int step = 0; step < count; ++step)
             for (int i = 0; i < table.compartment_count; ++i)
-                working[i] = static_cast<float>(working[i] + (static_cast<double>(stop_pressure) - working[i]) * table.uptake_factor[i]);
+                working[i] = static_cast<float>(
+                    working[i] + (static_cast<double>(stop_pressure) - working[i]) * table.uptake_factor[i]);
         stepped_budget -= count;
         return;
     }

@@ -37,8 +37,7 @@ bool is_blank(int c)
 void skip_rest_of_line(ModelReader& reader)
 {
     int c;
-    while ((c = std::getc(reader.file)) != EOF && c != '\n') {
-    }
+    while ((c = std::getc(reader.file)) != EOF && c != '\n') { }
     if (c == '\n') {
         ++reader.line;
         reader.line_has_content = false;
@@ -113,8 +112,7 @@ bool read_number(ModelReader& reader, float& value, bool& at_end, ModelLoadError
 bool skip_to_word_on_line(ModelReader& reader)
 {
     int c;
-    while ((c = std::getc(reader.file)) == ' ' || c == '\t') {
-    }
+    while ((c = std::getc(reader.file)) == ' ' || c == '\t') { }
     if (c == EOF)
         return false;
     std::ungetc(c, reader.file);
@@ -158,7 +156,7 @@ bool check_pair(int half_time_line, float half_time, int m_value_line, float m_v
 
 bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error)
 {
-    ModelReader reader{file};
+    ModelReader reader {file};
     if (!read_period_line(reader, sample_period, error))
         return false;
     if (sample_period == 0.0f)

@@ -6,13 +6,11 @@
 
 void write_log_header(FILE* file, const RunState& run, const CompartmentTable& table)
 {
-    std::fprintf(file, "Model: %s   Sample period: %f min\n\n", run.model_name,
-                 static_cast<double>(run.sample_period));
+    std::fprintf(file, "Model: %s   Sample period: %f min\n\n", run.model_name, static_cast<double>(run.sample_period));
     if (run.log_pressures == 0)
         std::fprintf(file, "Depth\t%% Allowed Nitrogen\n(%s)\t", run.units.name);
     else
-        std::fprintf(file, "Depth\tCompartment pressures (%s sea water abs.)\n(%s)\t", run.units.name,
-                     run.units.name);
+        std::fprintf(file, "Depth\tCompartment pressures (%s sea water abs.)\n(%s)\t", run.units.name, run.units.name);
     for (int i = 0; i < table.compartment_count; ++i)
         std::fprintf(file, "c%02d   ", i + 1);
     std::fputc('\n', file);

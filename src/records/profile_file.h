@@ -24,10 +24,10 @@ void write_profile_units(FILE* file, const DepthUnits& units);
 
 // What reading one record gave.
 enum class ProfileRecordResult {
-    record,           // depth and minutes read
-    depth_at_end,     // a last depth with no minutes before the end of the file
-    end_of_file,      // no more records
-    unreadable,       // text that is not a depth and a whole number of minutes
+    record,        // depth and minutes read
+    depth_at_end,  // a last depth with no minutes before the end of the file
+    end_of_file,   // no more records
+    unreadable,    // text that is not a depth and a whole number of minutes
 };
 
 // One record: depth (display units) and minutes (clamped to the 16-bit range).
