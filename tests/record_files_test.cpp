@@ -1,0 +1,410 @@
+// The profile and log files of real runs on an 80x25 terminal: legs typed at
+// the prompts and recorded with -o, their replay with -p, and the log written
+// with -l, compared byte for byte with what the file formats prescribe.
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terminal_session.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+const char* const kDepthPrompt = "Enter Depth ('q' to quit): ";
+const char* const kDurationPrompt = "Enter Duration (min): ";
+
+// Three compartments: half-times 10, 20 and 40 minutes, surface M-values 60,
+// 50 and 40 fsw.
+const char* const kSmallModel = "10 60\n20 50\n40 40\n";
+const std::string kWorkman = std::string(DECOSIM_SOURCE_DIR) + "/models/usn-workman-1965.model";
+
+// A scratch directory, removed with everything in it at the end of the test.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "decosim-records-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& contents) const
+    {
+        std::ofstream out(file(name), std::ios::binary);
+        out << contents;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        if (!in)
+            return "<missing " + name + ">";
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        return contents.str();
+    }
+
+private:
+    std::string path_;
+};
+
+// The program on an 80x25 terminal, started in the scratch directory so that
+// file names can be given relative to it.
+SessionOptions program(const ScratchDirectory& directory, std::vector<std::string> arguments)
+{
+    SessionOptions options;
+    options.program = DECOSIM_BINARY;
+    options.arguments = std::move(arguments);
+    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
+    options.rows = 25;
+    options.columns = 80;
+    options.working_directory = directory.path();
+    return options;
+}
+
+struct Leg {
+    std::string depth;
+    std::string minutes;
+};
+
+// Answers the two prompts for each leg; each depth prompt is awaited, so a
+// leg is typed only once the one before it has run.
+testing::AssertionResult type_legs(TerminalSession& session, const std::vector<Leg>& legs)
+{
+    for (const Leg& leg : legs) {
+        if (!session.wait_for_text(kDepthPrompt, kWaitMs))
+            return testing::AssertionFailure() << "no depth prompt before leg " << leg.depth << "\n"
+                                               << session.screen_dump();
+        session.type(leg.depth + "\r");
+        if (!session.wait_for_text(kDurationPrompt, kWaitMs))
+            return testing::AssertionFailure() << "no duration prompt for leg " << leg.depth << "\n"
+                                               << session.screen_dump();
+        session.type(leg.minutes + "\r");
+    }
+    return testing::AssertionSuccess();
+}
+
+// Waits for the depth prompt, answers q and expects the exit status 0.
+testing::AssertionResult quit(TerminalSession& session)
+{
+    if (!session.wait_for_text(kDepthPrompt, kWaitMs))
+        return testing::AssertionFailure() << "no depth prompt to quit at\n" << session.screen_dump();
+    session.type("q\r");
+    const int status = session.wait_exit(kWaitMs);
+    if (status != 0)
+        return testing::AssertionFailure() << "exit status " << status << " after q";
+    return testing::AssertionSuccess();
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The header of a log takes four lines; the depth column of every line after it.
+constexpr size_t kLogHeaderLines = 4;
+std::vector<std::string> logged_depths(const std::string& log)
+{
+    std::vector<std::string> depths;
+    const std::vector<std::string> lines = lines_of(log);
+    for (size_t i = kLogHeaderLines; i < lines.size(); ++i)
+        depths.push_back(lines[i].substr(0, lines[i].find('\t')));
+    return depths;
+}
+
+std::vector<std::string> repeated(const std::string& text, size_t count)
+{
+    return std::vector<std::string>(count, text);
+}
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Legs typed with -o and -l, then the recorded file replayed with -p and -l:
+// the file holds one record per leg in the unit in force, and the replay
+// logs exactly what the typed run logged.
+TEST(RecordedProfiles, TypedLegsAreRecordedAndReplayToTheSameLog)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> unit_arguments;
+        std::vector<Leg> legs;
+        std::string recorded;
+        std::vector<std::string> depths;  // depth column of the log
+    };
+    const Case cases[] = {
+        {"feet, the default unit",
+         {},
+         {{"100", "20"}, {"30", "2.5"}, {"0", "10"}},
+         "u:ft:1.0000\n100.0 20\n30.0 2\n0.0 10\n",
+         joined({repeated("100.0", 20), repeated("30.0", 2), repeated("0.0", 10)})},
+        {"metres",
+         {"-u", "m:0.3048"},
+         {{"30.5", "20"}, {"9.1", "2.5"}, {"0", "10"}},
+         "u:m:0.3048\n30.5 20\n9.1 2\n0.0 10\n",
+         joined({repeated("30.5", 20), repeated("9.1", 2), repeated("0.0", 10)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        {
+            std::vector<std::string> arguments = c.unit_arguments;
+            for (const char* word : {"-m", kWorkman.c_str(), "-o", "typed.profile", "-l", "typed.log"})
+                arguments.push_back(word);
+            TerminalSession session(program(directory, arguments));
+            ASSERT_TRUE(type_legs(session, c.legs));
+            ASSERT_TRUE(quit(session));
+        }
+        EXPECT_EQ(directory.read("typed.profile"), c.recorded);
+        const std::string typed_log = directory.read("typed.log");
+        EXPECT_EQ(logged_depths(typed_log), c.depths);
+
+        {
+            TerminalSession session(program(directory, {"-m", kWorkman, "-p", "typed.profile", "-l", "replayed.log"}));
+            EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+        }
+        EXPECT_EQ(directory.read("replayed.log"), typed_log);
+    }
+}
+
+// With a period of 0.5 minutes, 2.7 minutes typed give 5 samples; the leg is
+// recorded as 2 minutes (2.5 truncated), which replay as 4 samples.
+TEST(RecordedProfiles, RecordedMinutesAreTheSamplesTimesThePeriodTruncated)
+{
+    ScratchDirectory directory;
+    {
+        TerminalSession session(
+            program(directory, {"-m", kWorkman, "-s", "0.5", "-o", "typed.profile", "-l", "typed.log"}));
+        ASSERT_TRUE(type_legs(session, {{"60", "2.7"}}));
+        ASSERT_TRUE(quit(session));
+    }
+    EXPECT_EQ(directory.read("typed.profile"), "u:ft:1.0000\n60.0 2\n");
+    EXPECT_EQ(logged_depths(directory.read("typed.log")), repeated("60.0", 5));
+    {
+        TerminalSession session(
+            program(directory, {"-m", kWorkman, "-s", "0.5", "-p", "typed.profile", "-l", "replayed.log"}));
+        EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+    }
+    EXPECT_EQ(logged_depths(directory.read("replayed.log")), repeated("60.0", 4));
+}
+
+// Percent loadings after samples at 60 ft, (60 + 33) x 0.79 = 73.47 fsw
+// inspired, from surface saturation 26.07 fsw: p = 26.07 + 47.4 x
+// (1 - 0.5^(t / half-time)), logged as 100 (p - 26.07) / (M - 26.07)
+// truncated. For half-times 10, 20, 40 and M-values 60, 50, 40:
+//   t = 0.5: 4.76 3.40 2.94;  t = 1: 9.36 6.75 5.85;  t = 2: 18.08 13.26 11.59;
+//   t = 3: 26.23 19.56 17.24;  t = 4: 33.83 25.64 22.79.
+// Pressures in metres of sea water (x 0.3048): at the surface 26.07 x 0.3048 =
+// 7.95; after 1 minute at 60 ft 8.91 8.44 8.19, after 2 minutes 9.82 8.91 8.44.
+TEST(LogFiles, HeaderAndSampleLinesOfASmallModel)
+{
+    struct Case {
+        const char* name;
+        std::string model_file;
+        std::string model_contents;
+        std::vector<std::string> options;
+        std::vector<Leg> legs;
+        std::string log;
+    };
+    const std::string percent_titles = "Depth\t% Allowed Nitrogen\n(ft)\tc01   c02   c03   \n";
+    const std::string period_model = std::string("s:0.5\n") + kSmallModel;
+    const std::string long_name = "a-model-file-name-longer-than-31-characters.model";
+    const Case cases[] = {
+        {"percent form, feet",
+         "small.model",
+         kSmallModel,
+         {},
+         {{"0", "1"}, {"60", "3"}},
+         "Model: small.model   Sample period: 1.000000 min\n\n" + percent_titles
+             + "0.0\t0     0     0     \n"
+               "60.0\t9     6     5     \n"
+               "60.0\t18    13    11    \n"
+               "60.0\t26    19    17    \n"},
+        {"pressure form, metres",
+         "small.model",
+         kSmallModel,
+         {"-P", "-u", "m:0.3048"},
+         {{"0", "1"}, {"18.288", "2"}},
+         "Model: small.model   Sample period: 1.000000 min\n\n"
+         "Depth\tCompartment pressures (m sea water abs.)\n(m)\tc01   c02   c03   \n"
+         "0.0\t7.9   7.9   7.9   \n"
+         "18.3\t8.9   8.4   8.2   \n"
+         "18.3\t9.8   8.9   8.4   \n"},
+        {"period line of the model, -s 0 counts as not given",
+         "period.model",
+         period_model,
+         {"-s", "0"},
+         {{"60", "1"}},
+         "Model: period.model   Sample period: 0.500000 min\n\n" + percent_titles
+             + "60.0\t4     3     2     \n"
+               "60.0\t9     6     5     \n"},
+        {"-s wins over the period line",
+         "period.model",
+         period_model,
+         {"-s", "2"},
+         {{"60", "4"}},
+         "Model: period.model   Sample period: 2.000000 min\n\n" + percent_titles
+             + "60.0\t18    13    11    \n"
+               "60.0\t33    25    22    \n"},
+        {"the last -m names the model",
+         "small.model",
+         kSmallModel,
+         {"-m", kWorkman},
+         {{"60", "1"}},
+         "Model: small.model   Sample period: 1.000000 min\n\n" + percent_titles + "60.0\t9     6     5     \n"},
+        {"a model without compartments",
+         "empty.model",
+         "# no compartments\n",
+         {},
+         {{"60", "2"}},
+         "Model: empty.model   Sample period: 1.000000 min\n\nDepth\t% Allowed Nitrogen\n(ft)\t\n60.0\t\n60.0\t\n"},
+        {"a unit name longer than 15 characters is cut",
+         "small.model",
+         kSmallModel,
+         {"-u", "a-very-long-unit-name:1"},
+         {},
+         "Model: small.model   Sample period: 1.000000 min\n\n"
+         "Depth\t% Allowed Nitrogen\n(a-very-long-uni)\tc01   c02   c03   \n"},
+        {"a model name longer than 31 characters is cut",
+         long_name,
+         kSmallModel,
+         {},
+         {},
+         "Model: a-model-file-name-longer-than-3   Sample period: 1.000000 min\n\n" + percent_titles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        directory.write(c.model_file, c.model_contents);
+        std::vector<std::string> arguments = c.options;
+        for (const std::string& word : {std::string("-m"), c.model_file, std::string("-l"), std::string("run.log")})
+            arguments.push_back(word);
+        {
+            TerminalSession session(program(directory, arguments));
+            ASSERT_TRUE(type_legs(session, c.legs));
+            ASSERT_TRUE(quit(session));
+        }
+        EXPECT_EQ(directory.read("run.log"), c.log);
+    }
+}
+
+// Replays of hand-written profiles: a file without a unit line is read in the
+// unit in force; a unit line wins over -u. The end of the file ends the run
+// with status 0.
+TEST(RecordedProfiles, ReplayedFilesWithAndWithoutAUnitLine)
+{
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::vector<std::string> options;
+        std::string log;
+    };
+    const std::string header = "Model: small.model   Sample period: 1.000000 min\n\n";
+    std::string ten_at_60;
+    // Percent loadings after 1 to 10 minutes at 60 ft (formula above the log
+    // test): 100 x 47.4 (1 - 0.5^(t / h)) / (M - 26.07), truncated.
+    const char* const loadings[] = {
+        "9     6     5     ", "18    13    11    ", "26    19    17    ", "33    25    22    ", "40    31    28    ",
+        "47    37    33    ", "53    42    38    ", "59    47    44    ", "64    53    49    ", "69    58    54    ",
+    };
+    for (const char* loading : loadings)
+        ten_at_60 += std::string("60.0\t") + loading + "\n";
+    const Case cases[] = {
+        {"no unit line: feet",
+         "60 10\n",
+         {},
+         header + "Depth\t% Allowed Nitrogen\n(ft)\tc01   c02   c03   \n" + ten_at_60},
+        {"the unit line wins over -u",
+         "u:m:0.3048\n18.288 2\n",
+         {"-P", "-u", "x:2"},
+         header
+             + "Depth\tCompartment pressures (m sea water abs.)\n(m)\tc01   c02   c03   \n"
+               "18.3\t8.9   8.4   8.2   \n"
+               "18.3\t9.8   8.9   8.4   \n"},
+        {"a unit line with a name longer than 15 characters",
+         "u:a-very-long-unit-name:2\n120 1\n",
+         {},
+         header + "Depth\t% Allowed Nitrogen\n(a-very-long-uni)\tc01   c02   c03   \n120.0\t9     6     5     \n"},
+        {"negative minutes give no samples",
+         "30 -5\n60 2\n",
+         {},
+         header
+             + "Depth\t% Allowed Nitrogen\n(ft)\tc01   c02   c03   \n60.0\t9     6     5     \n"
+               "60.0\t18    13    11    \n"},
+        {"a last depth without minutes ends the replay",
+         "60 2\n30\n",
+         {},
+         header
+             + "Depth\t% Allowed Nitrogen\n(ft)\tc01   c02   c03   \n60.0\t9     6     5     \n"
+               "60.0\t18    13    11    \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        directory.write("small.model", kSmallModel);
+        directory.write("dive.profile", c.profile);
+        std::vector<std::string> arguments = c.options;
+        for (const char* word : {"-m", "small.model", "-p", "dive.profile", "-l", "run.log"})
+            arguments.push_back(word);
+        {
+            TerminalSession session(program(directory, arguments));
+            EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+        }
+        EXPECT_EQ(directory.read("run.log"), c.log);
+    }
+}
+
+// Only legs typed at the prompts with at least one sample are recorded: not
+// a leg of 0 samples, nor the legs of the automatic ascent.
+TEST(RecordedProfiles, AutomaticAscentAndEmptyLegsAreNotRecorded)
+{
+    ScratchDirectory directory;
+    {
+        TerminalSession session(program(directory, {"-m", kWorkman, "-o", "typed.profile", "-l", "typed.log"}));
+        ASSERT_TRUE(type_legs(session, {{"50", "0"}, {"100", "40"}}));
+        ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs)) << session.screen_dump();
+        // Rows of the nine-compartment model: limit line 12, prompt row 13.
+        ASSERT_EQ(session.text_at(12, 15, 8), "Ceiling:") << session.screen_dump();
+        session.type("d\r");
+        // The ascent ends without a ceiling, at a fresh depth prompt.
+        ASSERT_TRUE(session.wait_until(
+            [&] {
+                return session.text_at(12, 15, 4) == "NDL:"
+                    && session.text_at(13, 15, 28) == std::string(kDepthPrompt) + " ";
+            },
+            kWaitMs))
+            << session.screen_dump();
+        ASSERT_TRUE(quit(session));
+    }
+    EXPECT_EQ(directory.read("typed.profile"), "u:ft:1.0000\n100.0 40\n");
+    const std::vector<std::string> depths = logged_depths(directory.read("typed.log"));
+    ASSERT_GT(depths.size(), 40u) << "no sample of the automatic ascent was logged";
+    EXPECT_EQ(std::vector<std::string>(depths.begin(), depths.begin() + 40), repeated("100.0", 40));
+    for (size_t i = 40; i < depths.size(); ++i)
+        EXPECT_LT(std::stod(depths[i]), 100.0) << "sample " << i + 1;
+}
+
+}  // namespace

@@ -1,0 +1,510 @@
+// Runs that end abnormally or meet a limit: signals during a leg and at the
+// prompt, long replays, terminals barely large enough, the dive-clock
+// threshold, unreadable replay records, over-long replies and durations.
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terminal_session.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr int kLongWaitMs = 60000;
+const char* const kDepthPrompt = "Enter Depth ('q' to quit): ";
+const char* const kDurationPrompt = "Enter Duration (min): ";
+const std::string kWorkman = std::string(DECOSIM_SOURCE_DIR) + "/models/usn-workman-1965.model";
+// Screen rows of the nine-compartment Workman model: status lines n + 2 and
+// n + 3, prompt row n + 4.
+constexpr int kStatusRow = 11;
+constexpr int kPromptRow = 13;
+constexpr int kStatusColumn = 15;
+constexpr int kWorkmanCompartments = 9;
+
+// A scratch directory, removed with everything in it at the end of the test.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "decosim-robust-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& contents) const
+    {
+        std::ofstream out(file(name), std::ios::binary);
+        out << contents;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        if (!in)
+            return "<missing " + name + ">";
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        return contents.str();
+    }
+
+private:
+    std::string path_;
+};
+
+// The program on a terminal of the given size in the scratch directory. With
+// `error_file`, its standard error goes to that file instead of the terminal.
+SessionOptions program(const ScratchDirectory& directory, std::vector<std::string> arguments, int rows = 25,
+                       const std::string& error_file = "")
+{
+    SessionOptions options;
+    if (error_file.empty()) {
+        options.program = DECOSIM_BINARY;
+        options.arguments = std::move(arguments);
+    } else {
+        options.program = "/bin/sh";
+        options.arguments = {"-c", "exec \"$0\" \"$@\" 2>" + error_file, DECOSIM_BINARY};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    }
+    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
+    options.rows = rows;
+    options.columns = 80;
+    options.working_directory = directory.path();
+    return options;
+}
+
+struct Leg {
+    std::string depth;
+    std::string minutes;
+};
+
+// Answers the two prompts for each leg, each once its prompt shows.
+testing::AssertionResult type_legs(TerminalSession& session, const std::vector<Leg>& legs)
+{
+    for (const Leg& leg : legs) {
+        if (!session.wait_for_text(kDepthPrompt, kWaitMs))
+            return testing::AssertionFailure() << "no depth prompt before leg " << leg.depth << "\n"
+                                               << session.screen_dump();
+        session.type(leg.depth + "\r");
+        if (!session.wait_for_text(kDurationPrompt, kWaitMs))
+            return testing::AssertionFailure() << "no duration prompt for leg " << leg.depth << "\n"
+                                               << session.screen_dump();
+        session.type(leg.minutes + "\r");
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult quit(TerminalSession& session)
+{
+    if (!session.wait_for_text(kDepthPrompt, kWaitMs))
+        return testing::AssertionFailure() << "no depth prompt to quit at\n" << session.screen_dump();
+    session.type("q\r");
+    const int status = session.wait_exit(kWaitMs);
+    if (status != 0)
+        return testing::AssertionFailure() << "exit status " << status << " after q";
+    return testing::AssertionSuccess();
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+constexpr size_t kLogHeaderLines = 4;
+
+// The sample lines of a log (the header's four lines left out).
+std::vector<std::string> sample_lines(const std::string& log)
+{
+    std::vector<std::string> lines = lines_of(log);
+    if (lines.size() < kLogHeaderLines)
+        return {};
+    return std::vector<std::string>(lines.begin() + kLogHeaderLines, lines.end());
+}
+
+size_t count_sample_lines(const std::string& log)
+{
+    size_t newlines = 0;
+    for (char c : log)
+        newlines += c == '\n';
+    return newlines < kLogHeaderLines ? 0 : newlines - kLogHeaderLines;
+}
+
+// The bottom time shown on the status row, in minutes ("%d min" or
+// "%d h %d m"); -1 when it cannot be read.
+int shown_bottom_time(const TerminalSession& session)
+{
+    const std::string row = session.row_text(kStatusRow);
+    std::smatch match;
+    if (std::regex_search(row, match, std::regex(R"(BT: (\d+) h (\d+) m)")))
+        return std::stoi(match[1]) * 60 + std::stoi(match[2]);
+    if (std::regex_search(row, match, std::regex(R"(BT: (\d+) min)")))
+        return std::stoi(match[1]);
+    return -1;
+}
+
+// After the exit, waits for the output that leaves the alternate screen (the
+// last bytes a child writes may reach the pty's reader after its exit).
+bool terminal_given_back(TerminalSession& session)
+{
+    return session.wait_until([&] { return !session.alternate_screen_active(); }, kWaitMs);
+}
+
+// Checks that every sample line of a nine-compartment percent log at 60 ft is
+// whole: the depth, a tab and nine left-justified six-character fields, with
+// no compartment's loading falling from one line to the next.
+void expect_complete_lines_at_60_ft(const std::string& log)
+{
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
+    const std::regex line_form(R"(60\.0\t([0-9]+ +){9})");
+    std::vector<int> previous(kWorkmanCompartments, 0);
+    for (const std::string& line : sample_lines(log)) {
+        ASSERT_TRUE(std::regex_match(line, line_form)) << "line \"" << line << '"';
+        ASSERT_EQ(line.size(), 5u + 6u * kWorkmanCompartments) << "line \"" << line << '"';
+        std::istringstream fields(line.substr(5));
+        for (int i = 0; i < kWorkmanCompartments; ++i) {
+            int loading = 0;
+            fields >> loading;
+            EXPECT_GE(loading, previous[i]) << "line \"" << line << '"';
+            previous[i] = loading;
+        }
+    }
+}
+
+// SIGTERM, Ctrl-C and a hang-up end the run with 128 + the signal number,
+// give the terminal back, and leave every log line and recorded leg written
+// so far complete in the files.
+TEST(KilledRuns, SignalsDuringALongLegKeepTheFilesComplete)
+{
+    enum class Way { term_signal, control_c, hang_up };
+    struct Case {
+        const char* name;
+        Way way;
+        int status;
+    };
+    const Case cases[] = {
+        {"SIGTERM", Way::term_signal, 128 + SIGTERM},
+        {"Ctrl-C", Way::control_c, 128 + SIGINT},
+        {"hang-up", Way::hang_up, 128 + SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        TerminalSession session(program(directory, {"-m", kWorkman, "-l", "run.log", "-o", "dive.profile"}));
+        ASSERT_TRUE(type_legs(session, {{"60", "30000"}}));
+        constexpr size_t kLinesBeforeSignal = 20;
+        ASSERT_TRUE(
+            session.wait_until([&] { return count_sample_lines(directory.read("run.log")) >= kLinesBeforeSignal; },
+                               kWaitMs))
+            << session.screen_dump();
+        EXPECT_TRUE(session.alternate_screen_active());
+        // The bottom time on the screen counts the samples drawn so far (the
+        // screen read may lag behind the program, never run ahead of it).
+        const int drawn = shown_bottom_time(session);
+        EXPECT_GE(drawn, 0) << session.screen_dump();
+
+        switch (c.way) {
+        case Way::term_signal:
+            session.send_signal(SIGTERM);
+            break;
+        case Way::control_c:
+            session.type("\x03");
+            break;
+        case Way::hang_up:
+            session.hang_up();
+            break;
+        }
+        EXPECT_EQ(session.wait_exit(kWaitMs), c.status);
+        if (c.way != Way::hang_up) {
+            EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
+        }
+
+        EXPECT_EQ(directory.read("dive.profile"), "u:ft:1.0000\n60.0 30000\n");
+        const std::string log = directory.read("run.log");
+        // The screen showed `drawn` samples; each one's log line follows its
+        // refresh, so at most the last of them may be missing.
+        EXPECT_GE(count_sample_lines(log) + 1, static_cast<size_t>(drawn));
+        expect_complete_lines_at_60_ft(log);
+    }
+}
+
+TEST(KilledRuns, SigtermAtThePromptKeepsTheLegsSoFar)
+{
+    ScratchDirectory directory;
+    TerminalSession session(program(directory, {"-m", kWorkman, "-l", "run.log", "-o", "dive.profile"}));
+    ASSERT_TRUE(type_legs(session, {{"60", "2"}}));
+    ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs)) << session.screen_dump();
+    EXPECT_TRUE(session.alternate_screen_active());
+    session.send_signal(SIGTERM);
+    EXPECT_EQ(session.wait_exit(kWaitMs), 128 + SIGTERM);
+    EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
+    EXPECT_EQ(directory.read("dive.profile"), "u:ft:1.0000\n60.0 2\n");
+    const std::string log = directory.read("run.log");
+    EXPECT_EQ(count_sample_lines(log), 2u);
+    expect_complete_lines_at_60_ft(log);
+}
+
+// 40,000 samples: far beyond the plot's 8191 and the 16-bit sample counter.
+TEST(RunLimits, ReplayOfFortyThousandSamplesRunsToTheEnd)
+{
+    ScratchDirectory directory;
+    directory.write("long.profile", "30 20000\n0 20000\n");
+    TerminalSession session(program(directory, {"-m", kWorkman, "-p", "long.profile", "-l", "run.log"}));
+    EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
+    const std::vector<std::string> lines = sample_lines(directory.read("run.log"));
+    ASSERT_EQ(lines.size(), 40000u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string depth = lines[i].substr(0, lines[i].find('\t'));
+        ASSERT_EQ(depth, i < 20000 ? "30.0" : "0.0") << "sample " << i + 1;
+    }
+}
+
+// n compartments need n + 5 rows of the terminal, whatever LINES says: with
+// fewer the program refuses to run, with exactly that many it runs without
+// depth-axis rows (status lines on rows n + 2 and n + 3, prompt on n + 4).
+TEST(RunLimits, TerminalRowsForTheCompartments)
+{
+    std::string model_24;
+    for (int i = 1; i <= 24; ++i)
+        model_24 += std::to_string(i * 5) + " " + std::to_string(60 + i) + "\n";
+    struct Case {
+        const char* name;
+        std::string model;  // a model file in the scratch directory, or the Workman model
+        int compartments;
+        int rows;
+        std::vector<std::pair<std::string, std::string>> environment;
+        std::string refusal;  // expected standard error; empty: the program runs
+    };
+    const Case cases[] = {
+        {"9 compartments, 13 rows",
+         "",
+         9,
+         13,
+         {},
+         "decosim: the terminal has 13 rows; a 9-compartment model needs at least 14\n"},
+        {"9 compartments, 13 rows, LINES=40",
+         "",
+         9,
+         13,
+         {{"LINES", "40"}},
+         "decosim: the terminal has 13 rows; a 9-compartment model needs at least 14\n"},
+        {"9 compartments, 14 rows", "", 9, 14, {}, ""},
+        {"24 compartments, 28 rows",
+         model_24,
+         24,
+         28,
+         {{"LINES", "29"}},
+         "decosim: the terminal has 28 rows; a 24-compartment model needs at least 29\n"},
+        {"24 compartments, 29 rows", model_24, 24, 29, {{"LINES", "29"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        std::string model = kWorkman;
+        if (!c.model.empty()) {
+            directory.write("test.model", c.model);
+            model = "test.model";
+        }
+        SessionOptions options = program(directory, {"-m", model, "-l", "run.log"}, c.rows, "errors.txt");
+        options.set_environment = c.environment;
+        for (const auto& setting : c.environment)
+            options.unset_environment.erase(std::remove(options.unset_environment.begin(),
+                                                        options.unset_environment.end(), setting.first),
+                                            options.unset_environment.end());
+        TerminalSession session(options);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(session.wait_exit(kWaitMs), 1);
+            EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
+            EXPECT_EQ(directory.read("errors.txt"), c.refusal);
+            continue;
+        }
+        const int prompt_row = c.compartments + 4;
+        ASSERT_TRUE(session.wait_for_text_at(prompt_row, kStatusColumn, kDepthPrompt, kWaitMs))
+            << session.screen_dump();
+        ASSERT_TRUE(type_legs(session, {{"60", "3"}}));
+        ASSERT_TRUE(session.wait_for_text_at(prompt_row, kStatusColumn, kDepthPrompt, kWaitMs))
+            << session.screen_dump();
+        const std::string status_line = "Dive: 1  Depth: 60.0 ft  BT: 3 min ";
+        EXPECT_EQ(session.text_at(c.compartments + 2, kStatusColumn, static_cast<int>(status_line.size())), status_line)
+            << session.screen_dump();
+        EXPECT_EQ(session.text_at(c.compartments + 3, kStatusColumn, 5), "NDL: ") << session.screen_dump();
+        ASSERT_TRUE(quit(session));
+        EXPECT_EQ(count_sample_lines(directory.read("run.log")), 3u);
+        EXPECT_EQ(directory.read("errors.txt"), "");
+    }
+}
+
+// A surface interval of 5.0 minutes or more starts a new dive; a shorter one
+// is joined to the dive: 10 + 4 + 1 minutes of bottom time.
+TEST(RunLimits, SurfaceIntervalOfFiveMinutesStartsANewDive)
+{
+    struct Case {
+        const char* surface_minutes;
+        std::string status_line;
+    };
+    const Case cases[] = {
+        {"5", "Dive: 2  Depth: 60.0 ft  BT: 1 min"},
+        {"4", "Dive: 1  Depth: 60.0 ft  BT: 15 min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surface_minutes);
+        ScratchDirectory directory;
+        TerminalSession session(program(directory, {"-m", kWorkman}));
+        ASSERT_TRUE(type_legs(session, {{"60", "10"}, {"0", c.surface_minutes}, {"60", "1"}}));
+        ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs));
+        EXPECT_EQ(session.text_at(kStatusRow, kStatusColumn, static_cast<int>(c.status_line.size()) + 1),
+                  c.status_line + " ")
+            << session.screen_dump();
+        ASSERT_TRUE(quit(session));
+    }
+}
+
+// A record that is not a depth and whole minutes stops the replay with
+// status 1 and names the file and line; the legs before it are logged.
+TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
+{
+    const std::string message = ": expected a depth and a whole number of minutes\n";
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::regex error;
+    };
+    const Case cases[] = {
+        {"text for the depth", "60 10\nabc 5\n", std::regex("decosim: dive\\.profile:2" + message)},
+        {"text for the minutes", "60 10\n30 abc\n", std::regex("decosim: dive\\.profile:2" + message)},
+        {"a depth without minutes before more text", "60 10\n30\nabc\n",
+         std::regex("decosim: dive\\.profile:[23]" + message)},
+        {"minutes that are not whole", "60 10\n30 2.5\n0 5\n", std::regex("decosim: dive\\.profile:2" + message)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        directory.write("dive.profile", c.profile);
+        TerminalSession session(
+            program(directory, {"-m", kWorkman, "-p", "dive.profile", "-l", "run.log"}, 25, "errors.txt"));
+        EXPECT_EQ(session.wait_exit(kWaitMs), 1);
+        EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
+        const std::string errors = directory.read("errors.txt");
+        EXPECT_TRUE(std::regex_match(errors, c.error)) << errors;
+        const std::string log = directory.read("run.log");
+        EXPECT_EQ(count_sample_lines(log), 10u);
+        expect_complete_lines_at_60_ft(log);
+    }
+}
+
+// A depth reply of 300 digits is read up to 127 of them, the rest does not
+// spill into the duration reply, and the depth is held at 10,000 ft. The
+// echo of the reply is cut at the right edge: the depth axis below the
+// prompt row (labels "%5.1f|" from column 4, 0 to 200 ft in steps of 20 on
+// 11 rows) keeps its labels.
+TEST(RunLimits, OverlongDepthReplyIsCut)
+{
+    ScratchDirectory directory;
+    TerminalSession session(program(directory, {"-m", kWorkman}));
+    ASSERT_TRUE(type_legs(session, {{std::string(300, '1'), "1"}}));
+    ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs)) << session.screen_dump();
+    const std::string status_line = "Dive: 1  Depth: 10000.0 ft  BT: 1 min ";
+    EXPECT_EQ(session.text_at(kStatusRow, kStatusColumn, static_cast<int>(status_line.size())), status_line)
+        << session.screen_dump();
+    EXPECT_EQ(session.text_at(kPromptRow + 1, 4, 6), "  0.0|") << session.screen_dump();
+    EXPECT_EQ(session.text_at(kPromptRow + 2, 4, 6), " 20.0|") << session.screen_dump();
+    ASSERT_TRUE(quit(session));
+}
+
+// A leg is at most 32767 samples, and is recorded as such; a negative
+// duration gives no samples and no record.
+TEST(RunLimits, DurationsBeyondTheLegLimitAreCutAndRecordedSo)
+{
+    struct Case {
+        const char* period;
+        std::string recorded;
+    };
+    const Case cases[] = {
+        {"1", "u:ft:1.0000\n60.0 32767\n"},
+        {"0.5", "u:ft:1.0000\n60.0 16383\n"},  // 32767 samples of half a minute
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        ScratchDirectory directory;
+        TerminalSession session(
+            program(directory, {"-m", kWorkman, "-s", c.period, "-o", "dive.profile", "-l", "run.log"}));
+        ASSERT_TRUE(type_legs(session, {{"30", "-5"}, {"60", "100000"}}));
+        EXPECT_TRUE(session.wait_until([&] { return directory.read("dive.profile") == c.recorded; }, kWaitMs))
+            << directory.read("dive.profile");
+        ASSERT_TRUE(session.wait_until([&] { return count_sample_lines(directory.read("run.log")) >= 1; }, kWaitMs));
+        session.type("q");  // ends the leg
+        ASSERT_TRUE(quit(session));
+        EXPECT_EQ(directory.read("dive.profile"), c.recorded);
+        const std::string log = directory.read("run.log");
+        EXPECT_GE(count_sample_lines(log), 1u);
+        EXPECT_LT(count_sample_lines(log), 32767u);
+        for (const std::string& line : sample_lines(log))
+            ASSERT_EQ(line.substr(0, 5), "60.0\t");
+    }
+}
+
+// A replayed record of more minutes than a leg holds is cut to 32767 samples.
+TEST(RunLimits, ReplayedDurationBeyondTheLegLimitIsCut)
+{
+    ScratchDirectory directory;
+    directory.write("long.profile", "60 100000\n");
+    TerminalSession session(program(directory, {"-m", kWorkman, "-p", "long.profile", "-l", "run.log"}));
+    EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
+    const std::vector<std::string> lines = sample_lines(directory.read("run.log"));
+    EXPECT_EQ(lines.size(), 32767u);
+    for (size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i].substr(0, 5), "60.0\t") << "sample " << i + 1;
+}
+
+// Replayed depths are held within 10,000 ft either side of the surface, and a
+// depth that is not a number is the surface.
+TEST(RunLimits, ReplayedDepthsAreHeldWithinTenThousandFeet)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string profile;
+        std::vector<std::string> depths;  // depth column of the log
+    };
+    const Case cases[] = {
+        {"feet", {}, "1e9 1\n-1e9 1\nnan 1\ninf 1\n", {"10000.0", "-10000.0", "0.0", "10000.0"}},
+        {"metres: 10,000 ft are 3048 m", {"-u", "m:0.3048"}, "1e9 1\n-5000 1\n", {"3048.0", "-3048.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        directory.write("dive.profile", c.profile);
+        std::vector<std::string> arguments = c.options;
+        for (const char* word : {"-m", kWorkman.c_str(), "-p", "dive.profile", "-l", "run.log"})
+            arguments.push_back(word);
+        TerminalSession session(program(directory, arguments));
+        EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+        std::vector<std::string> depths;
+        for (const std::string& line : sample_lines(directory.read("run.log")))
+            depths.push_back(line.substr(0, line.find('\t')));
+        EXPECT_EQ(depths, c.depths);
+    }
+}
+
+}  // namespace
