@@ -29,6 +29,8 @@ constexpr std::size_t kMaxReadPerExchangeBytes = 64 * 1024;
 // Upper bound on the drain after the child's exit: a pty holds far less, and
 // a grandchild still writing must not keep wait_exit() busy.
 constexpr std::size_t kMaxDrainAfterExitBytes = 1024 * 1024;
+// Longest wait for the last output of a child that has exited.
+constexpr int kDrainAfterExitMs = 2000;
 // How often wait_exit() looks for the child's exit while output is quiet.
 constexpr int kExitPollIntervalMs = 10;
 
@@ -395,8 +397,19 @@ int TerminalSession::wait_exit(int timeout_ms) {
     if (remaining_ms == 0) return -1;
     exchange(std::min(remaining_ms, kExitPollIntervalMs));
   }
-  // Whatever the child wrote just before exiting is still in the pty.
-  if (master_fd_ >= 0) read_available(kMaxDrainAfterExitBytes);
+  // Whatever the child wrote just before exiting may still be on its way
+  // through the pty: read until the child side reports closed (EIO), within
+  // a byte and a time limit.
+  const auto drain_deadline = deadline_after(kDrainAfterExitMs);
+  std::size_t drained_bytes = 0;
+  while (master_fd_ >= 0 && !output_closed_ && drained_bytes < kMaxDrainAfterExitBytes &&
+         milliseconds_until(drain_deadline) > 0) {
+    pollfd descriptor{};
+    descriptor.fd = master_fd_;
+    descriptor.events = POLLIN;
+    poll(&descriptor, 1, std::min(milliseconds_until(drain_deadline), kExitPollIntervalMs));
+    drained_bytes += read_available(kMaxDrainAfterExitBytes - drained_bytes);
+  }
   return exit_status_;
 }
 

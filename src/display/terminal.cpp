@@ -81,7 +81,11 @@ bool read_reply(char* reply, int capacity)
     nodelay(stdscr, FALSE);
     echo();
     refresh();
-    const int result = getnstr(reply, capacity - 1);
+    // Read no further than the end of the row, so that the echo never wraps
+    // onto the rows below.
+    const int room = getmaxx(stdscr) - getcurx(stdscr) - 1;
+    const int limit = room < 1 ? 1 : (room < capacity - 1 ? room : capacity - 1);
+    const int result = getnstr(reply, limit);
     noecho();
     nodelay(stdscr, TRUE);
     if (result == ERR) {

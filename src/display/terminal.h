@@ -29,8 +29,8 @@ void put_text(int row, int column, const char* text);
 // Moves to row, column and clears to the end of the row (when on the screen).
 void clear_from(int row, int column);
 
-// Reads a typed reply of at most capacity - 1 characters at the cursor, with
-// echo on and waiting for Enter; nodelay is off only while it waits. False
+// Reads a typed reply of at most capacity - 1 characters at the cursor, and no
+// more than fit before the end of the row, with echo on and waiting for Enter; nodelay is off only while it waits. False
 // when the terminal's input has gone (end of file or a read error).
 bool read_reply(char* reply, int capacity);
 

@@ -1,5 +1,6 @@
 #include "records/profile_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,22 @@ int line_of_offset(FILE* file, long position)
             ++line;
     }
     return line;
+}
+
+// Whether the number just read ends its word: the minutes of "30 2.5" do not.
+bool ends_word(FILE* file)
+{
+    const int c = std::getc(file);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, file);
+    return std::isspace(c) != 0;
+}
+
+ProfileRecordResult unreadable_at(FILE* file, long position, int& line)
+{
+    line = line_of_offset(file, position);
+    return ProfileRecordResult::unreadable;
 }
 
 // Skips white space so that the position names the offending text.
@@ -66,11 +83,13 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int& 
     const int fields = std::fscanf(file, "%f %ld", &depth, &minutes);
     if (fields == EOF)
         return ProfileRecordResult::end_of_file;
-    if (fields == 2) {
+    if (fields == 2 && ends_word(file)) {
         record.depth = depth;
         record.minutes = saturate_to_int16(static_cast<double>(minutes), INT16_MIN, INT16_MAX);
         return ProfileRecordResult::record;
     }
+    if (fields == 2)
+        return unreadable_at(file, start, line);
     if (fields == 1) {
         skip_blanks(file);
         if (std::feof(file)) {
@@ -78,8 +97,7 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int& 
             return ProfileRecordResult::depth_at_end;
         }
     }
-    line = line_of_offset(file, fields == 1 ? std::ftell(file) : start);
-    return ProfileRecordResult::unreadable;
+    return unreadable_at(file, fields == 1 ? std::ftell(file) : start, line);
 }
 
 int16_t recorded_minutes(int16_t samples, float sample_period)
