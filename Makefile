@@ -59,7 +59,7 @@ fuzz-smoke: $(SANITIZE_DIR)/decosim_tests
 	@for target in $(FUZZ_TARGETS); do \
 		scratch=$$(mktemp -d); \
 		./$(SANITIZE_DIR)/fuzz_$$target -max_total_time=$(FUZZ_SMOKE_SECONDS) -print_final_stats=1 \
-			$$scratch fuzz/corpus/$$target > $$scratch.log 2>&1; status=$$?; \
+			-artifact_prefix=$(SANITIZE_DIR)/ $$scratch fuzz/corpus/$$target > $$scratch.log 2>&1; status=$$?; \
 		grep -E "stat::number_of_executed_units" $$scratch.log | sed "s/^/$$target: /"; \
 		if [ $$status -ne 0 ]; then cat $$scratch.log; rm -rf $$scratch $$scratch.log; exit 1; fi; \
 		rm -rf $$scratch $$scratch.log; \
@@ -70,7 +70,7 @@ fuzz: $(SANITIZE_DIR)/decosim_tests
 	@for target in $(FUZZ_TARGETS); do \
 		mkdir -p fuzz-corpus-work/$$target; \
 		./$(SANITIZE_DIR)/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			fuzz-corpus-work/$$target fuzz/corpus/$$target || exit 1; \
+			-artifact_prefix=$(SANITIZE_DIR)/ fuzz-corpus-work/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
 bench:

@@ -232,6 +232,8 @@ TEST(LoadModel, PeriodLineWithoutANumberIsReportedOnItsOwnLine)
         {"end of file right after the colon", "s:", 0.0f, 1},
         {"a line end after the colon", "s:\n", 0.0f, 1},
         {"blank lines after the colon", "s:\n\n\n", 0.0f, 1},
+        {"a form feed after the colon", "s:\t\f", 0.0f, 1},
+        {"the number on the next line", "s: \n2\n10 40\n", 0.0f, 1},
     };
     for (const RejectCase& c : cases)
         expect_refused(c);

@@ -108,15 +108,16 @@ bool read_number(ModelReader& reader, float& value, bool& at_end, ModelLoadError
     return true;
 }
 
-// Skips blanks and tabs; false when the line (or the file) ends first.
+// Skips blanks and tabs; false unless a word follows on the same line.
 bool skip_to_word_on_line(ModelReader& reader)
 {
     int c;
-    while ((c = std::getc(reader.file)) == ' ' || c == '\t') { }
+    while ((c = std::getc(reader.file)) == ' ' || c == '\t') {
+    }
     if (c == EOF)
         return false;
     std::ungetc(c, reader.file);
-    return c != '\n' && c != '\r';
+    return !is_blank(c);
 }
 
 // The period line, recognised only when the file starts with "s:"; its number
