@@ -12,6 +12,7 @@
 #include "driver/signals.h"
 #include "driver/simulation_loop.h"
 #include "model/model_file.h"
+#include "model/whole_numbers.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
 
@@ -58,12 +59,20 @@ struct ScannedOptions {
     std::exit(1);
 }
 
+// A screen size from the environment, read as atoi reads it (text that is no
+// number gives 0) but held to the 16-bit range of the field.
+int16_t screen_size_setting(const char* text)
+{
+    const long value = std::strtol(text, nullptr, 10);
+    return saturate_to_int16(static_cast<double>(value), INT16_MIN, INT16_MAX);
+}
+
 void read_environment(RunState& run)
 {
     if (const char* lines = std::getenv("LINES"))
-        run.screen_lines = static_cast<int16_t>(std::atoi(lines));
+        run.screen_lines = screen_size_setting(lines);
     if (const char* width = std::getenv("WIDTH"))
-        run.screen_width = static_cast<int16_t>(std::atoi(width));
+        run.screen_width = screen_size_setting(width);
 }
 
 FILE* open_or_exit(const char* name, const char* mode)
