@@ -10,33 +10,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <initializer_list>
 
 #include "model/ascent.h"
 #include "model/compartments.h"
+#include "test_support.h"
 
 namespace {
-
-struct Compartment {
-    float half_time;
-    float m_value;
-    float n2_pressure;
-    float uptake_factor;  // 1 - 0.5^(period / half_time), rounded to float
-};
-
-CompartmentTable table_of(std::initializer_list<Compartment> compartments)
-{
-    CompartmentTable table;
-    saturate_at_surface(table);
-    for (const Compartment& c : compartments) {
-        const int i = table.compartment_count++;
-        table.half_time[i] = c.half_time;
-        table.m_value[i] = c.m_value;
-        table.n2_pressure[i] = c.n2_pressure;
-        table.uptake_factor[i] = c.uptake_factor;
-    }
-    return table;
-}
 
 TEST(FirstStop, IsTheCeilingRoundedUpToAMultipleOfFiveFeet)
 {
@@ -49,7 +28,7 @@ TEST(FirstStop, IsTheCeilingRoundedUpToAMultipleOfFiveFeet)
 }
 
 // Half-time 20 min, M-value 40 fsw, 52 fsw in the compartment, 1-min samples.
-const Compartment SLOW_AT_52 = {20.0f, 40.0f, 52.0f, 0.034063670784235f};
+const CompartmentValues SLOW_AT_52 = {20.0f, 40.0f, 52.0f, 0.034063670784235f};
 
 TEST(TimeToSurface, StopsRunFromTheFirstStopUpTo5Feet)
 {
@@ -80,8 +59,8 @@ TEST(TimeToSurface, CompartmentPassedOverAtAStopStillChangesThere)
     // (35.6) so it is passed over at 10 ft, but it takes up nitrogen towards
     // 33.97 fsw during the fast one's wait and then needs 147.59 min (148) at
     // 5 ft. Alone it stays at 31.5 fsw and needs 135.16 min (136) at 5 ft.
-    const Compartment fast = {5.0f, 35.0f, 50.0f, 0.12944944202899933f};
-    const Compartment slow = {100.0f, 30.6f, 31.5f, 0.006907504517585039f};
+    const CompartmentValues fast = {5.0f, 35.0f, 50.0f, 0.12944944202899933f};
+    const CompartmentValues slow = {100.0f, 30.6f, 31.5f, 0.006907504517585039f};
     EXPECT_EQ(time_to_surface(table_of({fast, slow}), 10, 1.0f), 156.0);
     EXPECT_EQ(time_to_surface(table_of({slow}), 10, 1.0f), 136.0);
     EXPECT_EQ(time_to_surface(table_of({fast}), 10, 1.0f), 13.0);
@@ -92,12 +71,11 @@ TEST(TimeToSurface, EachWaitIsAWholeNumberOfSamples)
     // Two-minute samples, a single stop at 5 ft.
     const struct {
         const char* name;
-        Compartment compartment;
+        CompartmentValues compartment;
         double minutes;
     } cases[] = {
         {"3.1 min wait: 2 samples", {2.72f, 40.0f, 52.0f, 0.39930444955825806f}, 4.0},
-        {"exactly 4.0 min wait: 2 samples", {3.5116865634918213f, 40.0f, 51.9984245300293f, 0.32616227865219116f},
-         4.0},
+        {"exactly 4.0 min wait: 2 samples", {3.5116865634918213f, 40.0f, 51.9984245300293f, 0.32616227865219116f}, 4.0},
         {"4.02 min wait: 3 samples", {3.53f, 40.0f, 52.0f, 0.32478082180023193f}, 6.0},
     };
     for (const auto& c : cases)
@@ -113,9 +91,9 @@ TEST(TimeToSurface, IsInfiniteWhenACompartmentCanNeverReachTheNextStop)
         float n2_pressure;
     } cases[] = {{3, 31.0f}, {12, 40.0f}};
     for (const auto& c : cases) {
-        const double minutes =
-            time_to_surface(table_of({SLOW_AT_52, {10.0f, 28.0f, c.n2_pressure, 0.06696701049804688f}}),
-                            c.max_ceiling, 1.0f);
+        const double minutes
+            = time_to_surface(table_of({SLOW_AT_52, {10.0f, 28.0f, c.n2_pressure, 0.06696701049804688f}}),
+                              c.max_ceiling, 1.0f);
         EXPECT_TRUE(std::isinf(minutes) && minutes > 0) << "ceiling " << c.max_ceiling << ": " << minutes;
     }
 
@@ -130,7 +108,7 @@ TEST(TimeToSurface, LongestWaitAtEachStopGoverns)
     // A faster compartment (half-time 5, M-value 35, at 50 fsw) needs 3.85,
     // 3.64 and 1.49 min at 15, 10 and 5 ft: shorter than the slow one's waits
     // each time, so the total stays 5 + 11 + 12.
-    const Compartment fast = {5.0f, 35.0f, 50.0f, 0.12944944202899933f};
+    const CompartmentValues fast = {5.0f, 35.0f, 50.0f, 0.12944944202899933f};
     EXPECT_EQ(time_to_surface(table_of({fast, SLOW_AT_52}), 11, 1.0f), 28.0);
     EXPECT_EQ(time_to_surface(table_of({SLOW_AT_52, fast}), 11, 1.0f), 28.0);
 }
@@ -178,6 +156,7 @@ TEST(AutodecompressStep, MovesToTheFirstStopOrAtMost30FeetDeeper)
         float depth_ft;
         float next_depth_ft;
     } cases[] = {
+        // clang-format off
         {23, 100.0f, 25.0f},  // an ascent of any height takes one sample
         {20, 25.0f, 20.0f},
         {3, 5.0f, 5.0f},
@@ -188,6 +167,7 @@ TEST(AutodecompressStep, MovesToTheFirstStopOrAtMost30FeetDeeper)
         {5, -24.0f, 5.0f},
         {5, -40.0f, 0.0f},    // 30 ft deeper would still be above the surface
         {5, -100.0f, 0.0f},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const AscentStep step = autodecompress_step(c.max_ceiling, c.depth_ft);

@@ -9,32 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "test_support.h"
 
 namespace {
-
-struct Compartment {
-    float half_time;
-    float m_value;
-    float n2_pressure;
-};
-
-CompartmentTable table_of(std::initializer_list<Compartment> compartments)
-{
-    CompartmentTable table;
-    saturate_at_surface(table);
-    for (const Compartment& c : compartments) {
-        const int i = table.compartment_count++;
-        table.half_time[i] = c.half_time;
-        table.m_value[i] = c.m_value;
-        table.uptake_factor[i] = 0.1f;
-        table.n2_pressure[i] = c.n2_pressure;
-    }
-    return table;
-}
 
 // A leading_compartment that no case below produces, to see whether a call
 // changed it.
@@ -65,8 +44,8 @@ TEST(EvaluateLimits, NoLimitWhenNothingGoverns)
     const Case cases[] = {
         {"empty table at the surface", table_of({}), 26.07f, NO_LIMIT, UNTOUCHED, 0},
         {"empty table deep", table_of({}), 105.07f, NO_LIMIT, UNTOUCHED, 0},
-        {"saturated at the surface",
-         table_of({{5, 40, 26.07f}, {20, 50, 26.07f}, {120, 60, 26.07f}}), 26.07f, NO_LIMIT, UNTOUCHED, 0},
+        {"saturated at the surface", table_of({{5, 40, 26.07f}, {20, 50, 26.07f}, {120, 60, 26.07f}}), 26.07f, NO_LIMIT,
+         UNTOUCHED, 0},
         {"below every M-value", table_of({{5, 40, 35}, {20, 50, 35}}), 39.5f, NO_LIMIT, UNTOUCHED, 0},
         {"x exactly at the M-value sets no limit", table_of({{10, 74, 26}}), 74.0f, NO_LIMIT, UNTOUCHED, 0},
         {"an NDL of 32002.2 minutes is no limit", table_of({{32000, 50, 26}}), 74.0f, NO_LIMIT, UNTOUCHED, 0},
@@ -83,8 +62,8 @@ TEST(EvaluateLimits, NoDecompressionLimitIsRoundedDown)
         // 9.9995 x 1.0000681 = 10.0002: with the exact ln 2 it would be 9.
         {"ln 1/2 taken as -0.6931", table_of({{9.9995f, 50, 26}}), 74.0f, 10, 0, 0},
         {"exactly at the M-value with x above it", table_of({{10, 50, 26}, {10, 50, 50}}), 74.0f, 0, 1, 0},
-        {"a compartment with x at its M-value is passed over",
-         table_of({{10, 74, 26}, {12.9f, 50, 26}}), 74.0f, 12, 1, 0},
+        {"a compartment with x at its M-value is passed over", table_of({{10, 74, 26}, {12.9f, 50, 26}}), 74.0f, 12, 1,
+         0},
         {"one below x and one above", table_of({{5, 80, 26}, {12.9f, 50, 26}}), 74.0f, 12, 1, 0},
         {"31999.18 minutes give 31999", table_of({{31997, 50, 26}}), 74.0f, 31999, 0, 0},
     };
@@ -95,8 +74,7 @@ TEST(EvaluateLimits, NoDecompressionLimitIsRoundedDown)
 TEST(EvaluateLimits, FirstOfEqualNoDecompressionLimitsLeads)
 {
     const Case cases[] = {
-        {"equal pair after a longer one", table_of({{20, 50, 26}, {12.9f, 50, 26}, {12.9f, 50, 26}}), 74.0f, 12,
-         1, 0},
+        {"equal pair after a longer one", table_of({{20, 50, 26}, {12.9f, 50, 26}, {12.9f, 50, 26}}), 74.0f, 12, 1, 0},
         {"equal after rounding down", table_of({{12.95f, 50, 26}, {12.1f, 50, 26}}), 74.0f, 12, 0, 0},
         {"shorter one last", table_of({{20, 50, 26}, {20, 50, 26}, {5, 50, 26}}), 74.0f, 5, 2, 0},
     };
@@ -125,8 +103,7 @@ TEST(EvaluateLimits, TimeToFallBackIsRoundedUp)
         {"12.1 minutes give -13", table_of({{12.1f, 40, 50}}), 30.0f, -13, 0, 10},
         // 10 x 1.0000681 = 10.0007: with the exact ln 2 it would be -10.
         {"ln 1/2 taken as -0.6931", table_of({{10, 40, 50}}), 30.0f, -11, 0, 10},
-        {"first of equal longest times", table_of({{5, 40, 45}, {12.1f, 40, 50}, {12.1f, 40, 50}}), 30.0f, -13,
-         1, 10},
+        {"first of equal longest times", table_of({{5, 40, 45}, {12.1f, 40, 50}, {12.1f, 40, 50}}), 30.0f, -13, 1, 10},
         {"31998.18 minutes give -31999", table_of({{31996, 40, 50}}), 30.0f, -31999, 0, 10},
         {"32000.2 minutes held at -31999", table_of({{31998, 40, 50}}), 30.0f, -31999, 0, 10},
         {"40002.7 minutes held at -31999", table_of({{40000, 40, 50}}), 30.0f, -31999, 0, 10},
@@ -142,10 +119,10 @@ TEST(EvaluateLimits, NeverClearsWhenXIsAtOrAboveTheMValueOfAnExceedingCompartmen
         {"x above the M-value", table_of({{10, 40, 50}}), 105.07f, NEVER_CLEARS, 0, 10},
         // 12.1 x ln(15 / 25) / -0.6931 = 8.92 minutes for the compartments
         // that fall back; the last one that never clears leads.
-        {"last of several leads",
-         table_of({{10, 40, 50}, {12.1f, 60, 70}, {10, 44, 50}, {12.1f, 60, 70}}), 45.0f, NEVER_CLEARS, 2, 10},
-        {"a later one that falls back does not displace it",
-         table_of({{10, 40, 50}, {12.1f, 60, 70}}), 45.0f, NEVER_CLEARS, 0, 10},
+        {"last of several leads", table_of({{10, 40, 50}, {12.1f, 60, 70}, {10, 44, 50}, {12.1f, 60, 70}}), 45.0f,
+         NEVER_CLEARS, 2, 10},
+        {"a later one that falls back does not displace it", table_of({{10, 40, 50}, {12.1f, 60, 70}}), 45.0f,
+         NEVER_CLEARS, 0, 10},
         {"not even after 40000 minutes", table_of({{10, 40, 50}, {40000, 60, 70}}), 45.0f, NEVER_CLEARS, 0, 10},
     };
     for (const Case& c : cases)
@@ -157,10 +134,10 @@ TEST(EvaluateLimits, DecompressionOutranksAShorterNoDecompressionLimit)
     // At 74 fsw: {12.9, 50, 26} has an NDL of 12 minutes; {12.1, 80, 90}
     // needs 12.1 x ln(6 / 16) / -0.6931 = 17.12 minutes to fall back.
     const Case cases[] = {
-        {"decompressing compartment after the NDL one", table_of({{12.9f, 50, 26}, {12.1f, 80, 90}}), 74.0f, -18,
-         1, 10},
-        {"decompressing compartment before the NDL one", table_of({{12.1f, 80, 90}, {12.9f, 50, 26}}), 74.0f, -18,
-         0, 10},
+        {"decompressing compartment after the NDL one", table_of({{12.9f, 50, 26}, {12.1f, 80, 90}}), 74.0f, -18, 1,
+         10},
+        {"decompressing compartment before the NDL one", table_of({{12.1f, 80, 90}, {12.9f, 50, 26}}), 74.0f, -18, 0,
+         10},
         {"at the M-value of the NDL one", table_of({{12.9f, 50, 50}, {12.1f, 80, 90}}), 74.0f, -18, 1, 10},
     };
     for (const Case& c : cases)

@@ -1,26 +1,17 @@
 // tools/decosim-plot on logs written by the program itself: the picture it
 // draws, and the files it refuses.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "terminal_session.h"
-
-extern char** environ;
+#include "test_support.h"
 
 namespace {
 
@@ -30,81 +21,10 @@ const std::string PLOT_TOOL = SOURCE_DIR + "/tools/decosim-plot";
 constexpr std::uint32_t PICTURE_WIDTH = 1000;
 constexpr std::uint32_t PICTURE_HEIGHT = 750;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::string& path, const std::string& text)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
-
 bool file_exists(const std::string& path)
 {
     struct stat status;
     return stat(path.c_str(), &status) == 0;
-}
-
-// A directory of its own for each test, removed afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string name = ::testing::TempDir() + "decosim-plot-test.XXXXXX";
-        std::vector<char> buffer(name.begin(), name.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr)
-            path_ = buffer.data();
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-struct CommandResult {
-    int status = -1;  // exit status, or -1 when the command did not run or end normally
-    std::string error_output;
-};
-
-// Runs a program (no shell) with its standard output discarded and its
-// standard error collected.
-CommandResult run_command(const std::vector<std::string>& words, const ScratchDirectory& scratch)
-{
-    const std::string error_path = scratch.file("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv;
-    for (const std::string& word : words)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    CommandResult result;
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    result.error_output = read_file(error_path);
-    return result;
 }
 
 // Replays profile_text through the program on a terminal and returns the log
@@ -115,12 +35,9 @@ std::string logged_replay(const ScratchDirectory& scratch, const std::string& mo
     const std::string profile = scratch.file("dive.prof");
     const std::string log = scratch.file("dive.log");
     write_file(profile, profile_text);
-    SessionOptions options;
-    options.program = DECOSIM_BINARY;
-    options.arguments = {"-m", "models/" + model, "-p", profile, "-l", log};
-    options.arguments.insert(options.arguments.end(), extra_arguments.begin(), extra_arguments.end());
-    options.working_directory = SOURCE_DIR;
-    TerminalSession session(options);
+    std::vector<std::string> arguments = {"-m", "models/" + model, "-p", profile, "-l", log};
+    arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
+    TerminalSession session(decosim_options(arguments, SOURCE_DIR));
     EXPECT_EQ(session.wait_exit(20000), 0) << session.screen_dump();
     return log;
 }
@@ -136,7 +53,7 @@ std::uint32_t big_endian_32(const std::string& bytes, std::size_t offset)
 // A PNG file: the signature, then the IHDR chunk with the picture's size.
 ::testing::AssertionResult is_png_of_size(const std::string& path, std::uint32_t width, std::uint32_t height)
 {
-    const std::string bytes = read_file(path);
+    const std::string bytes = read_file(path).value_or("");
     static const std::string SIGNATURE = "\x89PNG\r\n\x1a\n";
     if (bytes.size() < 33)
         return ::testing::AssertionFailure() << path << " holds " << bytes.size() << " bytes";
@@ -148,19 +65,8 @@ std::uint32_t big_endian_32(const std::string& bytes, std::size_t offset)
     const std::uint32_t found_height = big_endian_32(bytes, 20);
     if (found_width != width || found_height != height)
         return ::testing::AssertionFailure()
-               << path << " is " << found_width << " x " << found_height << ", not " << width << " x " << height;
+            << path << " is " << found_width << " x " << found_height << ", not " << width << " x " << height;
     return ::testing::AssertionSuccess();
-}
-
-int sample_lines(const std::string& log_text)
-{
-    std::istringstream lines(log_text);
-    std::string line;
-    int count = 0;
-    for (int number = 1; std::getline(lines, line); ++number)
-        if (number > 4)
-            ++count;
-    return count;
 }
 
 struct DrawingCase {
@@ -168,7 +74,7 @@ struct DrawingCase {
     const char* model;
     std::vector<std::string> extra_arguments;  // options of the logged run
     const char* title_start;                   // how the log's third line begins
-    int samples;                               // sample lines the replay logs
+    std::size_t samples;                       // sample lines the replay logs
     bool explicit_output;                      // -o given, else LOG.png
 };
 
@@ -176,8 +82,12 @@ TEST(PlotTool, DrawsLogsOfEveryFormAsPictures)
 {
     const DrawingCase cases[] = {
         {"percent log, nine compartments", "usn-workman-1965.model", {}, "Depth\t% Allowed Nitrogen", 11, false},
-        {"pressure log in metres, sixteen compartments", "zhl16a.model", {"-P", "-u", "m:0.3048"},
-         "Depth\tCompartment pressures (m sea water abs.)", 11, true},
+        {"pressure log in metres, sixteen compartments",
+         "zhl16a.model",
+         {"-P", "-u", "m:0.3048"},
+         "Depth\tCompartment pressures (m sea water abs.)",
+         11,
+         true},
         {"half-minute samples", "haldane-1908.model", {"-s", "0.5"}, "Depth\t% Allowed Nitrogen", 22, true},
     };
     for (const DrawingCase& drawing : cases) {
@@ -186,9 +96,9 @@ TEST(PlotTool, DrawsLogsOfEveryFormAsPictures)
         ASSERT_TRUE(scratch.ok());
         // Two dives with a surface interval between them.
         const std::string log = logged_replay(scratch, drawing.model, drawing.extra_arguments, "40 3\n0 6\n20 2\n");
-        const std::string log_text = read_file(log);
+        const std::string log_text = read_file(log).value_or("");
         ASSERT_NE(log_text.find(drawing.title_start), std::string::npos) << log_text;
-        ASSERT_EQ(sample_lines(log_text), drawing.samples) << log_text;
+        ASSERT_EQ(sample_lines(log_text).size(), drawing.samples) << log_text;
 
         const std::string picture = drawing.explicit_output ? scratch.file("picture.png") : log + ".png";
         std::vector<std::string> command = {PLOT_TOOL, log};
@@ -196,7 +106,7 @@ TEST(PlotTool, DrawsLogsOfEveryFormAsPictures)
             command.push_back("-o");
             command.push_back(picture);
         }
-        const CommandResult result = run_command(command, scratch);
+        const CommandResult result = run_command(command);
         EXPECT_EQ(result.status, 0) << result.error_output;
         EXPECT_TRUE(is_png_of_size(picture, PICTURE_WIDTH, PICTURE_HEIGHT));
         if (drawing.explicit_output) {
@@ -212,8 +122,8 @@ TEST(PlotTool, RefusesFilesThatAreNotLogs)
 {
     ScratchDirectory scratch;
     ASSERT_TRUE(scratch.ok());
-    const std::string log_text = read_file(logged_replay(scratch, "usn-6.model", {}, "60 3\n"));
-    ASSERT_EQ(sample_lines(log_text), 3) << log_text;
+    const std::string log_text = read_file(logged_replay(scratch, "usn-6.model", {}, "60 3\n")).value_or("");
+    ASSERT_EQ(sample_lines(log_text).size(), 3u) << log_text;
     const std::size_t labels_end = log_text.find("c06   \n");
     ASSERT_NE(labels_end, std::string::npos) << log_text;
     const std::size_t header_end = labels_end + 7;
@@ -226,16 +136,15 @@ TEST(PlotTool, RefusesFilesThatAreNotLogs)
         const char* reason;  // part of the message
     };
     const NotALog files[] = {
-        {"a model file", read_file(SOURCE_DIR + "/models/usn-workman-1965.model"), "line 1"},
+        {"a model file", read_file(SOURCE_DIR + "/models/usn-workman-1965.model").value_or(""), "line 1"},
         {"a profile file", "u:ft:1.0000\n60.0 3\n", "line 1"},
         {"an empty file", "", "line 1"},
         {"a header without samples", header, "no samples"},
         {"a sample line with a compartment missing", header + first_sample + "60.0\t1     2     3     4     5     \n",
          "line 6"},
-        {"a sample line with a word for a number", header + "sixty\t1     2     3     4     5     6     \n",
-         "line 5"},
-        {"unknown column titles", log_text.substr(0, log_text.find("Depth")) + "Depth\tNitrogen\n" +
-                                      log_text.substr(log_text.find("(ft)")),
+        {"a sample line with a word for a number", header + "sixty\t1     2     3     4     5     6     \n", "line 5"},
+        {"unknown column titles",
+         log_text.substr(0, log_text.find("Depth")) + "Depth\tNitrogen\n" + log_text.substr(log_text.find("(ft)")),
          "line 3"},
     };
     for (const NotALog& file : files) {
@@ -243,7 +152,7 @@ TEST(PlotTool, RefusesFilesThatAreNotLogs)
         const std::string path = scratch.file("not-a-log.txt");
         std::remove((path + ".png").c_str());
         write_file(path, file.text);
-        const CommandResult result = run_command({PLOT_TOOL, path}, scratch);
+        const CommandResult result = run_command({PLOT_TOOL, path});
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.error_output.find("not a decosim log"), std::string::npos) << result.error_output;
         EXPECT_NE(result.error_output.find(path), std::string::npos) << result.error_output;
@@ -252,7 +161,7 @@ TEST(PlotTool, RefusesFilesThatAreNotLogs)
     }
 
     const std::string missing = scratch.file("no-such.log");
-    const CommandResult result = run_command({PLOT_TOOL, missing}, scratch);
+    const CommandResult result = run_command({PLOT_TOOL, missing});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.error_output.find(missing), std::string::npos) << result.error_output;
     EXPECT_FALSE(file_exists(missing + ".png"));

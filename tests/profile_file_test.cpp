@@ -13,235 +13,245 @@
 #include <vector>
 
 #include "driver/run_state.h"
+#include "test_support.h"
 
 namespace {
 
 // A temporary file holding the given text, positioned at its start.
 class TextFile {
- public:
-  explicit TextFile(const std::string& text) : file_(std::tmpfile()) {
-    if (file_ == nullptr) throw std::runtime_error("tmpfile failed");
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::rewind(file_);
-  }
-  TextFile(const TextFile&) = delete;
-  TextFile& operator=(const TextFile&) = delete;
-  ~TextFile() { std::fclose(file_); }
-  FILE* get() const { return file_; }
+public:
+    explicit TextFile(const std::string& text)
+        : file_(std::tmpfile())
+    {
+        if (file_ == nullptr)
+            throw std::runtime_error("tmpfile failed");
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::rewind(file_);
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() { std::fclose(file_); }
+    FILE* get() const { return file_; }
 
-  // The whole content, as written so far.
-  std::string contents() const {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    for (int c; (c = std::getc(file_)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
+    // The whole content, as written so far.
+    std::string contents() const
+    {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        for (int c; (c = std::getc(file_)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
 
- private:
-  FILE* file_;
+private:
+    FILE* file_;
 };
-
-DepthUnits units_of(const char* name, float factor) {
-  DepthUnits units;
-  std::snprintf(units.name, sizeof units.name, "%s", name);
-  units.factor = factor;
-  return units;
-}
 
 struct UnitLineCase {
-  const char* name;
-  std::string text;
-  UnitLineResult expected_result;
-  std::string expected_name;
-  float expected_factor;
+    const char* name;
+    std::string text;
+    UnitLineResult expected_result;
+    std::string expected_name;
+    float expected_factor;
 };
 
-TEST(ReadProfileUnits, OptionalUnitLine) {
-  const std::string long_name(20, 'n');
-  const std::vector<UnitLineCase> cases = {
-      {"no unit line", "60 10\n", UnitLineResult::none, "yd", 0.5f},
-      {"unit line not at the start", " u:m:0.3048\n", UnitLineResult::none, "yd", 0.5f},
-      {"empty name", "u::0.3048\n60 10\n", UnitLineResult::none, "yd", 0.5f},
-      {"u without a colon", "ux:m:0.3048\n", UnitLineResult::none, "yd", 0.5f},
-      {"name only", "u:fathom", UnitLineResult::name_only, "fathom", 0.5f},
-      {"name and a factor that is not a number", "u:m:x\n", UnitLineResult::name_only, "m", 0.5f},
-      {"name and factor", "u:m:0.3048\n60 10\n", UnitLineResult::name_and_factor, "m", 0.3048f},
-      {"default unit as written", "u:ft:1.0000\n", UnitLineResult::name_and_factor, "ft", 1.0f},
-      {"name longer than 15 characters", "u:" + long_name + ":0.25\n", UnitLineResult::name_and_factor,
-       long_name.substr(0, MAX_UNIT_NAME), 0.25f},
-      {"empty file", "", UnitLineResult::empty_file, "yd", 0.5f},
-  };
-  for (const UnitLineCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TextFile file(c.text);
-    DepthUnits units = units_of("yd", 0.5f);
-    EXPECT_EQ(read_profile_units(file.get(), units), c.expected_result);
-    EXPECT_EQ(std::string(units.name), c.expected_name);
-    EXPECT_EQ(units.factor, c.expected_factor);
-    if (c.expected_result == UnitLineResult::none) {
-      EXPECT_EQ(std::ftell(file.get()), 0L) << "not rewound";
+TEST(ReadProfileUnits, OptionalUnitLine)
+{
+    const std::string long_name(20, 'n');
+    const std::vector<UnitLineCase> cases = {
+        {"no unit line", "60 10\n", UnitLineResult::none, "yd", 0.5f},
+        {"unit line not at the start", " u:m:0.3048\n", UnitLineResult::none, "yd", 0.5f},
+        {"empty name", "u::0.3048\n60 10\n", UnitLineResult::none, "yd", 0.5f},
+        {"u without a colon", "ux:m:0.3048\n", UnitLineResult::none, "yd", 0.5f},
+        {"name only", "u:fathom", UnitLineResult::name_only, "fathom", 0.5f},
+        {"name and a factor that is not a number", "u:m:x\n", UnitLineResult::name_only, "m", 0.5f},
+        {"name and factor", "u:m:0.3048\n60 10\n", UnitLineResult::name_and_factor, "m", 0.3048f},
+        {"default unit as written", "u:ft:1.0000\n", UnitLineResult::name_and_factor, "ft", 1.0f},
+        {"name longer than 15 characters", "u:" + long_name + ":0.25\n", UnitLineResult::name_and_factor,
+         long_name.substr(0, MAX_UNIT_NAME), 0.25f},
+        {"empty file", "", UnitLineResult::empty_file, "yd", 0.5f},
+    };
+    for (const UnitLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFile file(c.text);
+        DepthUnits units = units_of("yd", 0.5f);
+        EXPECT_EQ(read_profile_units(file.get(), units), c.expected_result);
+        EXPECT_EQ(std::string(units.name), c.expected_name);
+        EXPECT_EQ(units.factor, c.expected_factor);
+        if (c.expected_result == UnitLineResult::none) {
+            EXPECT_EQ(std::ftell(file.get()), 0L) << "not rewound";
+        }
     }
-  }
 }
 
-TEST(ReadProfileUnits, RecordsFollowTheUnitLineOrStartTheFile) {
-  for (const std::string text : {"60 10\n30 5\n", "u:m:0.3048\n60 10\n30 5\n", "u:m:0.3048 60 10 30 5"}) {
-    SCOPED_TRACE(text);
-    TextFile file(text);
+TEST(ReadProfileUnits, RecordsFollowTheUnitLineOrStartTheFile)
+{
+    for (const std::string text : {"60 10\n30 5\n", "u:m:0.3048\n60 10\n30 5\n", "u:m:0.3048 60 10 30 5"}) {
+        SCOPED_TRACE(text);
+        TextFile file(text);
+        DepthUnits units;
+        read_profile_units(file.get(), units);
+        ProfileRecord record;
+        int line = -1;
+        ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
+        EXPECT_EQ(record.depth, 60.0f);
+        EXPECT_EQ(record.minutes, 10);
+        ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
+        EXPECT_EQ(record.depth, 30.0f);
+        EXPECT_EQ(record.minutes, 5);
+        EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
+    }
+}
+
+TEST(ReadProfileUnits, EmptyFileThenEndOfFile)
+{
+    TextFile file("");
     DepthUnits units;
-    read_profile_units(file.get(), units);
+    ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::empty_file);
     ProfileRecord record;
     int line = -1;
-    ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-    EXPECT_EQ(record.depth, 60.0f);
-    EXPECT_EQ(record.minutes, 10);
-    ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-    EXPECT_EQ(record.depth, 30.0f);
-    EXPECT_EQ(record.minutes, 5);
     EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
-  }
 }
 
-TEST(ReadProfileUnits, EmptyFileThenEndOfFile) {
-  TextFile file("");
-  DepthUnits units;
-  ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::empty_file);
-  ProfileRecord record;
-  int line = -1;
-  EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
+TEST(ReadProfileUnits, VeryLongNameWithAFactorIsCutAndKeepsTheFactor)
+{
+    const std::string long_name(300, 'n');
+    TextFile file("u:" + long_name + ":0.25\n60 10\n");
+    DepthUnits units;
+    EXPECT_EQ(read_profile_units(file.get(), units), UnitLineResult::name_and_factor);
+    EXPECT_EQ(std::string(units.name), long_name.substr(0, MAX_UNIT_NAME));
+    EXPECT_EQ(units.factor, 0.25f);
 }
 
-TEST(ReadProfileUnits, VeryLongNameWithAFactorIsCutAndKeepsTheFactor) {
-  const std::string long_name(300, 'n');
-  TextFile file("u:" + long_name + ":0.25\n60 10\n");
-  DepthUnits units;
-  EXPECT_EQ(read_profile_units(file.get(), units), UnitLineResult::name_and_factor);
-  EXPECT_EQ(std::string(units.name), long_name.substr(0, MAX_UNIT_NAME));
-  EXPECT_EQ(units.factor, 0.25f);
-}
-
-TEST(WriteProfileUnits, NameAndFactorWithFourDecimals) {
-  const std::vector<std::pair<DepthUnits, std::string>> cases = {
-      {DepthUnits{}, "u:ft:1.0000\n"},
-      {units_of("m", 0.3048f), "u:m:0.3048\n"},
-      {units_of("yd", 1.0f / 3.0f), "u:yd:0.3333\n"},
-  };
-  for (const auto& [units, expected] : cases) {
-    SCOPED_TRACE(expected);
-    TextFile file("");
-    write_profile_units(file.get(), units);
-    EXPECT_EQ(file.contents(), expected);
-  }
+TEST(WriteProfileUnits, NameAndFactorWithFourDecimals)
+{
+    const std::vector<std::pair<DepthUnits, std::string>> cases = {
+        {DepthUnits {}, "u:ft:1.0000\n"},
+        {units_of("m", 0.3048f), "u:m:0.3048\n"},
+        {units_of("yd", 1.0f / 3.0f), "u:yd:0.3333\n"},
+    };
+    for (const auto& [units, expected] : cases) {
+        SCOPED_TRACE(expected);
+        TextFile file("");
+        write_profile_units(file.get(), units);
+        EXPECT_EQ(file.contents(), expected);
+    }
 }
 
 // Every result of reading a file to its end, as text: "60.0/10" for a record,
 // "end 20.0" for a last depth with no minutes, "eof", "unreadable@<line>".
-std::vector<std::string> read_all(const std::string& text) {
-  TextFile file(text);
-  std::vector<std::string> results;
-  for (int guard = 0; guard < 20; ++guard) {
+std::vector<std::string> read_all(const std::string& text)
+{
+    TextFile file(text);
+    std::vector<std::string> results;
+    for (int guard = 0; guard < 20; ++guard) {
+        ProfileRecord record;
+        int line = -1;
+        char buffer[64];
+        switch (read_profile_record(file.get(), record, line)) {
+        case ProfileRecordResult::record:
+            std::snprintf(buffer, sizeof buffer, "%.1f/%d", static_cast<double>(record.depth), record.minutes);
+            results.push_back(buffer);
+            continue;
+        case ProfileRecordResult::depth_at_end:
+            std::snprintf(buffer, sizeof buffer, "end %.1f", static_cast<double>(record.depth));
+            results.push_back(buffer);
+            continue;
+        case ProfileRecordResult::end_of_file:
+            results.push_back("eof");
+            return results;
+        case ProfileRecordResult::unreadable:
+            results.push_back("unreadable@" + std::to_string(line));
+            return results;
+        }
+    }
+    results.push_back("never ended");
+    return results;
+}
+
+TEST(ReadProfileRecord, RecordsUntilTheEnd)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one per line", "60 10\n30 5\n0 60\n", {"60.0/10", "30.0/5", "0.0/60", "eof"}},
+        {"across lines", "60\n10 30\t5\n\n", {"60.0/10", "30.0/5", "eof"}},
+        {"no final new line", "60 10", {"60.0/10", "eof"}},
+        {"decimal depth, negative depth", "12.5 3\n-10 2\n", {"12.5/3", "-10.0/2", "eof"}},
+        {"empty", "", {"eof"}},
+        {"blank lines only", "\n \n\t\n", {"eof"}},
+        {"depth with no minutes", "60 10\n20\n", {"60.0/10", "end 20.0", "eof"}},
+        {"depth with no minutes, blanks after", "60 10\n20  \n\n", {"60.0/10", "end 20.0", "eof"}},
+        {"text on the first line", "sixty 10\n", {"unreadable@1"}},
+        {"text in place of a depth", "60 10\nabc 5\n30 5\n", {"60.0/10", "unreadable@2"}},
+        {"text in place of minutes", "60 10\n\n30 x\n", {"60.0/10", "unreadable@3"}},
+        {"text after blank lines", "60 10\n\n\n  junk\n", {"60.0/10", "unreadable@4"}},
+        {"minutes beyond 16 bits",
+         "60 40000\n60 -40000\n60 99999999999\n",
+         {"60.0/32767", "60.0/-32768", "60.0/32767", "eof"}},
+        {"minutes at the 16-bit limits", "60 32767\n60 -32768\n", {"60.0/32767", "60.0/-32768", "eof"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read_all(c.text), c.expected);
+    }
+}
+
+TEST(RecordedMinutes, SamplesTimesPeriodTruncated)
+{
+    struct Case {
+        int16_t samples;
+        float period;
+        int16_t expected;
+    };
+    const std::vector<Case> cases = {
+        {2, 1.0f, 2}, {5, 0.5f, 2},  {4, 0.5f, 2},  {1, 0.5f, 0},         {0, 1.0f, 0},
+        {3, 0.1f, 0}, {10, 0.1f, 1}, {7, 2.5f, 17}, {30000, 2.0f, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.samples << " samples of " << c.period << " min");
+        EXPECT_EQ(recorded_minutes(c.samples, c.period), c.expected);
+    }
+}
+
+TEST(WriteProfileRecord, DepthWithOneDecimalAndWholeMinutes)
+{
+    TextFile file("");
+    write_profile_record(file.get(), 60.0f, 10, 1.0f);
+    write_profile_record(file.get(), 12.34f, 2, 1.0f);
+    write_profile_record(file.get(), 12.36f, 5, 0.5f);
+    write_profile_record(file.get(), 0.05f, 1, 1.0f);
+    write_profile_record(file.get(), -3.0f, 3, 1.0f);
+    write_profile_record(file.get(), 18.288f, 20, 1.0f);
+    EXPECT_EQ(file.contents(), "60.0 10\n12.3 2\n12.4 2\n0.1 1\n-3.0 3\n18.3 20\n");
+}
+
+TEST(ProfileFile, WrittenFileReplaysTheSameLegs)
+{
+    TextFile file("");
+    const DepthUnits metres = units_of("m", 0.3048f);
+    write_profile_units(file.get(), metres);
+    write_profile_record(file.get(), 18.0f, 20, 1.0f);
+    write_profile_record(file.get(), 6.0f, 6, 0.5f);
+    file.contents();
+    std::rewind(file.get());
+    DepthUnits units;
+    ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::name_and_factor);
+    EXPECT_STREQ(units.name, "m");
+    EXPECT_EQ(units.factor, 0.3048f);
     ProfileRecord record;
     int line = -1;
-    char buffer[64];
-    switch (read_profile_record(file.get(), record, line)) {
-      case ProfileRecordResult::record:
-        std::snprintf(buffer, sizeof buffer, "%.1f/%d", static_cast<double>(record.depth), record.minutes);
-        results.push_back(buffer);
-        continue;
-      case ProfileRecordResult::depth_at_end:
-        std::snprintf(buffer, sizeof buffer, "end %.1f", static_cast<double>(record.depth));
-        results.push_back(buffer);
-        continue;
-      case ProfileRecordResult::end_of_file:
-        results.push_back("eof");
-        return results;
-      case ProfileRecordResult::unreadable:
-        results.push_back("unreadable@" + std::to_string(line));
-        return results;
-    }
-  }
-  results.push_back("never ended");
-  return results;
-}
-
-TEST(ReadProfileRecord, RecordsUntilTheEnd) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<std::string> expected;
-  };
-  const std::vector<Case> cases = {
-      {"one per line", "60 10\n30 5\n0 60\n", {"60.0/10", "30.0/5", "0.0/60", "eof"}},
-      {"across lines", "60\n10 30\t5\n\n", {"60.0/10", "30.0/5", "eof"}},
-      {"no final new line", "60 10", {"60.0/10", "eof"}},
-      {"decimal depth, negative depth", "12.5 3\n-10 2\n", {"12.5/3", "-10.0/2", "eof"}},
-      {"empty", "", {"eof"}},
-      {"blank lines only", "\n \n\t\n", {"eof"}},
-      {"depth with no minutes", "60 10\n20\n", {"60.0/10", "end 20.0", "eof"}},
-      {"depth with no minutes, blanks after", "60 10\n20  \n\n", {"60.0/10", "end 20.0", "eof"}},
-      {"text on the first line", "sixty 10\n", {"unreadable@1"}},
-      {"text in place of a depth", "60 10\nabc 5\n30 5\n", {"60.0/10", "unreadable@2"}},
-      {"text in place of minutes", "60 10\n\n30 x\n", {"60.0/10", "unreadable@3"}},
-      {"text after blank lines", "60 10\n\n\n  junk\n", {"60.0/10", "unreadable@4"}},
-      {"minutes beyond 16 bits", "60 40000\n60 -40000\n60 99999999999\n",
-       {"60.0/32767", "60.0/-32768", "60.0/32767", "eof"}},
-      {"minutes at the 16-bit limits", "60 32767\n60 -32768\n", {"60.0/32767", "60.0/-32768", "eof"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(read_all(c.text), c.expected);
-  }
-}
-
-TEST(RecordedMinutes, SamplesTimesPeriodTruncated) {
-  struct Case {
-    int16_t samples;
-    float period;
-    int16_t expected;
-  };
-  const std::vector<Case> cases = {
-      {2, 1.0f, 2},  {5, 0.5f, 2},   {4, 0.5f, 2},  {1, 0.5f, 0},         {0, 1.0f, 0},
-      {3, 0.1f, 0},  {10, 0.1f, 1},  {7, 2.5f, 17}, {30000, 2.0f, 32767},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.samples << " samples of " << c.period << " min");
-    EXPECT_EQ(recorded_minutes(c.samples, c.period), c.expected);
-  }
-}
-
-TEST(WriteProfileRecord, DepthWithOneDecimalAndWholeMinutes) {
-  TextFile file("");
-  write_profile_record(file.get(), 60.0f, 10, 1.0f);
-  write_profile_record(file.get(), 12.34f, 2, 1.0f);
-  write_profile_record(file.get(), 12.36f, 5, 0.5f);
-  write_profile_record(file.get(), 0.05f, 1, 1.0f);
-  write_profile_record(file.get(), -3.0f, 3, 1.0f);
-  write_profile_record(file.get(), 18.288f, 20, 1.0f);
-  EXPECT_EQ(file.contents(), "60.0 10\n12.3 2\n12.4 2\n0.1 1\n-3.0 3\n18.3 20\n");
-}
-
-TEST(ProfileFile, WrittenFileReplaysTheSameLegs) {
-  TextFile file("");
-  const DepthUnits metres = units_of("m", 0.3048f);
-  write_profile_units(file.get(), metres);
-  write_profile_record(file.get(), 18.0f, 20, 1.0f);
-  write_profile_record(file.get(), 6.0f, 6, 0.5f);
-  file.contents();
-  std::rewind(file.get());
-  DepthUnits units;
-  ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::name_and_factor);
-  EXPECT_STREQ(units.name, "m");
-  EXPECT_EQ(units.factor, 0.3048f);
-  ProfileRecord record;
-  int line = -1;
-  ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-  EXPECT_EQ(record.depth, 18.0f);
-  EXPECT_EQ(record.minutes, 20);
-  ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-  EXPECT_EQ(record.depth, 6.0f);
-  EXPECT_EQ(record.minutes, 3);
-  EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
+    ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
+    EXPECT_EQ(record.depth, 18.0f);
+    EXPECT_EQ(record.minutes, 20);
+    ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
+    EXPECT_EQ(record.depth, 6.0f);
+    EXPECT_EQ(record.minutes, 3);
+    EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
 }
 
 }  // namespace

@@ -2,134 +2,19 @@
 // the prompts and recorded with -o, their replay with -p, and the log written
 // with -l, compared byte for byte with what the file formats prescribe.
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "terminal_session.h"
+#include "test_support.h"
 
 namespace {
-
-constexpr int kWaitMs = 20000;
-const char* const kDepthPrompt = "Enter Depth ('q' to quit): ";
-const char* const kDurationPrompt = "Enter Duration (min): ";
 
 // Three compartments: half-times 10, 20 and 40 minutes, surface M-values 60,
 // 50 and 40 fsw.
 const char* const kSmallModel = "10 60\n20 50\n40 40\n";
-const std::string kWorkman = std::string(DECOSIM_SOURCE_DIR) + "/models/usn-workman-1965.model";
-
-// A scratch directory, removed with everything in it at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "decosim-records-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& contents) const
-    {
-        std::ofstream out(file(name), std::ios::binary);
-        out << contents;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        if (!in)
-            return "<missing " + name + ">";
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        return contents.str();
-    }
-
-private:
-    std::string path_;
-};
-
-// The program on an 80x25 terminal, started in the scratch directory so that
-// file names can be given relative to it.
-SessionOptions program(const ScratchDirectory& directory, std::vector<std::string> arguments)
-{
-    SessionOptions options;
-    options.program = DECOSIM_BINARY;
-    options.arguments = std::move(arguments);
-    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
-    options.rows = 25;
-    options.columns = 80;
-    options.working_directory = directory.path();
-    return options;
-}
-
-struct Leg {
-    std::string depth;
-    std::string minutes;
-};
-
-// Answers the two prompts for each leg; each depth prompt is awaited, so a
-// leg is typed only once the one before it has run.
-testing::AssertionResult type_legs(TerminalSession& session, const std::vector<Leg>& legs)
-{
-    for (const Leg& leg : legs) {
-        if (!session.wait_for_text(kDepthPrompt, kWaitMs))
-            return testing::AssertionFailure() << "no depth prompt before leg " << leg.depth << "\n"
-                                               << session.screen_dump();
-        session.type(leg.depth + "\r");
-        if (!session.wait_for_text(kDurationPrompt, kWaitMs))
-            return testing::AssertionFailure() << "no duration prompt for leg " << leg.depth << "\n"
-                                               << session.screen_dump();
-        session.type(leg.minutes + "\r");
-    }
-    return testing::AssertionSuccess();
-}
-
-// Waits for the depth prompt, answers q and expects the exit status 0.
-testing::AssertionResult quit(TerminalSession& session)
-{
-    if (!session.wait_for_text(kDepthPrompt, kWaitMs))
-        return testing::AssertionFailure() << "no depth prompt to quit at\n" << session.screen_dump();
-    session.type("q\r");
-    const int status = session.wait_exit(kWaitMs);
-    if (status != 0)
-        return testing::AssertionFailure() << "exit status " << status << " after q";
-    return testing::AssertionSuccess();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The header of a log takes four lines; the depth column of every line after it.
-constexpr size_t kLogHeaderLines = 4;
-std::vector<std::string> logged_depths(const std::string& log)
-{
-    std::vector<std::string> depths;
-    const std::vector<std::string> lines = lines_of(log);
-    for (size_t i = kLogHeaderLines; i < lines.size(); ++i)
-        depths.push_back(lines[i].substr(0, lines[i].find('\t')));
-    return depths;
-}
 
 std::vector<std::string> repeated(const std::string& text, size_t count)
 {
@@ -172,9 +57,9 @@ TEST(RecordedProfiles, TypedLegsAreRecordedAndReplayToTheSameLog)
         ScratchDirectory directory;
         {
             std::vector<std::string> arguments = c.unit_arguments;
-            for (const char* word : {"-m", kWorkman.c_str(), "-o", "typed.profile", "-l", "typed.log"})
+            for (const char* word : {"-m", kWorkmanModel.c_str(), "-o", "typed.profile", "-l", "typed.log"})
                 arguments.push_back(word);
-            TerminalSession session(program(directory, arguments));
+            TerminalSession session(decosim_options(arguments, directory.path()));
             ASSERT_TRUE(type_legs(session, c.legs));
             ASSERT_TRUE(quit(session));
         }
@@ -183,8 +68,9 @@ TEST(RecordedProfiles, TypedLegsAreRecordedAndReplayToTheSameLog)
         EXPECT_EQ(logged_depths(typed_log), c.depths);
 
         {
-            TerminalSession session(program(directory, {"-m", kWorkman, "-p", "typed.profile", "-l", "replayed.log"}));
-            EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+            TerminalSession session(
+                decosim_options({"-m", kWorkmanModel, "-p", "typed.profile", "-l", "replayed.log"}, directory.path()));
+            EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
         }
         EXPECT_EQ(directory.read("replayed.log"), typed_log);
     }
@@ -197,7 +83,8 @@ TEST(RecordedProfiles, RecordedMinutesAreTheSamplesTimesThePeriodTruncated)
     ScratchDirectory directory;
     {
         TerminalSession session(
-            program(directory, {"-m", kWorkman, "-s", "0.5", "-o", "typed.profile", "-l", "typed.log"}));
+            decosim_options({"-m", kWorkmanModel, "-s", "0.5", "-o", "typed.profile", "-l", "typed.log"},
+                            directory.path()));
         ASSERT_TRUE(type_legs(session, {{"60", "2.7"}}));
         ASSERT_TRUE(quit(session));
     }
@@ -205,8 +92,9 @@ TEST(RecordedProfiles, RecordedMinutesAreTheSamplesTimesThePeriodTruncated)
     EXPECT_EQ(logged_depths(directory.read("typed.log")), repeated("60.0", 5));
     {
         TerminalSession session(
-            program(directory, {"-m", kWorkman, "-s", "0.5", "-p", "typed.profile", "-l", "replayed.log"}));
-        EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+            decosim_options({"-m", kWorkmanModel, "-s", "0.5", "-p", "typed.profile", "-l", "replayed.log"},
+                            directory.path()));
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
     }
     EXPECT_EQ(logged_depths(directory.read("replayed.log")), repeated("60.0", 4));
 }
@@ -272,7 +160,7 @@ TEST(LogFiles, HeaderAndSampleLinesOfASmallModel)
         {"the last -m names the model",
          "small.model",
          kSmallModel,
-         {"-m", kWorkman},
+         {"-m", kWorkmanModel},
          {{"60", "1"}},
          "Model: small.model   Sample period: 1.000000 min\n\n" + percent_titles + "60.0\t9     6     5     \n"},
         {"a model without compartments",
@@ -303,7 +191,7 @@ TEST(LogFiles, HeaderAndSampleLinesOfASmallModel)
         for (const std::string& word : {std::string("-m"), c.model_file, std::string("-l"), std::string("run.log")})
             arguments.push_back(word);
         {
-            TerminalSession session(program(directory, arguments));
+            TerminalSession session(decosim_options(arguments, directory.path()));
             ASSERT_TRUE(type_legs(session, c.legs));
             ASSERT_TRUE(quit(session));
         }
@@ -370,8 +258,8 @@ TEST(RecordedProfiles, ReplayedFilesWithAndWithoutAUnitLine)
         for (const char* word : {"-m", "small.model", "-p", "dive.profile", "-l", "run.log"})
             arguments.push_back(word);
         {
-            TerminalSession session(program(directory, arguments));
-            EXPECT_EQ(session.wait_exit(kWaitMs), 0);
+            TerminalSession session(decosim_options(arguments, directory.path()));
+            EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
         }
         EXPECT_EQ(directory.read("run.log"), c.log);
     }
@@ -383,9 +271,10 @@ TEST(RecordedProfiles, AutomaticAscentAndEmptyLegsAreNotRecorded)
 {
     ScratchDirectory directory;
     {
-        TerminalSession session(program(directory, {"-m", kWorkman, "-o", "typed.profile", "-l", "typed.log"}));
+        TerminalSession session(
+            decosim_options({"-m", kWorkmanModel, "-o", "typed.profile", "-l", "typed.log"}, directory.path()));
         ASSERT_TRUE(type_legs(session, {{"50", "0"}, {"100", "40"}}));
-        ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs)) << session.screen_dump();
+        ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kRunWaitMs)) << session.screen_dump();
         // Rows of the nine-compartment model: limit line 12, prompt row 13.
         ASSERT_EQ(session.text_at(12, 15, 8), "Ceiling:") << session.screen_dump();
         session.type("d\r");
@@ -395,7 +284,7 @@ TEST(RecordedProfiles, AutomaticAscentAndEmptyLegsAreNotRecorded)
                 return session.text_at(12, 15, 4) == "NDL:"
                     && session.text_at(13, 15, 28) == std::string(kDepthPrompt) + " ";
             },
-            kWaitMs))
+            kRunWaitMs))
             << session.screen_dump();
         ASSERT_TRUE(quit(session));
     }

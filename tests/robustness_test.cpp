@@ -3,143 +3,38 @@
 // threshold, unreadable replay records, over-long replies and durations.
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "terminal_session.h"
+#include "test_support.h"
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 constexpr int kLongWaitMs = 60000;
-const char* const kDepthPrompt = "Enter Depth ('q' to quit): ";
-const char* const kDurationPrompt = "Enter Duration (min): ";
-const std::string kWorkman = std::string(DECOSIM_SOURCE_DIR) + "/models/usn-workman-1965.model";
-// Screen rows of the nine-compartment Workman model: status lines n + 2 and
-// n + 3, prompt row n + 4.
-constexpr int kStatusRow = 11;
-constexpr int kPromptRow = 13;
+// Column of the status lines and the prompt.
 constexpr int kStatusColumn = 15;
 constexpr int kWorkmanCompartments = 9;
-
-// A scratch directory, removed with everything in it at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "decosim-robust-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& contents) const
-    {
-        std::ofstream out(file(name), std::ios::binary);
-        out << contents;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        if (!in)
-            return "<missing " + name + ">";
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        return contents.str();
-    }
-
-private:
-    std::string path_;
-};
 
 // The program on a terminal of the given size in the scratch directory. With
 // `error_file`, its standard error goes to that file instead of the terminal.
 SessionOptions program(const ScratchDirectory& directory, std::vector<std::string> arguments, int rows = 25,
                        const std::string& error_file = "")
 {
-    SessionOptions options;
-    if (error_file.empty()) {
-        options.program = DECOSIM_BINARY;
-        options.arguments = std::move(arguments);
-    } else {
+    SessionOptions options = decosim_options(std::move(arguments), directory.path());
+    if (!error_file.empty()) {
+        options.arguments.insert(options.arguments.begin(),
+                                 {"-c", "exec \"$0\" \"$@\" 2>" + error_file, options.program});
         options.program = "/bin/sh";
-        options.arguments = {"-c", "exec \"$0\" \"$@\" 2>" + error_file, DECOSIM_BINARY};
-        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     }
-    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
     options.rows = rows;
-    options.columns = 80;
-    options.working_directory = directory.path();
     return options;
-}
-
-struct Leg {
-    std::string depth;
-    std::string minutes;
-};
-
-// Answers the two prompts for each leg, each once its prompt shows.
-testing::AssertionResult type_legs(TerminalSession& session, const std::vector<Leg>& legs)
-{
-    for (const Leg& leg : legs) {
-        if (!session.wait_for_text(kDepthPrompt, kWaitMs))
-            return testing::AssertionFailure() << "no depth prompt before leg " << leg.depth << "\n"
-                                               << session.screen_dump();
-        session.type(leg.depth + "\r");
-        if (!session.wait_for_text(kDurationPrompt, kWaitMs))
-            return testing::AssertionFailure() << "no duration prompt for leg " << leg.depth << "\n"
-                                               << session.screen_dump();
-        session.type(leg.minutes + "\r");
-    }
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult quit(TerminalSession& session)
-{
-    if (!session.wait_for_text(kDepthPrompt, kWaitMs))
-        return testing::AssertionFailure() << "no depth prompt to quit at\n" << session.screen_dump();
-    session.type("q\r");
-    const int status = session.wait_exit(kWaitMs);
-    if (status != 0)
-        return testing::AssertionFailure() << "exit status " << status << " after q";
-    return testing::AssertionSuccess();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-constexpr size_t kLogHeaderLines = 4;
-
-// The sample lines of a log (the header's four lines left out).
-std::vector<std::string> sample_lines(const std::string& log)
-{
-    std::vector<std::string> lines = lines_of(log);
-    if (lines.size() < kLogHeaderLines)
-        return {};
-    return std::vector<std::string>(lines.begin() + kLogHeaderLines, lines.end());
 }
 
 size_t count_sample_lines(const std::string& log)
@@ -154,7 +49,7 @@ size_t count_sample_lines(const std::string& log)
 // "%d h %d m"); -1 when it cannot be read.
 int shown_bottom_time(const TerminalSession& session)
 {
-    const std::string row = session.row_text(kStatusRow);
+    const std::string row = session.row_text(kStatusRow1);
     std::smatch match;
     if (std::regex_search(row, match, std::regex(R"(BT: (\d+) h (\d+) m)")))
         return std::stoi(match[1]) * 60 + std::stoi(match[2]);
@@ -167,7 +62,7 @@ int shown_bottom_time(const TerminalSession& session)
 // last bytes a child writes may reach the pty's reader after its exit).
 bool terminal_given_back(TerminalSession& session)
 {
-    return session.wait_until([&] { return !session.alternate_screen_active(); }, kWaitMs);
+    return session.wait_until([&] { return !session.alternate_screen_active(); }, kRunWaitMs);
 }
 
 // Checks that every sample line of a nine-compartment percent log at 60 ft is
@@ -211,12 +106,12 @@ TEST(KilledRuns, SignalsDuringALongLegKeepTheFilesComplete)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory directory;
-        TerminalSession session(program(directory, {"-m", kWorkman, "-l", "run.log", "-o", "dive.profile"}));
+        TerminalSession session(program(directory, {"-m", kWorkmanModel, "-l", "run.log", "-o", "dive.profile"}));
         ASSERT_TRUE(type_legs(session, {{"60", "30000"}}));
         constexpr size_t kLinesBeforeSignal = 20;
         ASSERT_TRUE(
             session.wait_until([&] { return count_sample_lines(directory.read("run.log")) >= kLinesBeforeSignal; },
-                               kWaitMs))
+                               kRunWaitMs))
             << session.screen_dump();
         EXPECT_TRUE(session.alternate_screen_active());
         // The bottom time on the screen counts the samples drawn so far (the
@@ -235,7 +130,7 @@ TEST(KilledRuns, SignalsDuringALongLegKeepTheFilesComplete)
             session.hang_up();
             break;
         }
-        EXPECT_EQ(session.wait_exit(kWaitMs), c.status);
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), c.status);
         if (c.way != Way::hang_up) {
             EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
         }
@@ -252,12 +147,12 @@ TEST(KilledRuns, SignalsDuringALongLegKeepTheFilesComplete)
 TEST(KilledRuns, SigtermAtThePromptKeepsTheLegsSoFar)
 {
     ScratchDirectory directory;
-    TerminalSession session(program(directory, {"-m", kWorkman, "-l", "run.log", "-o", "dive.profile"}));
+    TerminalSession session(program(directory, {"-m", kWorkmanModel, "-l", "run.log", "-o", "dive.profile"}));
     ASSERT_TRUE(type_legs(session, {{"60", "2"}}));
-    ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kRunWaitMs)) << session.screen_dump();
     EXPECT_TRUE(session.alternate_screen_active());
     session.send_signal(SIGTERM);
-    EXPECT_EQ(session.wait_exit(kWaitMs), 128 + SIGTERM);
+    EXPECT_EQ(session.wait_exit(kRunWaitMs), 128 + SIGTERM);
     EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
     EXPECT_EQ(directory.read("dive.profile"), "u:ft:1.0000\n60.0 2\n");
     const std::string log = directory.read("run.log");
@@ -270,7 +165,7 @@ TEST(RunLimits, ReplayOfFortyThousandSamplesRunsToTheEnd)
 {
     ScratchDirectory directory;
     directory.write("long.profile", "30 20000\n0 20000\n");
-    TerminalSession session(program(directory, {"-m", kWorkman, "-p", "long.profile", "-l", "run.log"}));
+    TerminalSession session(program(directory, {"-m", kWorkmanModel, "-p", "long.profile", "-l", "run.log"}));
     EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
     const std::vector<std::string> lines = sample_lines(directory.read("run.log"));
     ASSERT_EQ(lines.size(), 40000u);
@@ -321,29 +216,26 @@ TEST(RunLimits, TerminalRowsForTheCompartments)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory directory;
-        std::string model = kWorkman;
+        std::string model = kWorkmanModel;
         if (!c.model.empty()) {
             directory.write("test.model", c.model);
             model = "test.model";
         }
         SessionOptions options = program(directory, {"-m", model, "-l", "run.log"}, c.rows, "errors.txt");
-        options.set_environment = c.environment;
-        for (const auto& setting : c.environment)
-            options.unset_environment.erase(std::remove(options.unset_environment.begin(),
-                                                        options.unset_environment.end(), setting.first),
-                                            options.unset_environment.end());
+        for (const auto& [name, value] : c.environment)
+            set_environment(options, name, value);
         TerminalSession session(options);
         if (!c.refusal.empty()) {
-            EXPECT_EQ(session.wait_exit(kWaitMs), 1);
+            EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
             EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
             EXPECT_EQ(directory.read("errors.txt"), c.refusal);
             continue;
         }
         const int prompt_row = c.compartments + 4;
-        ASSERT_TRUE(session.wait_for_text_at(prompt_row, kStatusColumn, kDepthPrompt, kWaitMs))
+        ASSERT_TRUE(session.wait_for_text_at(prompt_row, kStatusColumn, kDepthPrompt, kRunWaitMs))
             << session.screen_dump();
         ASSERT_TRUE(type_legs(session, {{"60", "3"}}));
-        ASSERT_TRUE(session.wait_for_text_at(prompt_row, kStatusColumn, kDepthPrompt, kWaitMs))
+        ASSERT_TRUE(session.wait_for_text_at(prompt_row, kStatusColumn, kDepthPrompt, kRunWaitMs))
             << session.screen_dump();
         const std::string status_line = "Dive: 1  Depth: 60.0 ft  BT: 3 min ";
         EXPECT_EQ(session.text_at(c.compartments + 2, kStatusColumn, static_cast<int>(status_line.size())), status_line)
@@ -370,10 +262,10 @@ TEST(RunLimits, SurfaceIntervalOfFiveMinutesStartsANewDive)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.surface_minutes);
         ScratchDirectory directory;
-        TerminalSession session(program(directory, {"-m", kWorkman}));
+        TerminalSession session(program(directory, {"-m", kWorkmanModel}));
         ASSERT_TRUE(type_legs(session, {{"60", "10"}, {"0", c.surface_minutes}, {"60", "1"}}));
-        ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs));
-        EXPECT_EQ(session.text_at(kStatusRow, kStatusColumn, static_cast<int>(c.status_line.size()) + 1),
+        ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kRunWaitMs));
+        EXPECT_EQ(session.text_at(kStatusRow1, kStatusColumn, static_cast<int>(c.status_line.size()) + 1),
                   c.status_line + " ")
             << session.screen_dump();
         ASSERT_TRUE(quit(session));
@@ -402,8 +294,8 @@ TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
         ScratchDirectory directory;
         directory.write("dive.profile", c.profile);
         TerminalSession session(
-            program(directory, {"-m", kWorkman, "-p", "dive.profile", "-l", "run.log"}, 25, "errors.txt"));
-        EXPECT_EQ(session.wait_exit(kWaitMs), 1);
+            program(directory, {"-m", kWorkmanModel, "-p", "dive.profile", "-l", "run.log"}, 25, "errors.txt"));
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
         EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
         const std::string errors = directory.read("errors.txt");
         EXPECT_TRUE(std::regex_match(errors, c.error)) << errors;
@@ -421,11 +313,11 @@ TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
 TEST(RunLimits, OverlongDepthReplyIsCut)
 {
     ScratchDirectory directory;
-    TerminalSession session(program(directory, {"-m", kWorkman}));
+    TerminalSession session(program(directory, {"-m", kWorkmanModel}));
     ASSERT_TRUE(type_legs(session, {{std::string(300, '1'), "1"}}));
-    ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kWaitMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text(kDepthPrompt, kRunWaitMs)) << session.screen_dump();
     const std::string status_line = "Dive: 1  Depth: 10000.0 ft  BT: 1 min ";
-    EXPECT_EQ(session.text_at(kStatusRow, kStatusColumn, static_cast<int>(status_line.size())), status_line)
+    EXPECT_EQ(session.text_at(kStatusRow1, kStatusColumn, static_cast<int>(status_line.size())), status_line)
         << session.screen_dump();
     EXPECT_EQ(session.text_at(kPromptRow + 1, 4, 6), "  0.0|") << session.screen_dump();
     EXPECT_EQ(session.text_at(kPromptRow + 2, 4, 6), " 20.0|") << session.screen_dump();
@@ -448,11 +340,11 @@ TEST(RunLimits, DurationsBeyondTheLegLimitAreCutAndRecordedSo)
         SCOPED_TRACE(c.period);
         ScratchDirectory directory;
         TerminalSession session(
-            program(directory, {"-m", kWorkman, "-s", c.period, "-o", "dive.profile", "-l", "run.log"}));
+            program(directory, {"-m", kWorkmanModel, "-s", c.period, "-o", "dive.profile", "-l", "run.log"}));
         ASSERT_TRUE(type_legs(session, {{"30", "-5"}, {"60", "100000"}}));
-        EXPECT_TRUE(session.wait_until([&] { return directory.read("dive.profile") == c.recorded; }, kWaitMs))
+        EXPECT_TRUE(session.wait_until([&] { return directory.read("dive.profile") == c.recorded; }, kRunWaitMs))
             << directory.read("dive.profile");
-        ASSERT_TRUE(session.wait_until([&] { return count_sample_lines(directory.read("run.log")) >= 1; }, kWaitMs));
+        ASSERT_TRUE(session.wait_until([&] { return count_sample_lines(directory.read("run.log")) >= 1; }, kRunWaitMs));
         session.type("q");  // ends the leg
         ASSERT_TRUE(quit(session));
         EXPECT_EQ(directory.read("dive.profile"), c.recorded);
@@ -469,7 +361,7 @@ TEST(RunLimits, ReplayedDurationBeyondTheLegLimitIsCut)
 {
     ScratchDirectory directory;
     directory.write("long.profile", "60 100000\n");
-    TerminalSession session(program(directory, {"-m", kWorkman, "-p", "long.profile", "-l", "run.log"}));
+    TerminalSession session(program(directory, {"-m", kWorkmanModel, "-p", "long.profile", "-l", "run.log"}));
     EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
     const std::vector<std::string> lines = sample_lines(directory.read("run.log"));
     EXPECT_EQ(lines.size(), 32767u);
@@ -496,14 +388,11 @@ TEST(RunLimits, ReplayedDepthsAreHeldWithinTenThousandFeet)
         ScratchDirectory directory;
         directory.write("dive.profile", c.profile);
         std::vector<std::string> arguments = c.options;
-        for (const char* word : {"-m", kWorkman.c_str(), "-p", "dive.profile", "-l", "run.log"})
+        for (const char* word : {"-m", kWorkmanModel.c_str(), "-p", "dive.profile", "-l", "run.log"})
             arguments.push_back(word);
         TerminalSession session(program(directory, arguments));
-        EXPECT_EQ(session.wait_exit(kWaitMs), 0);
-        std::vector<std::string> depths;
-        for (const std::string& line : sample_lines(directory.read("run.log")))
-            depths.push_back(line.substr(0, line.find('\t')));
-        EXPECT_EQ(depths, c.depths);
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+        EXPECT_EQ(logged_depths(directory.read("run.log")), c.depths);
     }
 }
 

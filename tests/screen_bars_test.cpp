@@ -11,58 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "terminal_session.h"
+#include "test_support.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
-const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";
-const std::string kDepthPrompt = "Enter Depth ('q' to quit): ";
 const std::string kPercentHeader100 = " 10| 20| 30| 40| 50| 60| 70| 80| 90|100|  % Allowed N2";
 const std::string kPercentHeader200 = " 20| 40| 60| 80|100|120|140|160|180|200|  % Allowed N2";
 const std::string kPressureHeader10 = " 10| 20| 30| 40| 50| 60| 70| 80| 90|100|  ft sea water abs.";
 const std::string kPressureHeader20 = " 20| 40| 60| 80|100|120|140|160|180|200|  ft sea water abs.";
-constexpr int kStatusRow1 = 11;
-constexpr int kPromptRow = 13;
-
-SessionOptions decosim(std::vector<std::string> arguments)
-{
-    SessionOptions options;
-    options.program = DECOSIM_BINARY;
-    options.arguments = std::move(arguments);
-    options.rows = 25;
-    options.columns = 80;
-    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
-    return options;
-}
-
-std::string padded(const std::string& text, int from_column)
-{
-    return text + std::string(80 - from_column - text.size(), ' ');
-}
-
-bool wait_for_prompt(TerminalSession& session)
-{
-    return session.wait_until(
-        [&] {
-            return session.text_at(kPromptRow, 15, 65) == padded(kDepthPrompt, 15) && session.cursor_row() == kPromptRow
-                && session.cursor_column() == 15 + static_cast<int>(kDepthPrompt.size());
-        },
-        kTimeoutMs);
-}
-
-// Runs one leg typed at the prompts and waits until it is over.
-void run_leg(TerminalSession& session, const std::string& depth, const std::string& minutes,
-             const std::string& status_line1)
-{
-    session.type(depth + "\r" + minutes + "\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, padded(status_line1, 15), kTimeoutMs))
-        << session.screen_dump();
-    ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
-}
 
 struct Bar {
     int blanks;        // highlighted blanks: the allowed range
@@ -109,7 +68,7 @@ void expect_trend_marks(const TerminalSession& session, char mark)
 
 TEST(ScreenBars, PercentBarsLoadingAtDepthAndUnloadingAtTheSurface)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     run_leg(session, "100", "10", "Dive: 1  Depth: 100.0 ft  BT: 10 min");
 
@@ -177,7 +136,7 @@ TEST(ScreenBars, CompressedScalesInDecompression)
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments = c.options;
         arguments.insert(arguments.end(), {"-m", kWorkmanModel});
-        TerminalSession session(decosim(arguments));
+        TerminalSession session(decosim_options(arguments));
         ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
         run_leg(session, "130", "35", "Dive: 1  Depth: 130.0 ft  BT: 35 min");
 
@@ -220,7 +179,7 @@ TEST(ScreenBars, LongBarsAreCutAtTheRightEdge)
         SCOPED_TRACE(c.name);
         std::vector<std::string> arguments = c.options;
         arguments.insert(arguments.end(), {"-m", kWorkmanModel});
-        SessionOptions options = decosim(arguments);
+        SessionOptions options = decosim_options(arguments);
         options.columns = c.columns;
         if (c.width != nullptr) {
             options.unset_environment = {"LINES", "COLUMNS"};
@@ -239,12 +198,12 @@ TEST(ScreenBars, LongBarsAreCutAtTheRightEdge)
 
 TEST(ScreenBars, KeyTSwitchesGraphsDuringALeg)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     // At 20 ft (41.87 fsw inspired) no compartment ever reaches its M-value or
     // 100 fsw: the normal scales all along the leg.
     session.type("20\r30000\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 20.0 ft", kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 20.0 ft", kScreenWaitMs))
         << session.screen_dump();
     ASSERT_EQ(session.text_at(0, 10, 70), padded(kPercentHeader100, 10)) << session.screen_dump();
 
@@ -259,7 +218,7 @@ TEST(ScreenBars, KeyTSwitchesGraphsDuringALeg)
                     return false;
             return true;
         },
-        kTimeoutMs))
+        kScreenWaitMs))
         << "expected the pressure header and bars without value text\n"
         << session.screen_dump();
     for (int row = 1; row <= 9; ++row) {
@@ -269,8 +228,8 @@ TEST(ScreenBars, KeyTSwitchesGraphsDuringALeg)
     }
 
     session.type("t");
-    ASSERT_TRUE(session.wait_for_text_at(0, 10, padded(kPercentHeader100, 10), kTimeoutMs)) << session.screen_dump();
-    ASSERT_TRUE(session.wait_until([&] { return session.row_text(9).find('.') != std::string::npos; }, kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(0, 10, padded(kPercentHeader100, 10), kScreenWaitMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_until([&] { return session.row_text(9).find('.') != std::string::npos; }, kScreenWaitMs))
         << "no value text after the percent bar\n"
         << session.screen_dump();
 

@@ -8,91 +8,18 @@
 // one-minute sample at (depth + 33) x 0.79 fsw inspired nitrogen.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "terminal_session.h"
+#include "test_support.h"
 
 namespace {
-
-constexpr int kTimeoutMs = 10000;
-const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";
-const std::string kDepthPrompt = "Enter Depth ('q' to quit): ";
-const std::string kDurationPrompt = "Enter Duration (min): ";
-// Rows of the nine-compartment layout.
-constexpr int kStatusRow1 = 11;
-constexpr int kStatusRow2 = 12;
-constexpr int kPromptRow = 13;
-constexpr int kAxisTopRow = 14;
-
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        char name[] = "/tmp/decosim-screen-dive.XXXXXX";
-        if (mkdtemp(name) != nullptr)
-            path_ = name;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return !path_.empty(); }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file) << text;
-        return file;
-    }
-
-private:
-    std::string path_;
-};
-
-SessionOptions decosim(std::vector<std::string> arguments)
-{
-    SessionOptions options;
-    options.program = DECOSIM_BINARY;
-    options.arguments = std::move(arguments);
-    options.rows = 25;
-    options.columns = 80;
-    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
-    return options;
-}
 
 int length(const std::string& text)
 {
     return static_cast<int>(text.size());
-}
-
-// The text followed by blanks to the end of the row.
-std::string padded(const std::string& text, int from_column)
-{
-    return text + std::string(80 - from_column - text.size(), ' ');
-}
-
-// Waits until a prompt stands alone on the prompt row with the cursor after it.
-bool wait_for_prompt(TerminalSession& session, const std::string& prompt, int row = kPromptRow)
-{
-    return session.wait_until(
-        [&] {
-            return session.text_at(row, 15, 65) == padded(prompt, 15) && session.cursor_row() == row
-                && session.cursor_column() == 15 + length(prompt);
-        },
-        kTimeoutMs);
-}
-
-bool wait_for_status(TerminalSession& session, const std::string& line1)
-{
-    return session.wait_for_text_at(kStatusRow1, 15, padded(line1, 15), kTimeoutMs);
 }
 
 void expect_normal_video(const TerminalSession& session, int row, int from, int to)
@@ -111,15 +38,16 @@ void expect_ndl_column(const TerminalSession& session, const std::vector<std::st
 
 TEST(ScreenDive, TypedLegIsEchoedRunsAndGivesThePromptBack)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
 
     session.type("100");
-    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDepthPrompt + "100", kTimeoutMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDepthPrompt + "100", kScreenWaitMs)) << session.screen_dump();
     session.type("\r");
     ASSERT_TRUE(wait_for_prompt(session, kDurationPrompt)) << session.screen_dump();
     session.type("20");
-    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDurationPrompt + "20", kTimeoutMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDurationPrompt + "20", kScreenWaitMs))
+        << session.screen_dump();
     session.type("\r");
 
     ASSERT_TRUE(wait_for_status(session, "Dive: 1  Depth: 100.0 ft  BT: 20 min")) << session.screen_dump();
@@ -132,23 +60,23 @@ TEST(ScreenDive, RepliesBeginningWithLowerCaseQEndTheRun)
 {
     for (const std::string reply : {"q\r", "quit\r"}) {
         SCOPED_TRACE("reply " + reply.substr(0, reply.size() - 1));
-        TerminalSession session(decosim({"-m", kWorkmanModel}));
+        TerminalSession session(decosim_options({"-m", kWorkmanModel}));
         ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
         ASSERT_TRUE(session.alternate_screen_active());
         session.type(reply);
-        EXPECT_EQ(session.wait_exit(kTimeoutMs), 0) << session.screen_dump();
+        EXPECT_EQ(session.wait_exit(kScreenWaitMs), 0) << session.screen_dump();
         EXPECT_FALSE(session.alternate_screen_active()) << session.screen_dump();
     }
 }
 
 TEST(ScreenDive, CapitalQReadsAsTheSurface)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("Q\r");
     ASSERT_TRUE(wait_for_prompt(session, kDurationPrompt)) << session.screen_dump();
     session.type("2\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 2 min", 15), kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 2 min", 15), kScreenWaitMs))
         << session.screen_dump();
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     EXPECT_EQ(session.text_at(kStatusRow1, 15, 65), padded("Dive: 1  Depth: 0.0 ft  BT: 0 min", 15))
@@ -157,7 +85,7 @@ TEST(ScreenDive, CapitalQReadsAsTheSurface)
 
 TEST(ScreenDive, NoDecompressionColumnBeforeAndDuringADive)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     // Saturated at the surface: 0 and 20 ft lie below every M-value; at 40 ft
     // the 40-min compartment (M 56) reaches its M-value after 169.7 minutes.
@@ -180,7 +108,7 @@ TEST(ScreenDive, NoDecompressionColumnShowsStarsForAThousandMinutesOrMore)
     ScratchDirectory directory;
     ASSERT_TRUE(directory.ok());
     const std::string model = directory.write("slow.model", "240 37.85\n");
-    TerminalSession session(decosim({"-m", model}));
+    TerminalSession session(decosim_options({"-m", model}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, 5)) << session.screen_dump();
     EXPECT_EQ(session.text_at(7, 4, 6), " 15.0|") << session.screen_dump();
     EXPECT_EQ(session.text_at(24, 4, 6), "270.0|") << session.screen_dump();
@@ -192,7 +120,7 @@ TEST(ScreenDive, NoDecompressionColumnShowsStarsForAThousandMinutesOrMore)
 
 TEST(ScreenDive, SurfaceIntervalsJoinOrStartDivesAndNitrogenCarriesOver)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("60\r20\r");
     ASSERT_TRUE(wait_for_status(session, "Dive: 1  Depth: 60.0 ft  BT: 20 min")) << session.screen_dump();
@@ -200,7 +128,7 @@ TEST(ScreenDive, SurfaceIntervalsJoinOrStartDivesAndNitrogenCarriesOver)
 
     // Four minutes at the surface join the next descent to the dive.
     session.type("0\r4\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 4 min", 15), kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 4 min", 15), kScreenWaitMs))
         << session.screen_dump();
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("60\r1\r");
@@ -212,7 +140,7 @@ TEST(ScreenDive, SurfaceIntervalsJoinOrStartDivesAndNitrogenCarriesOver)
     // limit where a first dive would have 52: the 40-min compartment still
     // holds nitrogen from dive 1.
     session.type("0\r10\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 10 min", 15), kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 10 min", 15), kScreenWaitMs))
         << session.screen_dump();
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("60\r5\r");
@@ -223,7 +151,7 @@ TEST(ScreenDive, SurfaceIntervalsJoinOrStartDivesAndNitrogenCarriesOver)
 
 TEST(ScreenDive, DecompressionStatusAndAutomaticAscent)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("130\r35\r");
     ASSERT_TRUE(wait_for_status(session, "Dive: 1  Depth: 130.0 ft  BT: 35 min")) << session.screen_dump();
@@ -253,7 +181,7 @@ TEST(ScreenDive, DecompressionStatusAndAutomaticAscent)
 
 TEST(ScreenDive, KeyQStopsTheAutomaticAscentAfterOneSample)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("130\r35\r");
     ASSERT_TRUE(wait_for_status(session, "Dive: 1  Depth: 130.0 ft  BT: 35 min")) << session.screen_dump();
@@ -279,7 +207,7 @@ TEST(ScreenDive, AutomaticAscentMessageStandsInReverseVideoWhileItRuns)
 {
     // After 180 min at 250 ft the ascent takes 903 samples, far more output
     // than one read of the terminal takes in, so the running ascent is seen.
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("250\r180\r");
     ASSERT_TRUE(wait_for_status(session, "Dive: 1  Depth: 250.0 ft  BT: 3 h 0 m")) << session.screen_dump();
@@ -288,7 +216,7 @@ TEST(ScreenDive, AutomaticAscentMessageStandsInReverseVideoWhileItRuns)
     const std::string message = "*** autodecompressing ***";
     session.type("d\r");
     ASSERT_TRUE(
-        session.wait_until([&] { return session.text_at(kPromptRow, 15, 65) == padded(message, 15); }, kTimeoutMs))
+        session.wait_until([&] { return session.text_at(kPromptRow, 15, 65) == padded(message, 15); }, kScreenWaitMs))
         << session.screen_dump();
     for (int column = 15; column < 15 + length(message); ++column)
         EXPECT_TRUE(session.attributes_at(kPromptRow, column).reverse) << "column " << column << "\n"
@@ -304,10 +232,10 @@ TEST(ScreenDive, AutomaticAscentMessageStandsInReverseVideoWhileItRuns)
 
 TEST(ScreenDive, AutomaticAscentWithoutCeilingSimulatesNothing)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("d");
-    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDepthPrompt + "d", kTimeoutMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDepthPrompt + "d", kScreenWaitMs)) << session.screen_dump();
     session.type("\r");
     // The echoed "d" goes when the prompt is written again.
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
@@ -318,7 +246,7 @@ TEST(ScreenDive, AutomaticAscentWithoutCeilingSimulatesNothing)
     // One minute at the surface now shows one minute of surface interval and a
     // single plot mark: nothing was simulated for the "d".
     session.type("0\r1\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 1 min", 15), kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow2, 15, padded("NDL: INF  Sfc Int: 1 min", 15), kScreenWaitMs))
         << session.screen_dump();
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     EXPECT_EQ(session.text_at(kAxisTopRow, 10, 3), " * ") << session.screen_dump();
@@ -326,7 +254,7 @@ TEST(ScreenDive, AutomaticAscentWithoutCeilingSimulatesNothing)
 
 TEST(ScreenDive, ArrowKeysTypedWithTheReplyActInTheFirstSample)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     // Down in the first of two samples at 40 ft: 60 ft from then on.
     session.type("40\r2\r\x1bOB");
@@ -348,24 +276,24 @@ TEST(ScreenDive, ArrowKeysTypedWithTheReplyActInTheFirstSample)
 
 TEST(ScreenDive, KeysDuringALegMoveTheDepthAndEndTheLeg)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     session.type("60\r30000\r");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 60.0 ft", kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 60.0 ft", kScreenWaitMs))
         << session.screen_dump();
 
     // With keypad on the terminal is in application cursor mode, where the
     // arrow keys send ESC O B and ESC O A. One axis row is 20 ft.
     session.type("\x1bOB");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 80.0 ft", kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 80.0 ft", kScreenWaitMs))
         << session.screen_dump();
     // While the leg runs the prompt row is empty.
     EXPECT_EQ(session.text_at(kPromptRow, 10, 70), std::string(70, ' ')) << session.screen_dump();
     session.type("\x1bOB");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 100.0 ft", kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 100.0 ft", kScreenWaitMs))
         << session.screen_dump();
     session.type("\x1bOA");
-    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 80.0 ft", kTimeoutMs))
+    ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 80.0 ft", kScreenWaitMs))
         << session.screen_dump();
 
     // Other keys do nothing and are not left over for the prompt; 'q' ends the

@@ -4,81 +4,17 @@
 // the status lines before the first sample.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "terminal_session.h"
+#include "test_support.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
-const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";
 const std::string kPercentHeader = " 10| 20| 30| 40| 50| 60| 70| 80| 90|100|  % Allowed N2";
 const std::string kPressureHeaderFeet = " 10| 20| 30| 40| 50| 60| 70| 80| 90|100|  ft sea water abs.";
-const std::string kDepthPrompt = "Enter Depth ('q' to quit): ";
-
-// A directory of its own for a test's model files, removed afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        char name[] = "/tmp/decosim-screen-frame.XXXXXX";
-        if (mkdtemp(name) != nullptr)
-            path_ = name;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return !path_.empty(); }
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file) << text;
-        return file;
-    }
-
-private:
-    std::string path_;
-};
-
-SessionOptions decosim(std::vector<std::string> arguments,
-                       std::vector<std::pair<std::string, std::string>> environment = {}, int rows = 25)
-{
-    SessionOptions options;
-    options.program = DECOSIM_BINARY;
-    options.arguments = std::move(arguments);
-    options.rows = rows;
-    options.columns = 80;
-    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
-    for (const auto& variable : environment) {
-        options.set_environment.push_back(variable);
-        auto& unset = options.unset_environment;
-        unset.erase(std::remove(unset.begin(), unset.end(), variable.first), unset.end());
-    }
-    return options;
-}
-
-// Waits until the depth prompt stands on `row` with the cursor after it: the
-// first screen has then been drawn completely.
-bool wait_for_prompt(TerminalSession& session, int row = 13)
-{
-    return session.wait_until(
-        [&] {
-            return session.text_at(row, 15, static_cast<int>(kDepthPrompt.size())) == kDepthPrompt
-                && session.cursor_row() == row && session.cursor_column() == 15 + static_cast<int>(kDepthPrompt.size());
-        },
-        kTimeoutMs);
-}
 
 std::string label(double depth)
 {
@@ -107,7 +43,7 @@ void expect_frame(const TerminalSession& session, int compartments, double step)
 
 TEST(ScreenFrame, NineCompartmentsOnAnEightyByTwentyFiveTerminal)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
 
     EXPECT_TRUE(session.alternate_screen_active());
@@ -144,7 +80,7 @@ TEST(ScreenFrame, NineCompartmentsOnAnEightyByTwentyFiveTerminal)
 
 TEST(ScreenFrame, OptionPStartsWithThePressureHeaderAndBars)
 {
-    TerminalSession session(decosim({"-P", "-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-P", "-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
 
     EXPECT_EQ(session.text_at(0, 10, static_cast<int>(kPressureHeaderFeet.size())), kPressureHeaderFeet)
@@ -168,7 +104,7 @@ TEST(ScreenFrame, MetresGiveTheirOwnHeaderLabelsAndStatus)
     // 0.3048 m per foot: 10 x k x 0.3048 truncated in the header cells; axis
     // rows of 20 ft (4 x 5 ft) = 6.096 m, since 40 / 4 is the first quotient
     // within the 11 rows.
-    TerminalSession session(decosim({"-P", "-u", "m:0.3048", "-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-P", "-u", "m:0.3048", "-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     const std::string header = "  3|  6|  9| 12| 15| 18| 21| 24| 27| 30|  m sea water abs.";
     EXPECT_EQ(session.text_at(0, 10, 70), header + std::string(70 - header.size(), ' ')) << session.screen_dump();
@@ -183,7 +119,9 @@ TEST(ScreenFrame, LinesFromTheEnvironmentChooseTheAxisStepOnly)
 {
     // LINES=40: 40 - 9 - 4 = 27 rows allowed, so 10 ft per row; the terminal
     // still has 25 rows, so the axis ends at 100 ft on row 24.
-    TerminalSession session(decosim({"-m", kWorkmanModel}, {{"LINES", "40"}}));
+    SessionOptions options = decosim_options({"-m", kWorkmanModel});
+    set_environment(options, "LINES", "40");
+    TerminalSession session(options);
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     expect_frame(session, 9, 10.0);
     EXPECT_EQ(session.text_at(24, 4, 6), "100.0|") << session.screen_dump();
@@ -193,7 +131,9 @@ TEST(ScreenFrame, ATallerTerminalGetsMoreAxisRowsAtTheSameStep)
 {
     // LINES unset still chooses 20 ft per row; the 30-row screen shows 16 of
     // them, down to 300 ft.
-    TerminalSession session(decosim({"-m", kWorkmanModel}, {}, 30));
+    SessionOptions options = decosim_options({"-m", kWorkmanModel});
+    options.rows = 30;
+    TerminalSession session(options);
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     expect_frame(session, 9, 20.0);
     EXPECT_EQ(session.text_at(29, 4, 6), "300.0|") << session.screen_dump();
@@ -206,8 +146,8 @@ TEST(ScreenFrame, TwelveCompartmentsMoveTheRowsDownAndWidenTheAxisStep)
     const std::string model = directory.write("twelve.model",
                                               "5 104\n10 88\n20 72\n40 56\n80 54\n120 52\n160 51\n200 51\n240 50\n"
                                               "300 49\n360 48\n480 47\n");
-    TerminalSession session(decosim({"-m", model}));
-    ASSERT_TRUE(wait_for_prompt(session, 16)) << session.screen_dump();
+    TerminalSession session(decosim_options({"-m", model}));
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, 16)) << session.screen_dump();
 
     // 24 - 12 - 4 = 8 rows: 200 / 25 = 8 is not more than 8, so 25 ft per row,
     // eight axis rows 17 to 24 reading 0 to 175.

@@ -10,58 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "terminal_session.h"
+#include "test_support.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
-const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";
-const std::string kDepthPrompt = "Enter Depth ('q' to quit): ";
-constexpr int kStatusRow1 = 11;
-constexpr int kStatusRow2 = 12;
-constexpr int kPromptRow = 13;
-constexpr int kAxisTopRow = 14;
 constexpr int kAxisRows = 11;
 constexpr int kPlotColumn = 10;
-
-SessionOptions decosim(std::vector<std::string> arguments)
-{
-    SessionOptions options;
-    options.program = DECOSIM_BINARY;
-    options.arguments = std::move(arguments);
-    options.rows = 25;
-    options.columns = 80;
-    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
-    return options;
-}
-
-std::string padded(const std::string& text, int from_column)
-{
-    return text + std::string(80 - from_column - text.size(), ' ');
-}
-
-bool wait_for_prompt(TerminalSession& session)
-{
-    return session.wait_until(
-        [&] {
-            return session.text_at(kPromptRow, 15, 65) == padded(kDepthPrompt, 15) && session.cursor_row() == kPromptRow
-                && session.cursor_column() == 15 + static_cast<int>(kDepthPrompt.size());
-        },
-        kTimeoutMs);
-}
-
-// Runs one leg typed at the prompts and waits until its last sample shows
-// `status` on the status row `status_row` and the prompt is back.
-void run_leg(TerminalSession& session, const std::string& depth, const std::string& minutes, const std::string& status,
-             int status_row = kStatusRow1)
-{
-    session.type(depth + "\r" + minutes + "\r");
-    ASSERT_TRUE(session.wait_for_text_at(status_row, 15, padded(status, 15), kTimeoutMs)) << session.screen_dump();
-    ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
-}
 
 // The plot area as expected: axis rows 14 to 24, columns 10 to 79, blank
 // until marked.
@@ -92,7 +49,7 @@ private:
 
 TEST(ScreenPlot, EachSampleMarksTheRowOfItsDepth)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     Plot().expect_on(session);
 
@@ -111,7 +68,7 @@ TEST(ScreenPlot, EachSampleMarksTheRowOfItsDepth)
 TEST(ScreenPlot, DepthsInMetresUseTheAxisInMetres)
 {
     // Axis rows 6.096 m apart: 30 m lies between the labels 24.4 and 30.5.
-    TerminalSession session(decosim({"-u", "m:0.3048", "-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-u", "m:0.3048", "-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
     run_leg(session, "30", "1", "Dive: 1  Depth: 30.0 m  BT: 1 min");
     Plot().mark(5, 11, 11).expect_on(session);
@@ -120,7 +77,7 @@ TEST(ScreenPlot, DepthsInMetresUseTheAxisInMetres)
 
 TEST(ScreenPlot, TimeAxisHalvesWhenThePlotIsFull)
 {
-    TerminalSession session(decosim({"-m", kWorkmanModel}));
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
 
     // Samples 1 to 60 at 40 ft (axis row 2) fill columns 11 to 70.

@@ -3,172 +3,17 @@
 // from /dev/null and both output streams captured. Each case states the exit
 // status and the exact text on standard error; standard output stays empty.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "test_support.h"
 
 namespace {
-
-constexpr int kRunTimeoutMs = 30000;
-
-// A scratch directory, removed with everything in it at the end of the test.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "decosim-startup-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& contents) const
-    {
-        std::ofstream out(file(name), std::ios::binary);
-        out << contents;
-    }
-
-private:
-    std::string path_;
-};
-
-std::optional<std::string> read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-struct RunResult {
-    int status = -1;  // exit status, 128 + signal number, or -1 on timeout
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with the given arguments; LINES, COLUMNS and WIDTH are
-// removed from the environment, then `environment` is applied.
-RunResult run_program(const std::vector<std::string>& arguments,
-                      const std::vector<std::pair<std::string, std::string>>& environment)
-{
-    std::vector<std::string> environment_words;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string word = *entry;
-        const std::string name = word.substr(0, word.find('='));
-        if (name == "LINES" || name == "COLUMNS" || name == "WIDTH")
-            continue;
-        bool replaced = false;
-        for (const auto& setting : environment)
-            replaced = replaced || setting.first == name;
-        if (!replaced)
-            environment_words.push_back(word);
-    }
-    for (const auto& setting : environment)
-        environment_words.push_back(setting.first + "=" + setting.second);
-
-    std::vector<std::string> argument_words {DECOSIM_BINARY};
-    argument_words.insert(argument_words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : argument_words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& word : environment_words)
-        envp.push_back(word.data());
-    envp.push_back(nullptr);
-
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int spawn_error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    if (spawn_error != 0) {
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        throw std::runtime_error(std::string("posix_spawn failed: ") + std::strerror(spawn_error));
-    }
-
-    RunResult result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunTimeoutMs);
-    struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int open_streams = 2;
-    bool timed_out = false;
-    while (open_streams > 0) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timed_out = true;
-            break;
-        }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
-            if (count > 0) {
-                sinks[i]->append(buffer, static_cast<size_t>(count));
-            } else if (count == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_streams;
-            }
-        }
-    }
-    for (auto& fd : fds)
-        if (fd.fd >= 0)
-            close(fd.fd);
-    if (timed_out)
-        kill(pid, SIGKILL);
-    int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) { }
-    if (timed_out)
-        result.status = -1;
-    else if (WIFEXITED(wait_status))
-        result.status = WEXITSTATUS(wait_status);
-    else if (WIFSIGNALED(wait_status))
-        result.status = 128 + WTERMSIG(wait_status);
-    return result;
-}
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to)
 {
@@ -240,15 +85,17 @@ void run_cases(const std::vector<StartUpCase>& cases)
         };
         for (const auto& [name, contents] : c.files)
             directory.write(name, contents);
-        std::vector<std::string> arguments;
+        // LINES, COLUMNS and WIDTH are removed from the environment, then
+        // c.environment is applied.
+        std::vector<std::string> words {DECOSIM_BINARY};
         for (const std::string& argument : c.arguments)
-            arguments.push_back(expand(argument));
+            words.push_back(expand(argument));
 
-        const RunResult result = run_program(arguments, c.environment);
+        const CommandResult result = run_command(words, c.environment, {"LINES", "COLUMNS", "WIDTH"});
 
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.err, expand(c.err));
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.error_output, expand(c.err));
+        EXPECT_EQ(result.output, "");
         for (const std::string& name : c.empty_files_after)
             EXPECT_EQ(read_file(directory.file(name)), std::optional<std::string>("")) << name;
         for (const std::string& name : c.absent_files_after)

@@ -1,0 +1,301 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+extern char** environ;
+
+// ---- Files ----
+
+std::optional<std::string> read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void write_file(const std::string& path, const std::string& contents)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+ScratchDirectory::ScratchDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "decosim-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory()
+{
+    std::error_code ignored;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, ignored);
+}
+
+const std::string& ScratchDirectory::path() const
+{
+    if (path_.empty())
+        throw std::runtime_error("the scratch directory could not be made (mkdtemp failed)");
+    return path_;
+}
+
+std::string ScratchDirectory::write(const std::string& name, const std::string& contents) const
+{
+    const std::string path = file(name);
+    write_file(path, contents);
+    return path;
+}
+
+std::string ScratchDirectory::read(const std::string& name) const
+{
+    return read_file(file(name)).value_or("<missing " + name + ">");
+}
+
+// ---- Programs without a terminal ----
+
+CommandResult run_command(const std::vector<std::string>& words,
+                          const std::vector<std::pair<std::string, std::string>>& set_environment,
+                          const std::vector<std::string>& unset_environment)
+{
+    if (words.empty())
+        throw std::invalid_argument("run_command: no program to run");
+    std::vector<std::string> environment_words;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string word = *entry;
+        const std::string name = word.substr(0, word.find('='));
+        const bool unset
+            = std::find(unset_environment.begin(), unset_environment.end(), name) != unset_environment.end();
+        const bool replaced = std::any_of(set_environment.begin(), set_environment.end(),
+                                          [&](const auto& setting) { return setting.first == name; });
+        if (!unset && !replaced)
+            environment_words.push_back(word);
+    }
+    for (const auto& setting : set_environment)
+        environment_words.push_back(setting.first + "=" + setting.second);
+
+    std::vector<std::string> argument_words = words;
+    std::vector<char*> argv;
+    for (std::string& word : argument_words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& word : environment_words)
+        envp.push_back(word.data());
+    envp.push_back(nullptr);
+
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    pid_t pid = -1;
+    const int spawn_error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    if (spawn_error != 0) {
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        throw std::runtime_error("posix_spawn of " + words[0] + " failed: " + std::strerror(spawn_error));
+    }
+
+    CommandResult result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommandTimeoutMs);
+    struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.output, &result.error_output};
+    int open_streams = 2;
+    bool timed_out = false;
+    while (open_streams > 0) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timed_out = true;
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+            if (count > 0) {
+                sinks[i]->append(buffer, static_cast<size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_streams;
+            }
+        }
+    }
+    for (auto& fd : fds)
+        if (fd.fd >= 0)
+            close(fd.fd);
+    if (timed_out)
+        kill(pid, SIGKILL);
+    int wait_status = 0;
+    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) { }
+    if (timed_out)
+        result.status = -1;
+    else if (WIFEXITED(wait_status))
+        result.status = WEXITSTATUS(wait_status);
+    else if (WIFSIGNALED(wait_status))
+        result.status = 128 + WTERMSIG(wait_status);
+    return result;
+}
+
+// ---- decosim on a terminal ----
+
+SessionOptions decosim_options(std::vector<std::string> arguments, const std::string& working_directory)
+{
+    SessionOptions options;
+    options.program = DECOSIM_BINARY;
+    options.arguments = std::move(arguments);
+    options.unset_environment = {"LINES", "COLUMNS", "WIDTH"};
+    options.rows = 25;
+    options.columns = 80;
+    options.working_directory = working_directory;
+    return options;
+}
+
+void set_environment(SessionOptions& options, const std::string& name, const std::string& value)
+{
+    options.set_environment.emplace_back(name, value);
+    auto& unset = options.unset_environment;
+    unset.erase(std::remove(unset.begin(), unset.end(), name), unset.end());
+}
+
+std::string padded(const std::string& text, int from_column)
+{
+    return text + std::string(80 - from_column - text.size(), ' ');
+}
+
+bool wait_for_prompt(TerminalSession& session, const std::string& prompt, int row)
+{
+    return session.wait_until(
+        [&] {
+            return session.text_at(row, 15, 65) == padded(prompt, 15) && session.cursor_row() == row
+                && session.cursor_column() == 15 + static_cast<int>(prompt.size());
+        },
+        kScreenWaitMs);
+}
+
+bool wait_for_status(TerminalSession& session, const std::string& line, int row)
+{
+    return session.wait_for_text_at(row, 15, padded(line, 15), kScreenWaitMs);
+}
+
+void run_leg(TerminalSession& session, const std::string& depth, const std::string& minutes, const std::string& status,
+             int status_row)
+{
+    session.type(depth + "\r" + minutes + "\r");
+    ASSERT_TRUE(wait_for_status(session, status, status_row)) << session.screen_dump();
+    ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
+}
+
+testing::AssertionResult type_legs(TerminalSession& session, const std::vector<Leg>& legs)
+{
+    for (const Leg& leg : legs) {
+        if (!session.wait_for_text(kDepthPrompt, kRunWaitMs))
+            return testing::AssertionFailure() << "no depth prompt before leg " << leg.depth << "\n"
+                                               << session.screen_dump();
+        session.type(leg.depth + "\r");
+        if (!session.wait_for_text(kDurationPrompt, kRunWaitMs))
+            return testing::AssertionFailure() << "no duration prompt for leg " << leg.depth << "\n"
+                                               << session.screen_dump();
+        session.type(leg.minutes + "\r");
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult quit(TerminalSession& session)
+{
+    if (!session.wait_for_text(kDepthPrompt, kRunWaitMs))
+        return testing::AssertionFailure() << "no depth prompt to quit at\n" << session.screen_dump();
+    session.type("q\r");
+    const int status = session.wait_exit(kRunWaitMs);
+    if (status != 0)
+        return testing::AssertionFailure() << "exit status " << status << " after q";
+    return testing::AssertionSuccess();
+}
+
+// ---- Log files ----
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> sample_lines(const std::string& log)
+{
+    std::vector<std::string> lines = lines_of(log);
+    if (lines.size() < kLogHeaderLines)
+        return {};
+    return std::vector<std::string>(lines.begin() + kLogHeaderLines, lines.end());
+}
+
+std::vector<std::string> logged_depths(const std::string& log)
+{
+    std::vector<std::string> depths;
+    for (const std::string& line : sample_lines(log))
+        depths.push_back(line.substr(0, line.find('\t')));
+    return depths;
+}
+
+// ---- Model records ----
+
+CompartmentTable table_of(std::initializer_list<CompartmentValues> compartments)
+{
+    CompartmentTable table;
+    saturate_at_surface(table);
+    for (const CompartmentValues& c : compartments) {
+        const int i = table.compartment_count++;
+        table.half_time[i] = c.half_time;
+        table.m_value[i] = c.m_value;
+        table.n2_pressure[i] = c.n2_pressure;
+        table.uptake_factor[i] = c.uptake_factor;
+    }
+    return table;
+}
+
+DepthUnits units_of(const char* name, float factor)
+{
+    DepthUnits units;
+    std::snprintf(units.name, sizeof units.name, "%s", name);
+    units.factor = factor;
+    return units;
+}

@@ -1,0 +1,151 @@
+// Helpers shared by the test files: scratch directories and files, running a
+// program without a terminal, starting decosim on a terminal and driving its
+// prompts, reading its log files, and building model records by hand.
+
+#ifndef DECOSIM_TESTS_TEST_SUPPORT_H
+#define DECOSIM_TESTS_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/run_state.h"
+#include "model/compartments.h"
+#include "terminal_session.h"
+
+// ---- Files ----
+
+// The contents of a file, or nothing when it cannot be opened.
+std::optional<std::string> read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& contents);
+
+// A directory of its own for a test, removed with everything in it at the end.
+// ok() says whether it could be made; path() and whatever uses it throw
+// std::runtime_error when it could not.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const std::string& path() const;
+    std::string file(const std::string& name) const { return path() + "/" + name; }
+    // Writes the file `name` in the directory and returns its path.
+    std::string write(const std::string& name, const std::string& contents) const;
+    // The contents of the file `name`, or "<missing NAME>" when there is none.
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// ---- Programs without a terminal ----
+
+struct CommandResult {
+    int status = -1;  // exit status, 128 + signal number, or -1 on timeout
+    std::string output;
+    std::string error_output;
+};
+
+// How long run_command lets a program run before it kills it.
+inline constexpr int kCommandTimeoutMs = 30000;
+
+// Runs words[0] (a path: no PATH search) with `words` as its arguments,
+// standard input from /dev/null and both output streams collected. The child
+// gets this process's environment without the variables named in
+// `unset_environment`, and with `set_environment` on top. Throws
+// std::runtime_error if the program cannot be started.
+CommandResult run_command(const std::vector<std::string>& words,
+                          const std::vector<std::pair<std::string, std::string>>& set_environment = {},
+                          const std::vector<std::string>& unset_environment = {});
+
+// ---- decosim on a terminal ----
+
+inline const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";
+inline const std::string kDepthPrompt = "Enter Depth ('q' to quit): ";
+inline const std::string kDurationPrompt = "Enter Duration (min): ";
+
+// How long the screen tests wait for the screen to show something.
+inline constexpr int kScreenWaitMs = 10000;
+// How long the tests of whole runs wait for a prompt or for the program's end.
+inline constexpr int kRunWaitMs = 20000;
+
+// Rows of the screen with the nine compartments of the Workman model: the two
+// status lines, the prompt and the first depth-axis row.
+inline constexpr int kStatusRow1 = 11;
+inline constexpr int kStatusRow2 = 12;
+inline constexpr int kPromptRow = 13;
+inline constexpr int kAxisTopRow = 14;
+
+// Options that start decosim with `arguments` on an 80x25 terminal, in
+// `working_directory` (empty: this process's). LINES, COLUMNS and WIDTH are not
+// passed on, so the screen takes the terminal's size.
+SessionOptions decosim_options(std::vector<std::string> arguments, const std::string& working_directory = "");
+
+// Gives the child `name`=`value`, also when the options remove that variable.
+void set_environment(SessionOptions& options, const std::string& name, const std::string& value);
+
+// The text followed by blanks to the end of an 80-column row, starting in
+// `from_column`.
+std::string padded(const std::string& text, int from_column);
+
+// Waits until a prompt stands alone on its row from column 15 with the cursor
+// after it.
+bool wait_for_prompt(TerminalSession& session, const std::string& prompt = kDepthPrompt, int row = kPromptRow);
+
+// Waits until a status row from column 15 reads `line` and blanks after it.
+bool wait_for_status(TerminalSession& session, const std::string& line, int row = kStatusRow1);
+
+// Runs one leg typed at the prompts and waits until its last sample shows
+// `status` on the status row `status_row` and the prompt is back.
+void run_leg(TerminalSession& session, const std::string& depth, const std::string& minutes, const std::string& status,
+             int status_row = kStatusRow1);
+
+struct Leg {
+    std::string depth;
+    std::string minutes;
+};
+
+// Answers the two prompts for each leg; each depth prompt is awaited, so a
+// leg is typed only once the one before it has run.
+testing::AssertionResult type_legs(TerminalSession& session, const std::vector<Leg>& legs);
+
+// Waits for the depth prompt, answers q and expects the exit status 0.
+testing::AssertionResult quit(TerminalSession& session);
+
+// ---- Log files ----
+
+// The header of a log takes four lines.
+inline constexpr std::size_t kLogHeaderLines = 4;
+
+std::vector<std::string> lines_of(const std::string& text);
+// The sample lines of a log (the header's lines left out).
+std::vector<std::string> sample_lines(const std::string& log);
+// The depth column of every sample line of a log.
+std::vector<std::string> logged_depths(const std::string& log);
+
+// ---- Model records ----
+
+// One compartment for table_of. The uptake factor, 1 - 0.5^(period /
+// half_time), matters only where a test takes samples or waits at stops.
+struct CompartmentValues {
+    float half_time;
+    float m_value;
+    float n2_pressure;
+    float uptake_factor = 0.1f;
+};
+
+// A table of the given compartments, in order; the pressure slots after them
+// hold surface saturation.
+CompartmentTable table_of(std::initializer_list<CompartmentValues> compartments);
+
+DepthUnits units_of(const char* name, float factor);
+
+#endif  // DECOSIM_TESTS_TEST_SUPPORT_H
