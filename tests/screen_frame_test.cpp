@@ -127,6 +127,19 @@ TEST(ScreenFrame, LinesFromTheEnvironmentChooseTheAxisStepOnly)
     EXPECT_EQ(session.text_at(24, 4, 6), "100.0|") << session.screen_dump();
 }
 
+TEST(ScreenFrame, LinesBeyondSixteenBitsIsHeldAtTheLargestRowCount)
+{
+    // A row count too large for the setting is held at 32767 rather than
+    // wrapping round to a small or negative one: every row is allowed, so the
+    // axis steps by the smallest spacing, 5 ft.
+    SessionOptions options = decosim_options({"-m", kWorkmanModel});
+    set_environment(options, "LINES", "99999999999");
+    TerminalSession session(options);
+    ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
+    expect_frame(session, 9, 5.0);
+    EXPECT_EQ(session.text_at(24, 4, 6), " 50.0|") << session.screen_dump();
+}
+
 TEST(ScreenFrame, ATallerTerminalGetsMoreAxisRowsAtTheSameStep)
 {
     // LINES unset still chooses 20 ft per row; the 30-row screen shows 16 of
