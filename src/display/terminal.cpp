@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,16 @@ void exit_program(int status)
 {
     close_screen();
     std::exit(status);
+}
+
+void exit_with_error(const char* format, ...)
+{
+    close_screen();
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::exit(1);
 }
 
 int screen_rows()

@@ -18,6 +18,10 @@ bool screen_is_open();
 // Closes the screen, writes out every open stream and ends the program.
 [[noreturn]] void exit_program(int status);
 
+// Closes the screen, writes the formatted message to standard error and ends
+// the program with status 1.
+[[noreturn]] void exit_with_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Rows and columns of the opened screen.
 int screen_rows();
 int screen_columns();
@@ -30,8 +34,8 @@ void put_text(int row, int column, const char* text);
 void clear_from(int row, int column);
 
 // Reads a typed reply of at most capacity - 1 characters at the cursor, and no
-// more than fit before the end of the row, with echo on and waiting for Enter; nodelay is off only while it waits. False
-// when the terminal's input has gone (end of file or a read error).
+// more than fit before the end of the row, with echo on and waiting for Enter; nodelay is off only while it waits.
+// False when the terminal's input has gone (end of file or a read error).
 bool read_reply(char* reply, int capacity);
 
 // One key press if one is waiting, else ERR.

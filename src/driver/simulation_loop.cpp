@@ -26,20 +26,9 @@ float clamp_depth_ft(double depth_ft)
 
 [[noreturn]] void stop_unreadable_replay(const RunState& run, int line)
 {
-    close_screen();
     if (line > 0)
-        std::fprintf(stderr, "decosim: %s:%d: expected a depth and a whole number of minutes\n", run.profile_in_name,
-                     line);
-    else
-        std::fprintf(stderr, "decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
-    std::exit(1);
-}
-
-[[noreturn]] void stop_lost_input()
-{
-    close_screen();
-    std::fputs("decosim: the terminal's input has closed\n", stderr);
-    std::exit(1);
+        exit_with_error("decosim: %s:%d: expected a depth and a whole number of minutes\n", run.profile_in_name, line);
+    exit_with_error("decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
 }
 
 // A leg from the replayed profile.
@@ -78,7 +67,7 @@ void ask(int row, const char* prompt, char (&reply)[LINE_BUFFER_SIZE])
     clear_from(row, STATUS_COLUMN);
     put_text(row, STATUS_COLUMN, prompt);
     if (!read_reply(reply, LINE_BUFFER_SIZE))
-        stop_lost_input();
+        exit_with_error("decosim: the terminal's input has closed\n");
 }
 
 void start_autodecompress(RunState& run, int row)

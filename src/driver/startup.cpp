@@ -53,12 +53,6 @@ struct ScannedOptions {
     UnitSource unit_source;
 };
 
-[[noreturn]] void fail_start(const char* format, const char* text, int number = 0)
-{
-    std::fprintf(stderr, format, text, number);
-    std::exit(1);
-}
-
 // A screen size from the environment, read as atoi reads it (text that is no
 // number gives 0) but held to the 16-bit range of the field.
 int16_t screen_size_setting(const char* text)
@@ -99,7 +93,7 @@ void set_units(RunState& run, const char* argument, UnitSource& source)
 {
     const char* colon = std::strchr(argument, ':');
     if (colon == nullptr)
-        fail_start("decosim: -u %s: expected <name>:<factor>\n", argument);
+        exit_with_error("decosim: -u %s: expected <name>:<factor>\n", argument);
     const int name_length = static_cast<int>(colon - argument);
     std::snprintf(run.units.name, sizeof run.units.name, "%.*s",
                   name_length < MAX_UNIT_NAME ? name_length : MAX_UNIT_NAME, argument);
@@ -161,15 +155,15 @@ void check_sample_period_option(const RunState& run, const ScannedOptions& scann
 {
     if (std::isfinite(run.sample_period) && run.sample_period >= 0.0f)
         return;
-    fail_start("decosim: -s %s: the sample period must be a positive number of minutes\n",
-               scanned.sample_period_argument);
+    exit_with_error("decosim: -s %s: the sample period must be a positive number of minutes\n",
+                    scanned.sample_period_argument);
 }
 
 void read_profile_unit_line(RunState& run, UnitSource& source)
 {
     switch (read_profile_units(run.profile_in, run.units)) {
     case UnitLineResult::name_only:
-        fail_start("decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
+        exit_with_error("decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
     case UnitLineResult::name_and_factor:
         source.from_profile = true;
         break;
@@ -184,8 +178,8 @@ void check_unit_factor(const RunState& run, const UnitSource& source)
     if (std::isfinite(run.units.factor) && run.units.factor > 0.0f)
         return;
     if (source.from_profile)
-        fail_start("decosim: %s:1: the unit factor must be a positive number\n", run.profile_in_name);
-    fail_start("decosim: -u %s: the unit factor must be a positive number\n", source.option_argument);
+        exit_with_error("decosim: %s:1: the unit factor must be a positive number\n", run.profile_in_name);
+    exit_with_error("decosim: -u %s: the unit factor must be a positive number\n", source.option_argument);
 }
 
 void load_model_or_exit(Simulation& simulation, const ScannedOptions& scanned)
@@ -193,32 +187,25 @@ void load_model_or_exit(Simulation& simulation, const ScannedOptions& scanned)
     ModelLoadError error;
     const bool loaded = load_model(scanned.model_file, simulation.run.sample_period, simulation.compartments, error);
     std::fclose(scanned.model_file);
-    if (!loaded) {
-        std::fprintf(stderr, "decosim: %s:%d: %s\n", scanned.model_file_name, error.line, error.message);
-        std::exit(1);
-    }
+    if (!loaded)
+        exit_with_error("decosim: %s:%d: %s\n", scanned.model_file_name, error.line, error.message);
 }
 
 void compute_depth_step_or_exit(RunState& run, int compartment_count)
 {
     if (compute_depth_step(run, compartment_count))
         return;
-    std::fprintf(stderr,
-                 "decosim: LINES=%d leaves no row for the depth axis of a %d-compartment model; "
-                 "set LINES to at least %d\n",
-                 run.screen_lines, compartment_count, compartment_count + ROWS_ABOVE_AXIS + 1);
-    std::exit(1);
+    exit_with_error("decosim: LINES=%d leaves no row for the depth axis of a %d-compartment model; "
+                    "set LINES to at least %d\n",
+                    run.screen_lines, compartment_count, compartment_count + ROWS_ABOVE_AXIS + 1);
 }
 
 void check_screen_rows(const RunState& run, int compartment_count)
 {
     const int rows_needed = axis_top_row(compartment_count);
-    if (run.screen_lines >= rows_needed)
-        return;
-    close_screen();
-    std::fprintf(stderr, "decosim: the terminal has %d rows; a %d-compartment model needs at least %d\n",
-                 run.screen_lines, compartment_count, rows_needed);
-    std::exit(1);
+    if (run.screen_lines < rows_needed)
+        exit_with_error("decosim: the terminal has %d rows; a %d-compartment model needs at least %d\n",
+                        run.screen_lines, compartment_count, rows_needed);
 }
 
 }  // namespace
@@ -258,10 +245,8 @@ void start_up(int argc, char* argv[], Simulation& simulation)
     check_unit_factor(run, scanned.unit_source);
     load_model_or_exit(simulation, scanned);
     build_pressure_headers(run.units, simulation.headers);
-    if (run.profile_in != nullptr && run.profile_out != nullptr) {
-        std::fputs("-o option can only be used in interactive mode.\n", stderr);
-        std::exit(1);
-    }
+    if (run.profile_in != nullptr && run.profile_out != nullptr)
+        exit_with_error("-o option can only be used in interactive mode.\n");
     if (run.profile_out != nullptr)
         write_profile_units(run.profile_out, run.units);
     if (run.log_file != nullptr)

@@ -112,8 +112,7 @@ bool read_number(ModelReader& reader, float& value, bool& at_end, ModelLoadError
 bool skip_to_word_on_line(ModelReader& reader)
 {
     int c;
-    while ((c = std::getc(reader.file)) == ' ' || c == '\t') {
-    }
+    while ((c = std::getc(reader.file)) == ' ' || c == '\t') { }
     if (c == EOF)
         return false;
     std::ungetc(c, reader.file);
