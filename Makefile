@@ -48,9 +48,11 @@ $(SANITIZE_DIR)/decosim_tests: setup
 		-DDECOSIM_SANITIZE=ON -DDECOSIM_FUZZ=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
+# The programs the tests start inherit these settings: a sanitizer report ends
+# them with status 86, which no test expects, so it fails the run.
 test-sanitize: $(SANITIZE_DIR)/decosim_tests
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-	@ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	@ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
 		./$(SANITIZE_DIR)/decosim_tests
 
 # New inputs go to a scratch corpus (the first directory); the seeds stay as they are.
