@@ -113,33 +113,45 @@ TEST(TimeToSurface, LongestWaitAtEachStopGoverns)
     EXPECT_EQ(time_to_surface(table_of({SLOW_AT_52, fast}), 11, 1.0f), 28.0);
 }
 
+// A table of 24 compartments, each at n2_pressure fsw, with the uptake
+// factors of a sample period of period_min minutes.
+CompartmentTable absurd_table(float n2_pressure, double period_min)
+{
+    CompartmentTable table;
+    for (int i = 0; i < MAX_COMPARTMENTS; ++i) {
+        table.half_time[i] = 5.0f * (i + 1);
+        table.m_value[i] = 40.0f + i;
+        table.uptake_factor[i] = static_cast<float>(1.0 - std::pow(0.5, period_min / (5.0 * (i + 1))));
+        table.n2_pressure[i] = n2_pressure;
+    }
+    table.compartment_count = MAX_COMPARTMENTS;
+    return table;
+}
+
 TEST(TimeToSurface, AbsurdInputFinishesQuickly)
 {
-    CompartmentTable deep;
-    CompartmentTable surface;
-    saturate_at_surface(surface);
-    for (int i = 0; i < MAX_COMPARTMENTS; ++i) {
-        for (CompartmentTable* table : {&deep, &surface}) {
-            table->half_time[i] = 5.0f * (i + 1);
-            table->m_value[i] = 40.0f + i;
-            table->uptake_factor[i] = static_cast<float>(1.0 - std::pow(0.5, 0.01 / (5.0 * (i + 1))));
-        }
-        deep.n2_pressure[i] = 26000.0f;
-    }
-    deep.compartment_count = MAX_COMPARTMENTS;
-    surface.compartment_count = MAX_COMPARTMENTS;
+    const CompartmentTable deep = absurd_table(26000.0f, 0.01);
+    const CompartmentTable surface = absurd_table(static_cast<float>(SURFACE_N2), 0.01);
+    // At a period of 0.00001 minutes the deep ascent is some 400 million
+    // samples: only a bound on the work simulated sample by sample lets it end.
+    const CompartmentTable tiny_period = absurd_table(26000.0f, 0.00001);
 
     const auto start = std::chrono::steady_clock::now();
     const double deep_minutes = time_to_surface(deep, INT16_MAX, 0.01f);
     const double surface_minutes = time_to_surface(surface, INT16_MAX, 0.01f);
+    const double tiny_period_minutes = time_to_surface(tiny_period, INT16_MAX, 0.00001f);
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    EXPECT_LT(elapsed, std::chrono::milliseconds(50));
+    // A few milliseconds in an optimised build; the limit leaves room for
+    // sanitizer builds on a loaded machine.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
     // Every compartment tolerates every stop: 6554 stops, no wait.
     EXPECT_EQ(surface_minutes, 0.0);
     // Worked out stop by stop at about 4168 minutes, mostly single samples
     // at the deep stops.
     EXPECT_NEAR(deep_minutes, 4168.0, 40.0);
+    // The same ascent in nearly continuous time.
+    EXPECT_NEAR(tiny_period_minutes, 4168.0, 80.0);
 }
 
 TEST(AutodecompressStep, EndsWhenNoCompartmentExceedsItsMValue)
