@@ -165,6 +165,23 @@ TEST(GetOption, ErrorsAreSilentWhenReportingIsOff) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(GetOption, WordsBeyondTheSixteenBitIndexAreNotScanned) {
+  // 32,769 words after the program's name: the word index stops at 32,767,
+  // so the scan ends after word 32,766 instead of reading past argv.
+  std::vector<std::string> words(32770, "-x");
+  words[0] = "decosim";
+  CommandLine line(words);
+  OptionScanner scanner;
+  scanner.option_errors = false;
+  int unrecognized = 0;
+  int letter;
+  while ((letter = get_option(scanner, line.argc(), line.argv(), OPTION_STRING)) == '?' && unrecognized < 40000)
+    ++unrecognized;
+  EXPECT_EQ(letter, -1);
+  EXPECT_EQ(unrecognized, 32766);
+  EXPECT_EQ(scanner.option_index, 32767);
+}
+
 TEST(ReportOptionError, KindSelectsTheMessage) {
   const OptionScanner scanner;
   const std::vector<std::pair<int, std::string>> cases = {

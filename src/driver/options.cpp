@@ -58,6 +58,9 @@ int16_t take_argument(OptionScanner& scanner, int argc, char* const argv[], char
 
 int16_t get_option(OptionScanner& scanner, int argc, char* const argv[], const char* option_string)
 {
+    // The word index is 16 bits wide: words beyond its range are not scanned.
+    if (argc > MAX_SCANNED_WORDS)
+        argc = MAX_SCANNED_WORDS;
     if (scanner.option_index >= argc)
         return -1;
     const char* word = argv[scanner.option_index];

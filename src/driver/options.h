@@ -9,6 +9,9 @@
 constexpr int UNRECOGNIZED_OPTION = 1;
 constexpr int MISSING_ARGUMENT = 2;
 
+// Command-line words the scanner can reach with its 16-bit word index.
+constexpr int MAX_SCANNED_WORDS = INT16_MAX;
+
 // The scanner's state, kept between calls.
 struct OptionScanner {
     int16_t option_index = 1;               // command-line word being scanned; word 0 is the program

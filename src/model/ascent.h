@@ -13,9 +13,11 @@ constexpr double STOP_SPACING = 5.0;
 // towards a stop that lies deeper still.
 constexpr double AUTODECOMPRESS_STEP_FT = 30.0;
 // Samples simulated one by one in a time-to-surface computation; beyond it a
-// stop's wait is applied in closed form, so that absurd depths and tiny sample
-// periods cannot stall a redraw. Ordinary dives never come near it.
-constexpr int MAX_STEPPED_SAMPLES = 8000;
+// stop's wait is applied in closed form (which may round a later wait to one
+// sample more or less), so that absurd depths and tiny sample periods cannot
+// stall a redraw. 20,000 samples are 1,000 minutes of stops at a period of
+// 0.05 minutes; ordinary dives stay far below.
+constexpr int MAX_STEPPED_SAMPLES = 20000;
 
 // Depth of the first stop for a ceiling of max_ceiling feet, feet.
 float first_stop(int16_t max_ceiling);
