@@ -56,6 +56,26 @@ TEST(ScreenDive, TypedLegIsEchoedRunsAndGivesThePromptBack)
     EXPECT_EQ(session.text_at(kStatusRow2, 15, 65), padded("NDL: 2 min  Sfc Int: 0 min", 15)) << session.screen_dump();
 }
 
+TEST(ScreenDive, ResizingTheWindowDoesNotEndAReply)
+{
+    // A window resized while a reply is being typed must not take the half
+    // typed reply as complete: the reply ends at Enter only.
+    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
+    session.type("10");
+    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDepthPrompt + "10", kScreenWaitMs)) << session.screen_dump();
+    session.resize(25, 90);
+    session.pump(200);
+    session.type("0\r");
+    ASSERT_TRUE(wait_for_prompt(session, kDurationPrompt)) << session.screen_dump();
+    session.type("2");
+    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDurationPrompt + "2", kScreenWaitMs)) << session.screen_dump();
+    session.resize(25, 80);
+    session.pump(200);
+    session.type("0\r");
+    ASSERT_TRUE(wait_for_status(session, "Dive: 1  Depth: 100.0 ft  BT: 20 min")) << session.screen_dump();
+}
+
 TEST(ScreenDive, RepliesBeginningWithLowerCaseQEndTheRun)
 {
     for (const std::string reply : {"q\r", "quit\r"}) {

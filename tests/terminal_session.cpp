@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -422,6 +423,19 @@ void TerminalSession::hang_up() {
   close(master_fd_);
   master_fd_ = -1;
   pending_input_.clear();
+}
+
+void TerminalSession::resize(int rows, int columns) {
+  if (rows <= 0 || columns <= 0) throw std::invalid_argument("terminal size must be positive");
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(terminal_, rows, columns);
+  if (master_fd_ < 0) return;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0)
+    throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
 }
 
 void TerminalSession::require_cell(int row, int column) const {

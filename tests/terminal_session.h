@@ -89,6 +89,9 @@ class TerminalSession {
   // Closes the master side: the child gets SIGHUP and EIO on its terminal.
   // The screen keeps what had been read so far.
   void hang_up();
+  // Changes the size of the terminal, as a user resizing the window would:
+  // the emulated screen takes the new size and the child gets SIGWINCH.
+  void resize(int rows, int columns);
   // Waits for the child to end and returns its exit status, 128 + signal number
   // if a signal killed it, or -1 on timeout. Output is drained meanwhile and
   // after the exit. Once reaped, later calls return the same status at once.

@@ -96,7 +96,15 @@ bool read_reply(char* reply, int capacity)
     // onto the rows below.
     const int room = getmaxx(stdscr) - getcurx(stdscr) - 1;
     const int limit = room < 1 ? 1 : (room < capacity - 1 ? room : capacity - 1);
-    const int result = getnstr(reply, limit);
+    // A resized window interrupts the read with what was typed so far: go on
+    // reading after it until Enter.
+    int result = getnstr(reply, limit);
+    while (result == KEY_RESIZE) {
+        const int length = static_cast<int>(std::strlen(reply));
+        if (length >= limit)
+            break;
+        result = getnstr(reply + length, limit - length);
+    }
     noecho();
     nodelay(stdscr, TRUE);
     if (result == ERR) {
