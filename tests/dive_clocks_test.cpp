@@ -150,7 +150,7 @@ TEST(HandleKey, ArrowsMoveOneDepthStep)
 
 TEST(HandleKey, OtherKeysChangeNothing)
 {
-    for (int key : {ERR, int{'Q'}, int{'T'}, int{'d'}, int{' '}, KEY_LEFT, KEY_RIGHT}) {
+    for (int key : {ERR, int {'Q'}, int {'T'}, int {'d'}, int {' '}, KEY_LEFT, KEY_RIGHT}) {
         RunState run;
         run.depth_step = 5.0f;
         run.depth_ft = 30.0f;
@@ -171,18 +171,10 @@ TEST(LegSamples, DurationIsTruncatedToWholeSamples)
         float sample_period;
         int16_t samples;
     } cases[] = {
-        {20.0, 1.0f, 20},
-        {2.5, 1.0f, 2},
-        {0.99, 1.0f, 0},
-        {5.0, 2.0f, 2},
-        {0.4, 0.5f, 0},
-        {3.0, 0.5f, 6},
-        {-3.0, 1.0f, 0},
-        {32767.0, 1.0f, 32767},
-        {40000.0, 1.0f, 32767},
-        {20.0, 0.0001f, 32767},
-        {1e300, 1.0f, 32767},
-        {std::numeric_limits<double>::quiet_NaN(), 1.0f, 0},
+        {20.0, 1.0f, 20},       {2.5, 1.0f, 2},         {0.99, 1.0f, 0},
+        {5.0, 2.0f, 2},         {0.4, 0.5f, 0},         {3.0, 0.5f, 6},
+        {-3.0, 1.0f, 0},        {32767.0, 1.0f, 32767}, {40000.0, 1.0f, 32767},
+        {20.0, 0.0001f, 32767}, {1e300, 1.0f, 32767},   {std::numeric_limits<double>::quiet_NaN(), 1.0f, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(leg_samples(c.minutes, c.sample_period), c.samples)
@@ -197,18 +189,12 @@ TEST(DepthToFeet, DividesByTheUnitFactorAndHoldsDepthsWithin10000Feet)
         float factor;
         float feet;
     } cases[] = {
-        {100.0, 1.0f, 100.0f},
-        {30.48, 0.3048f, 100.0f},
-        {-5.0, 1.0f, -5.0f},
-        {10000.0, 1.0f, 10000.0f},
-        {10001.0, 1.0f, 10000.0f},
-        {1e9, 1.0f, 10000.0f},
-        {-1e9, 1.0f, -10000.0f},
-        {inf, 1.0f, 10000.0f},
-        {-inf, 1.0f, -10000.0f},
-        {3048.0, 0.3048f, 10000.0f},
-        {4000.0, 0.3048f, 10000.0f},
-        {std::numeric_limits<double>::quiet_NaN(), 1.0f, 0.0f},
+        {100.0, 1.0f, 100.0f},       {30.48, 0.3048f, 100.0f},
+        {-5.0, 1.0f, -5.0f},         {10000.0, 1.0f, 10000.0f},
+        {10001.0, 1.0f, 10000.0f},   {1e9, 1.0f, 10000.0f},
+        {-1e9, 1.0f, -10000.0f},     {inf, 1.0f, 10000.0f},
+        {-inf, 1.0f, -10000.0f},     {3048.0, 0.3048f, 10000.0f},
+        {4000.0, 0.3048f, 10000.0f}, {std::numeric_limits<double>::quiet_NaN(), 1.0f, 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(depth_to_feet(c.depth, c.factor), c.feet) << c.depth << " at factor " << c.factor;

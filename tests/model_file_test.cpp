@@ -12,11 +12,11 @@
 namespace {
 
 // Uptake factors 1 - 0.5^(period / half_time), rounded to float.
-constexpr float FACTOR_PERIOD_1_HALF_TIME_10 = 0.06696701049804688f;    // 1 - 0.5^0.1
-constexpr float FACTOR_PERIOD_1_HALF_TIME_20 = 0.034063670784235f;      // 1 - 0.5^0.05
-constexpr float FACTOR_PERIOD_2_HALF_TIME_10 = 0.12944944202899933f;    // 1 - 0.5^0.2
-constexpr float FACTOR_PERIOD_2_HALF_TIME_20 = 0.06696701049804688f;    // 1 - 0.5^0.1
-constexpr float FACTOR_PERIOD_HALF_HALF_TIME_10 = 0.034063670784235f;   // 1 - 0.5^0.05
+constexpr float FACTOR_PERIOD_1_HALF_TIME_10 = 0.06696701049804688f;   // 1 - 0.5^0.1
+constexpr float FACTOR_PERIOD_1_HALF_TIME_20 = 0.034063670784235f;     // 1 - 0.5^0.05
+constexpr float FACTOR_PERIOD_2_HALF_TIME_10 = 0.12944944202899933f;   // 1 - 0.5^0.2
+constexpr float FACTOR_PERIOD_2_HALF_TIME_20 = 0.06696701049804688f;   // 1 - 0.5^0.1
+constexpr float FACTOR_PERIOD_HALF_HALF_TIME_10 = 0.034063670784235f;  // 1 - 0.5^0.05
 
 struct Loaded {
     bool ok = false;
@@ -69,8 +69,7 @@ TEST(LoadModel, SettlesTheSamplePeriod)
 {
     const PeriodCase cases[] = {
         {"period line, no -s", "s:2\n10 40\n", 0.0f, 2.0f, FACTOR_PERIOD_2_HALF_TIME_10},
-        {"-s 0.5 takes precedence over the period line", "s:2\n10 40\n", 0.5f, 0.5f,
-         FACTOR_PERIOD_HALF_HALF_TIME_10},
+        {"-s 0.5 takes precedence over the period line", "s:2\n10 40\n", 0.5f, 0.5f, FACTOR_PERIOD_HALF_HALF_TIME_10},
         {"no period line, no -s", "10 40\n", 0.0f, 1.0f, FACTOR_PERIOD_1_HALF_TIME_10},
         {"no period line, -s 0.5", "10 40\n", 0.5f, 0.5f, FACTOR_PERIOD_HALF_HALF_TIME_10},
         {"period line of 0 means the default", "s:0\n10 40\n", 0.0f, 1.0f, FACTOR_PERIOD_1_HALF_TIME_10},
@@ -129,15 +128,14 @@ TEST(LoadModel, EmptyFileGivesNoCompartmentsAndTheDefaultPeriod)
 
 TEST(LoadModel, CommentLinesAreSkippedAnywhere)
 {
-    const Loaded loaded = load(
-        "# Two compartments\n"
-        "10 40\n"
-        "   # indented comment, 99 99\n"
-        "\t# tab-indented\n"
-        "20\n"
-        "# between a half-time and its M-value\n"
-        "50\n"
-        "# last line, no line end");
+    const Loaded loaded = load("# Two compartments\n"
+                               "10 40\n"
+                               "   # indented comment, 99 99\n"
+                               "\t# tab-indented\n"
+                               "20\n"
+                               "# between a half-time and its M-value\n"
+                               "50\n"
+                               "# last line, no line end");
     ASSERT_TRUE(loaded.ok) << loaded.error.message;
     ASSERT_EQ(loaded.table.compartment_count, 2);
     EXPECT_EQ(loaded.table.half_time[1], 20.0f);
@@ -229,10 +227,8 @@ TEST(LoadModel, NegativePeriodLineIsRefusedEvenWhenTheOptionSetsThePeriod)
 TEST(LoadModel, PeriodLineWithoutANumberIsReportedOnItsOwnLine)
 {
     const RejectCase cases[] = {
-        {"end of file right after the colon", "s:", 0.0f, 1},
-        {"a line end after the colon", "s:\n", 0.0f, 1},
-        {"blank lines after the colon", "s:\n\n\n", 0.0f, 1},
-        {"a form feed after the colon", "s:\t\f", 0.0f, 1},
+        {"end of file right after the colon", "s:", 0.0f, 1},        {"a line end after the colon", "s:\n", 0.0f, 1},
+        {"blank lines after the colon", "s:\n\n\n", 0.0f, 1},        {"a form feed after the colon", "s:\t\f", 0.0f, 1},
         {"the number on the next line", "s: \n2\n10 40\n", 0.0f, 1},
     };
     for (const RejectCase& c : cases)

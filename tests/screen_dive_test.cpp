@@ -69,7 +69,8 @@ TEST(ScreenDive, ResizingTheWindowDoesNotEndAReply)
     session.type("0\r");
     ASSERT_TRUE(wait_for_prompt(session, kDurationPrompt)) << session.screen_dump();
     session.type("2");
-    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDurationPrompt + "2", kScreenWaitMs)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text_at(kPromptRow, 15, kDurationPrompt + "2", kScreenWaitMs))
+        << session.screen_dump();
     session.resize(25, 80);
     session.pump(200);
     session.type("0\r");
