@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "model/ascent.h"
 #include "model/compartments.h"
+#include "model/limits.h"
 #include "test_support.h"
 
 namespace {
@@ -186,6 +188,82 @@ TEST(AutodecompressStep, MovesToTheFirstStopOrAtMost30FeetDeeper)
         EXPECT_FALSE(step.ascent_over);
         EXPECT_EQ(step.depth_ft, c.next_depth_ft) << "ceiling " << c.max_ceiling << " from " << c.depth_ft;
     }
+}
+
+// The staged ascent in its plainest form: every sample simulated one by one
+// and every compartment's wait computed with its logarithm.
+double plain_time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period)
+{
+    float working[MAX_COMPARTMENTS];
+    for (int i = 0; i < table.compartment_count; ++i)
+        working[i] = table.n2_pressure[i];
+    double total = 0.0;
+    float stop = static_cast<float>(std::ceil(max_ceiling / 5.0) * 5.0);
+    float stop_pressure = static_cast<float>((stop + 33.0) * 0.79);
+    float next_stop = static_cast<float>(stop - 5.0);
+    while (next_stop >= 0.0f) {
+        float longest = 0.0f;
+        for (int i = 0; i < table.compartment_count; ++i) {
+            const float tolerated = static_cast<float>(next_stop * 1.0 + table.m_value[i]);
+            const float c = working[i];
+            if (c <= tolerated || c <= stop_pressure)
+                continue;
+            const double remaining
+                = 1.0 - (static_cast<double>(tolerated) - c) / (static_cast<double>(stop_pressure) - c);
+            if (!(remaining > 0.0))
+                return INFINITY;
+            const float wait = static_cast<float>((table.half_time[i] / -0.6931) * std::log(remaining));
+            longest = wait > longest ? wait : longest;
+        }
+        const float samples = static_cast<float>(std::ceil(static_cast<double>(longest) / sample_period));
+        for (int step = 0; step < static_cast<int>(samples); ++step)
+            for (int i = 0; i < table.compartment_count; ++i)
+                working[i] = static_cast<float>(
+                    working[i] + (static_cast<double>(stop_pressure) - working[i]) * table.uptake_factor[i]);
+        total += samples * static_cast<double>(sample_period);
+        stop = next_stop;
+        stop_pressure = static_cast<float>((stop + 33.0) * 0.79);
+        next_stop = static_cast<float>(stop - 5.0);
+    }
+    return total;
+}
+
+// Random dives of one to three legs into decompression, on random tables and
+// sample periods: the time to surface must be exactly that of the plain
+// computation (which skips no logarithm and simulates every sample).
+TEST(TimeToSurface, MatchesThePlainSampleBySampleComputation)
+{
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<float> period_min(0.05f, 2.0f);
+    std::uniform_real_distribution<float> half_time_min(2.0f, 700.0f);
+    std::uniform_real_distribution<float> m_value_fsw(30.0f, 120.0f);
+    std::uniform_real_distribution<float> depth_ft(0.0f, 300.0f);
+    int compared = 0;
+    for (int dive = 0; dive < 3000; ++dive) {
+        const float period = period_min(random);
+        CompartmentTable table;
+        table.compartment_count = static_cast<int16_t>(1 + random() % MAX_COMPARTMENTS);
+        for (int i = 0; i < table.compartment_count; ++i) {
+            table.half_time[i] = half_time_min(random);
+            table.m_value[i] = m_value_fsw(random);
+            table.uptake_factor[i] = uptake_factor_for(period, table.half_time[i]);
+        }
+        saturate_at_surface(table);
+        for (int leg = 0, legs = 1 + static_cast<int>(random() % 3); leg < legs; ++leg) {
+            const float inspired = static_cast<float>(inspired_pressure(depth_ft(random)));
+            const int samples = static_cast<int>((random() % 120) / period);
+            for (int sample = 0; sample < samples; ++sample)
+                update_compartments(table, inspired);
+        }
+        LimitState limits;
+        evaluate_limits(table, table.n2_pressure[0], limits);
+        const double expected = plain_time_to_surface(table, limits.max_ceiling, period);
+        if (limits.max_ceiling == 0 || expected / period > MAX_STEPPED_SAMPLES || expected >= NO_LIMIT)
+            continue;
+        ++compared;
+        ASSERT_EQ(time_to_surface(table, limits.max_ceiling, period), expected) << "dive " << dive;
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 }  // namespace

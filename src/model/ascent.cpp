@@ -17,42 +17,82 @@ float stop_inspired_pressure(float stop_ft)
     return static_cast<float>(inspired_pressure(stop_ft));
 }
 
+// Relative margin by which a compartment's upper bound on its wait must stay
+// below another's lower bound before its logarithm is skipped: far above the
+// rounding error of the bounds, so the skip never changes the result.
+constexpr double WAIT_BOUND_MARGIN = 1e-9;
+
 // Longest wait in minutes at a stop before every compartment tolerates the
 // next stop; +infinity when some compartment never gets there.
+//
+// A compartment at c, falling toward the stop's inspired pressure, reaches its
+// tolerated pressure after (half_time / LN_HALF) x ln(r) minutes, where r is
+// the share of its excess over the inspired pressure that may remain. With
+// x = 1 - r, x <= -ln(r) <= x / r, so each wait lies between
+// |half_time / LN_HALF| x and that divided by r. The logarithm is taken only
+// for compartments whose upper bound reaches the largest lower bound: the
+// others cannot be the longest wait.
 float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft, float stop_pressure)
 {
-    float longest = 0.0f;
+    double remaining[MAX_COMPARTMENTS];
+    double upper_bound[MAX_COMPARTMENTS];
+    bool waits[MAX_COMPARTMENTS] = {};
+    double largest_lower_bound = 0.0;
     for (int i = 0; i < table.compartment_count; ++i) {
         const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
         const float c = working[i];
         if (c <= tolerated || c <= stop_pressure)
             continue;
-        const double remaining = 1.0 - (static_cast<double>(tolerated) - c) / (static_cast<double>(stop_pressure) - c);
-        if (!(remaining > 0.0))
+        const double share = (static_cast<double>(tolerated) - c) / (static_cast<double>(stop_pressure) - c);
+        remaining[i] = 1.0 - share;
+        if (!(remaining[i] > 0.0))
             return std::numeric_limits<float>::infinity();
-        const float wait = static_cast<float>((table.half_time[i] / LN_HALF) * std::log(remaining));
+        const double scale = table.half_time[i] / -LN_HALF;
+        upper_bound[i] = scale * share / remaining[i];
+        largest_lower_bound = std::fmax(largest_lower_bound, scale * share);
+        waits[i] = true;
+    }
+    float longest = 0.0f;
+    for (int i = 0; i < table.compartment_count; ++i) {
+        if (!waits[i] || upper_bound[i] * (1.0 + WAIT_BOUND_MARGIN) < largest_lower_bound)
+            continue;
+        const float wait = static_cast<float>((table.half_time[i] / LN_HALF) * std::log(remaining[i]));
         if (wait > longest)
             longest = wait;
     }
     return longest;
 }
 
+// The copy of the pressures an ascent computation works on, and its budget of
+// samples simulated one by one.
+struct AscentWork {
+    float working[MAX_COMPARTMENTS];    // fsw absolute
+    double log_kept[MAX_COMPARTMENTS];  // ln(1 - uptake_factor), for the closed form
+    bool log_kept_ready = false;
+    int stepped_budget = MAX_STEPPED_SAMPLES;
+};
+
 // Advances every loaded compartment's working pressure by samples samples at
 // stop_pressure: one at a time while the budget lasts, in closed form after.
-void advance_at_stop(const CompartmentTable& table, float* working, float stop_pressure, float samples,
-                     int& stepped_budget)
+void advance_at_stop(const CompartmentTable& table, AscentWork& work, float stop_pressure, float samples)
 {
-    if (samples <= static_cast<float>(stepped_budget)) {
+    float* working = work.working;
+    if (samples <= static_cast<float>(work.stepped_budget)) {
         const int count = static_cast<int>(samples);
         for (int step = 0; step < count; ++step)
             for (int i = 0; i < table.compartment_count; ++i)
                 working[i] = static_cast<float>(
                     working[i] + (static_cast<double>(stop_pressure) - working[i]) * table.uptake_factor[i]);
-        stepped_budget -= count;
+        work.stepped_budget -= count;
         return;
     }
+    if (!work.log_kept_ready) {
+        for (int i = 0; i < table.compartment_count; ++i)
+            work.log_kept[i] = std::log1p(-static_cast<double>(table.uptake_factor[i]));
+        work.log_kept_ready = true;
+    }
     for (int i = 0; i < table.compartment_count; ++i) {
-        const double kept = std::pow(1.0 - table.uptake_factor[i], static_cast<double>(samples));
+        const double kept = std::exp(work.log_kept[i] * samples);
         working[i] = static_cast<float>(stop_pressure + (static_cast<double>(working[i]) - stop_pressure) * kept);
     }
 }
@@ -61,21 +101,20 @@ void advance_at_stop(const CompartmentTable& table, float* working, float stop_p
 
 double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period)
 {
-    float working[MAX_COMPARTMENTS];
+    AscentWork work;
     for (int i = 0; i < table.compartment_count; ++i)
-        working[i] = table.n2_pressure[i];
+        work.working[i] = table.n2_pressure[i];
     double total_min = 0.0;
-    int stepped_budget = MAX_STEPPED_SAMPLES;
 
     float stop_ft = first_stop(max_ceiling);
     float stop_pressure = stop_inspired_pressure(stop_ft);
     float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     while (next_stop_ft >= 0.0f) {
-        const float wait_min = longest_wait(table, working, next_stop_ft, stop_pressure);
+        const float wait_min = longest_wait(table, work.working, next_stop_ft, stop_pressure);
         const float samples = static_cast<float>(std::ceil(static_cast<double>(wait_min) / sample_period));
         if (std::isinf(samples))
             return std::numeric_limits<double>::infinity();
-        advance_at_stop(table, working, stop_pressure, samples, stepped_budget);
+        advance_at_stop(table, work, stop_pressure, samples);
         total_min += samples * static_cast<double>(sample_period);
         if (total_min >= NO_LIMIT)
             return total_min;

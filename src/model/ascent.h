@@ -15,9 +15,9 @@ constexpr double AUTODECOMPRESS_STEP_FT = 30.0;
 // Samples simulated one by one in a time-to-surface computation; beyond it a
 // stop's wait is applied in closed form (which may round a later wait to one
 // sample more or less), so that absurd depths and tiny sample periods cannot
-// stall a redraw. 20,000 samples are 1,000 minutes of stops at a period of
-// 0.05 minutes; ordinary dives stay far below.
-constexpr int MAX_STEPPED_SAMPLES = 20000;
+// stall a redraw. 10,000 samples are 1,000 minutes of stops at a period of
+// 0.1 minutes; ordinary dives stay far below.
+constexpr int MAX_STEPPED_SAMPLES = 10000;
 
 // Depth of the first stop for a ceiling of max_ceiling feet, feet.
 float first_stop(int16_t max_ceiling);
