@@ -117,27 +117,29 @@ TEST(ScreenFrame, MetresGiveTheirOwnHeaderLabelsAndStatus)
 
 TEST(ScreenFrame, LinesFromTheEnvironmentChooseTheAxisStepOnly)
 {
-    // LINES=40: 40 - 9 - 4 = 27 rows allowed, so 10 ft per row; the terminal
-    // still has 25 rows, so the axis ends at 100 ft on row 24.
-    SessionOptions options = decosim_options({"-m", kWorkmanModel});
-    set_environment(options, "LINES", "40");
-    TerminalSession session(options);
-    ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
-    expect_frame(session, 9, 10.0);
-    EXPECT_EQ(session.text_at(24, 4, 6), "100.0|") << session.screen_dump();
-}
-
-TEST(ScreenFrame, LinesBeyondSixteenBitsIsHeldAtTheLargestRowCount)
-{
-    // A row count too large for the setting is held at 32767 rather than
-    // wrapping round to a small or negative one: every row is allowed, so the
-    // axis steps by the smallest spacing, 5 ft.
-    SessionOptions options = decosim_options({"-m", kWorkmanModel});
-    set_environment(options, "LINES", "99999999999");
-    TerminalSession session(options);
-    ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
-    expect_frame(session, 9, 5.0);
-    EXPECT_EQ(session.text_at(24, 4, 6), " 50.0|") << session.screen_dump();
+    // LINES sets the rows the axis step is chosen for; the screen keeps the
+    // terminal's 25 rows, so the label on row 24 is ten steps down.
+    struct Case {
+        const char* lines;
+        double step_ft;
+        const char* last_label;
+    };
+    const Case cases[] = {
+        // 40 - 9 - 4 = 27 rows allowed: 10 ft per row.
+        {"40", 10.0, "100.0|"},
+        // Too large for the setting: held at 32767 rather than wrapping round
+        // to a small or negative count, so every row is allowed: 5 ft.
+        {"99999999999", 5.0, " 50.0|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("LINES=") + c.lines);
+        SessionOptions options = decosim_options({"-m", kWorkmanModel});
+        set_environment(options, "LINES", c.lines);
+        TerminalSession session(options);
+        ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
+        expect_frame(session, 9, c.step_ft);
+        EXPECT_EQ(session.text_at(24, 4, 6), c.last_label) << session.screen_dump();
+    }
 }
 
 TEST(ScreenFrame, ATallerTerminalGetsMoreAxisRowsAtTheSameStep)

@@ -21,7 +21,8 @@ namespace {
 
 // Draws the mark of depth_ft for sample s: '*' on its axis row, 'v' on the
 // last row when it lies deeper than the axis reaches. A mark that would fall
-// above the top of the screen is not drawn.
+// above the top of the screen is not drawn (put_text writes nothing off the
+// screen).
 void draw_mark(const RunState& run, int compartment_count, float depth_ft, int sample)
 {
     const int column = mark_column(sample, run.samples_per_column);
@@ -31,9 +32,7 @@ void draw_mark(const RunState& run, int compartment_count, float depth_ft, int s
         put_text(run.screen_lines - 1, column, "v");
         return;
     }
-    const int row = top + offset;
-    if (row >= 0)
-        put_text(row, column, "*");
+    put_text(top + offset, column, "*");
 }
 
 void compress_time_axis(RunState& run, int compartment_count, const DepthHistory& history)

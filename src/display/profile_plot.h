@@ -6,15 +6,16 @@
 
 #include <cstdint>
 
+#include "display/screen_map.h"
 #include "driver/run_state.h"
 #include "model/compartments.h"
 
 // Entries of the depth record; samples are numbered from 1, so samples 1 to
 // DEPTH_HISTORY_SIZE - 1 are recorded and plotted, later ones are not.
 constexpr int DEPTH_HISTORY_SIZE = 8192;
-// A compression comes when the current sample's column would pass this many
-// columns from BAR_COLUMN.
-constexpr int PLOT_COLUMNS = 60;
+// A compression comes when the current sample's column would pass the plot's
+// last column, this many columns from BAR_COLUMN.
+constexpr int PLOT_COLUMNS = PLOT_LAST_COLUMN - BAR_COLUMN;
 
 // The depth in feet of every sample plotted, entry k for sample k.
 struct DepthHistory {

@@ -41,11 +41,6 @@ void close_screen()
     endwin();
 }
 
-bool screen_is_open()
-{
-    return screen_open;
-}
-
 void exit_program(int status)
 {
     close_screen();

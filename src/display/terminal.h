@@ -12,9 +12,6 @@ void open_screen();
 // Gives the terminal back if the screen is open; safe to call more than once.
 void close_screen();
 
-// Whether the screen is open.
-bool screen_is_open();
-
 // Closes the screen, writes out every open stream and ends the program.
 [[noreturn]] void exit_program(int status);
 
