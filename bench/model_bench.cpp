@@ -7,6 +7,7 @@
 #include "model/ascent.h"
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "model/sample_view.h"
 
 namespace {
 
@@ -68,22 +69,18 @@ void BM_evaluate_limits(benchmark::State& state)
 }
 
 // Everything the model computes for one redraw while decompressing: the
-// status line's evaluation and time to surface, the NDL column and its final
-// evaluation at the current depth.
+// status evaluation, the NDL column, the final evaluation at the current depth
+// and the time to surface.
 void BM_redraw_model_side(benchmark::State& state)
 {
     const CompartmentTable table = decompression_table(static_cast<int>(state.range(0)), 1.0f);
     LimitState limits;
+    static SampleView view;
+    const AxisRows axis {NDL_ROWS, DEPTH_STEP_FT, 1.0f};
     const float x = static_cast<float>(inspired_pressure(150.0));
     for (auto _ : state) {
-        const int16_t result = evaluate_limits(table, x, limits);
-        if (result < 0)
-            benchmark::DoNotOptimize(time_to_surface(table, limits.max_ceiling, 1.0f));
-        for (int row = 0; row < NDL_ROWS; ++row) {
-            const float pressure = static_cast<float>(inspired_pressure(row * DEPTH_STEP_FT));
-            benchmark::DoNotOptimize(evaluate_limits(table, pressure, limits));
-        }
-        benchmark::DoNotOptimize(evaluate_limits(table, x, limits));
+        compute_sample_view(table, x, axis, 1.0f, limits, view);
+        benchmark::DoNotOptimize(view.time_to_surface);
     }
 }
 

@@ -75,7 +75,9 @@ TEST(PercentBarRow, BlankUpToOneHundredPercentStarsBeyond)
     };
     for (const PercentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(drawn(percent_bar_row(c.tenths, c.compressed, SIX_CHARACTER_TEXT, WIDTH)), c.expected);
+        EXPECT_EQ(drawn(percent_bar_row(c.tenths, c.compressed ? COMPRESSED_SCALE : NORMAL_SCALE, SIX_CHARACTER_TEXT,
+                                        WIDTH)),
+                  c.expected);
     }
 }
 
@@ -83,23 +85,24 @@ TEST(PercentBarRow, OneCharacterPerTwoAndAHalfPercentOrPart)
 {
     for (int tenths = 1; tenths <= 1575; ++tenths) {
         SCOPED_TRACE(tenths);
-        EXPECT_EQ(percent_bar_row(tenths, false, SIX_CHARACTER_TEXT, WIDTH).length, (tenths + 24) / 25);
-        EXPECT_EQ(percent_bar_row(tenths, true, SIX_CHARACTER_TEXT, WIDTH).length, (tenths + 49) / 50);
+        EXPECT_EQ(percent_bar_row(tenths, NORMAL_SCALE, SIX_CHARACTER_TEXT, WIDTH).length, (tenths + 24) / 25);
+        EXPECT_EQ(percent_bar_row(tenths, COMPRESSED_SCALE, SIX_CHARACTER_TEXT, WIDTH).length, (tenths + 49) / 50);
     }
 }
 
 TEST(PercentBarRow, CutLeavesRoomForTheValueText)
 {
     // Width 80 and a six-character text: 63 characters fit.
-    EXPECT_EQ(percent_bar_row(1000, false, SIX_CHARACTER_TEXT, WIDTH).cut_index, 63);
-    EXPECT_EQ(drawn(percent_bar_row(1575, false, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(40, 23));
+    EXPECT_EQ(percent_bar_row(1000, NORMAL_SCALE, SIX_CHARACTER_TEXT, WIDTH).cut_index, 63);
+    EXPECT_EQ(drawn(percent_bar_row(1575, NORMAL_SCALE, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(40, 23));
     // 64 characters: exactly one too many, the last becomes '>' in column 73.
-    EXPECT_EQ(drawn(percent_bar_row(1576, false, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(40, 23) + ">");
-    EXPECT_EQ(drawn(percent_bar_row(5000, false, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(40, 23) + ">");
+    EXPECT_EQ(drawn(percent_bar_row(1576, NORMAL_SCALE, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(40, 23) + ">");
+    EXPECT_EQ(drawn(percent_bar_row(5000, NORMAL_SCALE, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(40, 23) + ">");
     // A longer text cuts earlier; the compressed scale reaches the cut later.
-    EXPECT_EQ(drawn(percent_bar_row(5000, false, 9, WIDTH)), blanks_then_stars(40, 20) + ">");
-    EXPECT_EQ(drawn(percent_bar_row(3150, true, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(20, 43));
-    EXPECT_EQ(drawn(percent_bar_row(3151, true, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(20, 43) + ">");
+    EXPECT_EQ(drawn(percent_bar_row(5000, NORMAL_SCALE, 9, WIDTH)), blanks_then_stars(40, 20) + ">");
+    EXPECT_EQ(drawn(percent_bar_row(3150, COMPRESSED_SCALE, SIX_CHARACTER_TEXT, WIDTH)), blanks_then_stars(20, 43));
+    EXPECT_EQ(drawn(percent_bar_row(3151, COMPRESSED_SCALE, SIX_CHARACTER_TEXT, WIDTH)),
+              blanks_then_stars(20, 43) + ">");
 }
 
 TEST(PressureBarRow, BlankUpToTheMValueStarsBeyond)
@@ -122,39 +125,40 @@ TEST(PressureBarRow, BlankUpToTheMValueStarsBeyond)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(drawn(pressure_bar_row(c.pressure, c.m_value, c.compressed, WIDTH)), c.expected);
+        EXPECT_EQ(drawn(pressure_bar_row(c.pressure, c.m_value, c.compressed ? COMPRESSED_SCALE : NORMAL_SCALE, WIDTH)),
+                  c.expected);
     }
 }
 
 TEST(PressureBarRow, CutPutsTheMarkInTheLastColumn)
 {
-    EXPECT_EQ(pressure_bar_row(26.07f, 52.0f, false, WIDTH).cut_index, 69);
+    EXPECT_EQ(pressure_bar_row(26.07f, 52.0f, NORMAL_SCALE, WIDTH).cut_index, 69);
     // 69 characters fit whole.
-    EXPECT_EQ(drawn(pressure_bar_row(172.5f, 52.0f, false, WIDTH)), blanks_then_stars(21, 48));
-    EXPECT_EQ(drawn(pressure_bar_row(345.0f, 52.0f, true, WIDTH)), blanks_then_stars(11, 58));
+    EXPECT_EQ(drawn(pressure_bar_row(172.5f, 52.0f, NORMAL_SCALE, WIDTH)), blanks_then_stars(21, 48));
+    EXPECT_EQ(drawn(pressure_bar_row(345.0f, 52.0f, COMPRESSED_SCALE, WIDTH)), blanks_then_stars(11, 58));
     // 70 characters, exactly one too many, and more: 69 characters and '>' at index 69 (column 79).
     for (const float pressure : {175.0f, 176.0f, 500.0f}) {
         SCOPED_TRACE(pressure);
-        EXPECT_EQ(drawn(pressure_bar_row(pressure, 52.0f, false, WIDTH)), blanks_then_stars(21, 48) + ">");
+        EXPECT_EQ(drawn(pressure_bar_row(pressure, 52.0f, NORMAL_SCALE, WIDTH)), blanks_then_stars(21, 48) + ">");
     }
-    EXPECT_EQ(drawn(pressure_bar_row(345.5f, 52.0f, true, WIDTH)), blanks_then_stars(11, 58) + ">");
+    EXPECT_EQ(drawn(pressure_bar_row(345.5f, 52.0f, COMPRESSED_SCALE, WIDTH)), blanks_then_stars(11, 58) + ">");
     // The '>' wins over the blank part too.
-    EXPECT_EQ(drawn(pressure_bar_row(200.0f, 250.0f, false, WIDTH)), blanks_then_stars(69, 0) + ">");
+    EXPECT_EQ(drawn(pressure_bar_row(200.0f, 250.0f, NORMAL_SCALE, WIDTH)), blanks_then_stars(69, 0) + ">");
 }
 
 TEST(BarCellsDrawn, NarrowWidths)
 {
     // Width 11: the cut comes at once, a bar is the '>' alone.
-    EXPECT_EQ(drawn(pressure_bar_row(26.07f, 52.0f, false, 11)), ">");
-    EXPECT_EQ(drawn(pressure_bar_row(0.0f, 52.0f, false, 11)), "");
-    EXPECT_EQ(drawn(percent_bar_row(100, false, SIX_CHARACTER_TEXT, 17)), ">");
+    EXPECT_EQ(drawn(pressure_bar_row(26.07f, 52.0f, NORMAL_SCALE, 11)), ">");
+    EXPECT_EQ(drawn(pressure_bar_row(0.0f, 52.0f, NORMAL_SCALE, 11)), "");
+    EXPECT_EQ(drawn(percent_bar_row(100, NORMAL_SCALE, SIX_CHARACTER_TEXT, 17)), ">");
     // Narrower still: no room at all, no cells.
     for (const int width : {10, 5, 0, -3}) {
         SCOPED_TRACE(width);
-        EXPECT_EQ(bar_cells_drawn(pressure_bar_row(60.0f, 52.0f, false, width)), 0);
-        EXPECT_EQ(bar_cells_drawn(percent_bar_row(1500, false, SIX_CHARACTER_TEXT, width)), 0);
+        EXPECT_EQ(bar_cells_drawn(pressure_bar_row(60.0f, 52.0f, NORMAL_SCALE, width)), 0);
+        EXPECT_EQ(bar_cells_drawn(percent_bar_row(1500, NORMAL_SCALE, SIX_CHARACTER_TEXT, width)), 0);
     }
-    EXPECT_EQ(bar_cells_drawn(percent_bar_row(1500, false, SIX_CHARACTER_TEXT, 16)), 0);
+    EXPECT_EQ(bar_cells_drawn(percent_bar_row(1500, NORMAL_SCALE, SIX_CHARACTER_TEXT, 16)), 0);
 }
 
 TEST(BarWidth, NeverWiderThanTheScreen)

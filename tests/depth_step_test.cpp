@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/run_state.h"
 #include "driver/startup.h"
+#include "state/run_state.h"
 
 namespace {
 

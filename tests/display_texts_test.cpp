@@ -13,7 +13,8 @@
 #include "display/frame.h"
 #include "display/ndl_column.h"
 #include "display/status_lines.h"
-#include "driver/run_state.h"
+#include "model/sample_view.h"
+#include "state/depth_units.h"
 #include "test_support.h"
 
 namespace {
@@ -52,8 +53,8 @@ TEST(BuildPressureHeaders, FeetCellsMatchThePercentHeaders)
     BarHeaders headers;
     build_pressure_headers(DepthUnits {}, headers);
     const std::size_t cells = 40;
-    EXPECT_EQ(std::string(headers.pressure_header_10, cells), std::string(percent_header_100, cells));
-    EXPECT_EQ(std::string(headers.pressure_header_20, cells), std::string(percent_header_200, cells));
+    EXPECT_EQ(std::string(headers.pressure_header_10, cells), std::string(percent_header_100.text, cells));
+    EXPECT_EQ(std::string(headers.pressure_header_20, cells), std::string(percent_header_200.text, cells));
 }
 
 TEST(BuildPressureHeaders, NeverExceedsItsCapacity)

@@ -1,15 +1,17 @@
-// The dive clocks, the keys read during a leg, and the conversions of a typed
+// The dive clocks, the keys read during a leg, the order of one sample's
+// update and its key, and the conversions of a typed
 // or replayed leg into samples and feet.
 
-#include <curses.h>
+#include <curses.h>  // KEY_LEFT and KEY_RIGHT: function keys the poll passes on as they come
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "display/terminal.h"
 #include "driver/simulation_loop.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -119,38 +121,38 @@ TEST(HandleKey, ArrowsMoveOneDepthStep)
     RunState feet;
     feet.depth_step = 5.0f;
     feet.depth_ft = 20.0f;
-    handle_key(feet, KEY_DOWN);
+    handle_key(feet, ARROW_DOWN_KEY);
     EXPECT_EQ(feet.depth_ft, 25.0f);
-    handle_key(feet, KEY_UP);
-    handle_key(feet, KEY_UP);
+    handle_key(feet, ARROW_UP_KEY);
+    handle_key(feet, ARROW_UP_KEY);
     EXPECT_EQ(feet.depth_ft, 15.0f);
 
-    // KEY_UP at the surface goes above it: no lower bound.
+    // The up arrow at the surface goes above it: no lower bound.
     feet.depth_ft = 0.0f;
-    handle_key(feet, KEY_UP);
+    handle_key(feet, ARROW_UP_KEY);
     EXPECT_EQ(feet.depth_ft, -5.0f);
 
     // Depths are held within 10000 ft either side of the surface.
     feet.depth_ft = 9998.0f;
-    handle_key(feet, KEY_DOWN);
+    handle_key(feet, ARROW_DOWN_KEY);
     EXPECT_EQ(feet.depth_ft, 10000.0f);
     feet.depth_ft = -9998.0f;
-    handle_key(feet, KEY_UP);
+    handle_key(feet, ARROW_UP_KEY);
     EXPECT_EQ(feet.depth_ft, -10000.0f);
 
     // Metres: a step of 5 m is 5 / 0.3048 = 16.4042 ft.
     RunState metres;
     metres.units.factor = 0.3048f;
     metres.depth_step = 5.0f;
-    handle_key(metres, KEY_DOWN);
+    handle_key(metres, ARROW_DOWN_KEY);
     EXPECT_NEAR(metres.depth_ft, 16.404199, 1e-4);
-    handle_key(metres, KEY_UP);
+    handle_key(metres, ARROW_UP_KEY);
     EXPECT_NEAR(metres.depth_ft, 0.0, 1e-5);
 }
 
 TEST(HandleKey, OtherKeysChangeNothing)
 {
-    for (int key : {ERR, int {'Q'}, int {'T'}, int {'d'}, int {' '}, KEY_LEFT, KEY_RIGHT}) {
+    for (int key : {NO_KEY, int {'Q'}, int {'T'}, int {'d'}, int {' '}, KEY_LEFT, KEY_RIGHT}) {
         RunState run;
         run.depth_step = 5.0f;
         run.depth_ft = 30.0f;
@@ -198,6 +200,45 @@ TEST(DepthToFeet, DividesByTheUnitFactorAndHoldsDepthsWithin10000Feet)
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(depth_to_feet(c.depth, c.factor), c.feet) << c.depth << " at factor " << c.factor;
+}
+
+int down_arrow()
+{
+    return ARROW_DOWN_KEY;
+}
+
+int no_key()
+{
+    return NO_KEY;
+}
+
+TEST(AdvanceSample, ADepthKeyActsAfterTheSamplesUpdate)
+{
+    RunState run;
+    run.sample_period = 1.0f;
+    run.depth_step = 20.0f;
+    CompartmentTable table;
+    table.compartment_count = 1;
+    table.half_time[0] = 5.0f;
+    table.m_value[0] = 104.0f;
+    table.uptake_factor[0] = uptake_factor_for(1.0f, 5.0f);
+    saturate_at_surface(table);
+    const float surface = static_cast<float>(SURFACE_N2);
+
+    // The key pressed during a surface sample: this sample is still simulated
+    // at the surface, and what it shows is already the new depth.
+    advance_sample(run, table, down_arrow);
+    EXPECT_EQ(run.depth_ft, 20.0f);
+    EXPECT_EQ(run.inspired_n2, static_cast<float>(inspired_pressure(0.0)));
+    EXPECT_EQ(table.n2_pressure[0], surface);
+    EXPECT_EQ(run.surface_interval, 1.0f);
+    EXPECT_EQ(run.sample_count, 1);
+
+    // The compartments take the new depth from the next sample on.
+    advance_sample(run, table, no_key);
+    const float at_20_ft = static_cast<float>(inspired_pressure(20.0));
+    EXPECT_EQ(run.inspired_n2, at_20_ft);
+    EXPECT_EQ(table.n2_pressure[0], pressure_after_sample(surface, at_20_ft, table.uptake_factor[0]));
 }
 
 }  // namespace

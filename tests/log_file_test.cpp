@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/run_state.h"
 #include "model/compartments.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "state/depth_units.h"
 #include "test_support.h"
 
 namespace {

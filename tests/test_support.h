@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run_state.h"
 #include "model/compartments.h"
+#include "state/depth_units.h"
 #include "terminal_session.h"
 
 // ---- Files ----

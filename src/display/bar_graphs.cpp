@@ -1,28 +1,17 @@
 #include "display/bar_graphs.h"
 
-#include <curses.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "common/whole_numbers.h"
 #include "display/terminal.h"
-#include "model/whole_numbers.h"
 
 namespace {
 
 // Columns to the left of the bars (the bar starts in BAR_COLUMN) plus one:
 // the cut index leaves the last column of the width for the '>' or the text.
 constexpr int COLUMNS_BEFORE_CUT = BAR_COLUMN + 1;
-// Characters per tenth of a percent: 40 characters are 100 % in the normal
-// scale, 20 in the compressed one.
-constexpr double PERCENT_CHARS_NORMAL = 0.04;
-constexpr double PERCENT_CHARS_COMPRESSED = 0.02;
-constexpr int PERCENT_BLANK_NORMAL = 40;
-constexpr int PERCENT_BLANK_COMPRESSED = 20;
-// Characters per fsw: 40 characters are 100 fsw normal, 200 fsw compressed.
-constexpr double PRESSURE_CHARS_NORMAL = 0.4;
-constexpr double PRESSURE_CHARS_COMPRESSED = 0.2;
 // Pressure above which the pressure graph compresses, fsw absolute.
 constexpr float PRESSURE_THRESHOLD_FSW = 100.0f;
 // Pressure differences are judged in thousandths of an fsw.
@@ -39,62 +28,62 @@ struct GraphRow {
     char value_text[LINE_BUFFER_SIZE];
 };
 
-using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, bool compressed, int width, GraphRow& row);
+using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, BarScale scale, int width, GraphRow& row);
 
-void build_percent_row(const RunState& run, const CompartmentTable& table, int i, bool compressed, int width,
+void build_percent_row(const RunState& run, const CompartmentTable& table, int i, BarScale scale, int width,
                        GraphRow& row)
 {
     std::snprintf(row.value_text, sizeof row.value_text, " %4.2f",
                   static_cast<double>(table.n2_pressure[i]) * run.units.factor);
     const int text_length = static_cast<int>(std::strlen(row.value_text));
-    row.bar = percent_bar_row(percent_tenths(table, i), compressed, text_length, width);
+    row.bar = percent_bar_row(percent_tenths(table, i), scale, text_length, width);
 }
 
-void build_pressure_row(const RunState&, const CompartmentTable& table, int i, bool compressed, int width,
-                        GraphRow& row)
+void build_pressure_row(const RunState&, const CompartmentTable& table, int i, BarScale scale, int width, GraphRow& row)
 {
     row.value_text[0] = '\0';
-    row.bar = pressure_bar_row(table.n2_pressure[i], table.m_value[i], compressed, width);
+    row.bar = pressure_bar_row(table.n2_pressure[i], table.m_value[i], scale, width);
 }
 
 void draw_compartment_number(int row, int i, int leading_compartment)
 {
     char text[LINE_BUFFER_SIZE];
     std::snprintf(text, sizeof text, "%d", i + 1);
-    if (i == leading_compartment)
-        attron(A_REVERSE);
-    put_text(row, COMPARTMENT_NUMBER_COLUMN, text);
-    attroff(A_REVERSE);
+    put_styled_text(row, COMPARTMENT_NUMBER_COLUMN, text,
+                    i == leading_compartment ? TextStyle::reverse : TextStyle::normal);
 }
 
+// Draws the bar's cells from BAR_COLUMN, a buffer's worth at a time, each
+// piece clipped to the screen like every other text.
 void draw_bar(int row, const BarRow& bar)
 {
     const int cells = bar_cells_drawn(bar);
-    if (cells <= 0)
-        return;
-    move(row, BAR_COLUMN);
-    attron(A_UNDERLINE | A_REVERSE);
-    for (int j = 0; j < cells; ++j)
-        addch(static_cast<chtype>(bar_cell(bar, j)));
-    attroff(A_UNDERLINE | A_REVERSE);
+    char piece[LINE_BUFFER_SIZE];
+    for (int start = 0; start < cells; start += LINE_BUFFER_SIZE - 1) {
+        int length = 0;
+        for (int j = start; j < cells && length < LINE_BUFFER_SIZE - 1; ++j)
+            piece[length++] = bar_cell(bar, j);
+        piece[length] = '\0';
+        put_styled_text(row, BAR_COLUMN + start, piece, TextStyle::underline_reverse);
+    }
 }
 
 // The steps both graphs share: header, then per compartment the number, the
 // trend mark, the bar and the value text.
-void draw_bar_graph(const RunState& run, const CompartmentTable& table, const char* header, bool compressed,
-                    RowBuilder build_row)
+void draw_bar_graph(const RunState& run, const CompartmentTable& table, int leading_compartment, const char* header,
+                    BarScale scale, RowBuilder build_row)
 {
     clear_from(HEADER_ROW, BAR_COLUMN);
     put_text(HEADER_ROW, BAR_COLUMN, header);
-    const int width = bar_width(run.screen_width, screen_columns());
+    const int width = bar_width(run.screen_width, run.screen_columns);
     GraphRow graph_row;
     for (int i = 0; i < table.compartment_count; ++i) {
         const int row = compartment_row(i);
-        draw_compartment_number(row, i, run.limits.leading_compartment);
+        draw_compartment_number(row, i, leading_compartment);
         const char mark[2] = {trend_mark(run.inspired_n2, table.n2_pressure[i]), '\0'};
         put_text(row, TREND_COLUMN, mark);
         clear_from(row, BAR_COLUMN);
-        build_row(run, table, i, compressed, width, graph_row);
+        build_row(run, table, i, scale, width, graph_row);
         draw_bar(row, graph_row.bar);
         put_text(row, BAR_COLUMN + bar_cells_drawn(graph_row.bar), graph_row.value_text);
     }
@@ -107,21 +96,21 @@ double percent_tenths(const CompartmentTable& table, int i)
     return std::floor(1000.0 * m_value_fraction(table, static_cast<int16_t>(i)));
 }
 
-BarRow percent_bar_row(double tenths, bool compressed, int value_text_length, int width)
+BarRow percent_bar_row(double tenths, BarScale scale, int value_text_length, int width)
 {
     BarRow row;
-    row.length = ceil_to_int(tenths * (compressed ? PERCENT_CHARS_COMPRESSED : PERCENT_CHARS_NORMAL));
-    row.blank_length = compressed ? PERCENT_BLANK_COMPRESSED : PERCENT_BLANK_NORMAL;
+    row.length = ceil_to_int(tenths * chars_per_percent_tenth(scale));
+    row.blank_length = full_loading_chars(scale);
     row.cut_index = width - COLUMNS_BEFORE_CUT - value_text_length;
     return row;
 }
 
-BarRow pressure_bar_row(float n2_pressure, float m_value, bool compressed, int width)
+BarRow pressure_bar_row(float n2_pressure, float m_value, BarScale scale, int width)
 {
-    const double chars_per_fsw = compressed ? PRESSURE_CHARS_COMPRESSED : PRESSURE_CHARS_NORMAL;
+    const double chars = chars_per_fsw(scale);
     BarRow row;
-    row.length = ceil_to_int(n2_pressure * chars_per_fsw);
-    row.blank_length = ceil_to_int(m_value * chars_per_fsw);
+    row.length = ceil_to_int(n2_pressure * chars);
+    row.blank_length = ceil_to_int(m_value * chars);
     row.cut_index = width - COLUMNS_BEFORE_CUT;
     return row;
 }
@@ -154,19 +143,22 @@ int bar_width(int screen_width, int screen_columns)
     return screen_width < screen_columns ? screen_width : screen_columns;
 }
 
-void draw_percent_bars(const RunState& run, const CompartmentTable& table)
+void draw_percent_bars(const RunState& run, const CompartmentTable& table, int leading_compartment)
 {
     bool compressed = false;
     for (int i = 0; i < table.compartment_count; ++i)
         compressed = compressed || table.n2_pressure[i] > table.m_value[i];
-    draw_bar_graph(run, table, compressed ? percent_header_200 : percent_header_100, compressed, build_percent_row);
+    draw_bar_graph(run, table, leading_compartment, compressed ? percent_header_200.text : percent_header_100.text,
+                   compressed ? COMPRESSED_SCALE : NORMAL_SCALE, build_percent_row);
 }
 
-void draw_pressure_bars(const RunState& run, const CompartmentTable& table, const BarHeaders& headers)
+void draw_pressure_bars(const RunState& run, const CompartmentTable& table, const BarHeaders& headers,
+                        int leading_compartment)
 {
     bool compressed = false;
     for (int i = 0; i < table.compartment_count; ++i)
         compressed = compressed || table.n2_pressure[i] > PRESSURE_THRESHOLD_FSW;
-    draw_bar_graph(run, table, compressed ? headers.pressure_header_20 : headers.pressure_header_10, compressed,
-                   build_pressure_row);
+    draw_bar_graph(run, table, leading_compartment,
+                   compressed ? headers.pressure_header_20 : headers.pressure_header_10,
+                   compressed ? COMPRESSED_SCALE : NORMAL_SCALE, build_pressure_row);
 }

@@ -5,10 +5,11 @@
 // unit, while some compartment passes the graph's threshold.
 #pragma once
 
+#include "display/bar_scale.h"
 #include "display/frame.h"
 #include "display/screen_map.h"
-#include "driver/run_state.h"
 #include "model/compartments.h"
+#include "state/run_state.h"
 
 // The lengths of one bar row, in characters from BAR_COLUMN.
 struct BarRow {
@@ -22,10 +23,10 @@ double percent_tenths(const CompartmentTable& table, int i);
 
 // Percent graph row for V tenths of a percent and a value text of
 // value_text_length characters, within width columns.
-BarRow percent_bar_row(double tenths, bool compressed, int value_text_length, int width);
+BarRow percent_bar_row(double tenths, BarScale scale, int value_text_length, int width);
 
 // Pressure graph row for a compartment's pressure and M-value (fsw absolute).
-BarRow pressure_bar_row(float n2_pressure, float m_value, bool compressed, int width);
+BarRow pressure_bar_row(float n2_pressure, float m_value, BarScale scale, int width);
 
 // Number of characters the row draws: the whole bar, or C characters and the
 // '>' when it is cut; none when C is negative.
@@ -39,8 +40,10 @@ char bar_cell(const BarRow& row, int j);
 char trend_mark(float inspired_n2, float n2_pressure);
 
 // The width the bars keep within: screen_width, but never wider than the
-// screen.
+// screen's screen_columns.
 int bar_width(int screen_width, int screen_columns);
 
-void draw_percent_bars(const RunState& run, const CompartmentTable& table);
-void draw_pressure_bars(const RunState& run, const CompartmentTable& table, const BarHeaders& headers);
+// Draw the graph, the number of leading_compartment in reverse video.
+void draw_percent_bars(const RunState& run, const CompartmentTable& table, int leading_compartment);
+void draw_pressure_bars(const RunState& run, const CompartmentTable& table, const BarHeaders& headers,
+                        int leading_compartment);

@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/whole_numbers.h"
 #include "display/bar_graphs.h"
 #include "display/ndl_column.h"
 #include "display/screen_map.h"
 #include "display/status_lines.h"
 #include "display/terminal.h"
-#include "model/whole_numbers.h"
 
 namespace {
-
-constexpr int HEADER_CELLS = 10;
 
 // Appends formatted text to a header, never past its capacity.
 void append_text(char (&header)[HEADER_SIZE], const char* text)
@@ -22,10 +20,10 @@ void append_text(char (&header)[HEADER_SIZE], const char* text)
     std::snprintf(header + used, sizeof header - used, "%s", text);
 }
 
-void append_cell(char (&header)[HEADER_SIZE], int fsw_per_cell_step, int cell, float factor)
+void append_cell(char (&header)[HEADER_SIZE], BarScale scale, int cell, float factor)
 {
     char text[LINE_BUFFER_SIZE];
-    const double value = static_cast<double>(fsw_per_cell_step * cell) * factor;
+    const double value = static_cast<double>(scale.units_per_cell * cell) * factor;
     std::snprintf(text, sizeof text, "%3d|", saturate_to_int(std::trunc(value)));
     append_text(header, text);
 }
@@ -45,8 +43,8 @@ void draw_depth_labels(const RunState& run, int compartment_count)
 void build_pressure_headers(const DepthUnits& units, BarHeaders& headers)
 {
     for (int cell = 1; cell <= HEADER_CELLS; ++cell) {
-        append_cell(headers.pressure_header_10, 10, cell, units.factor);
-        append_cell(headers.pressure_header_20, 20, cell, units.factor);
+        append_cell(headers.pressure_header_10, NORMAL_SCALE, cell, units.factor);
+        append_cell(headers.pressure_header_20, COMPRESSED_SCALE, cell, units.factor);
     }
     char text[LINE_BUFFER_SIZE];
     std::snprintf(text, sizeof text, "  %s sea water abs.", units.name);
@@ -54,23 +52,22 @@ void build_pressure_headers(const DepthUnits& units, BarHeaders& headers)
     append_text(headers.pressure_header_20, text);
 }
 
-void draw_frame(RunState& run, const CompartmentTable& table, const BarHeaders& headers)
+void draw_frame(const RunState& run, const CompartmentTable& table, const BarHeaders& headers)
 {
-    open_screen();
-    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
     const int n = table.compartment_count;
-    put_text(HEADER_ROW, BAR_COLUMN, run.graph_mode == 0 ? percent_header_100 : headers.pressure_header_10);
+    put_text(HEADER_ROW, BAR_COLUMN, run.graph_mode == 0 ? percent_header_100.text : headers.pressure_header_10);
     put_text(limit_row(n), 0, "NDL  Depth");
     put_text(prompt_row(n), 0, "----------");
     draw_depth_labels(run, n);
 }
 
-void redraw_screen(RunState& run, const CompartmentTable& table, const BarHeaders& headers)
+void redraw_screen(const RunState& run, const CompartmentTable& table, const BarHeaders& headers,
+                   const SampleView& view)
 {
-    draw_status(run, table);
-    draw_ndl_column(run, table);
+    draw_status(run, table.compartment_count, view);
+    draw_ndl_column(table.compartment_count, view);
     if (run.graph_mode == 0)
-        draw_percent_bars(run, table);
+        draw_percent_bars(run, table, view.leading_compartment);
     else
-        draw_pressure_bars(run, table, headers);
+        draw_pressure_bars(run, table, headers, view.leading_compartment);
 }

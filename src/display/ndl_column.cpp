@@ -24,22 +24,10 @@ const char* ndl_text(char (&text)[NDL_TEXT_SIZE], int16_t ndl)
     return text;
 }
 
-float axis_row_depth_ft(int row_index, float depth_step, float factor)
+void draw_ndl_column(int compartment_count, const SampleView& view)
 {
-    return static_cast<float>(row_index * static_cast<double>(depth_step) / factor);
-}
-
-void draw_ndl_column(RunState& run, const CompartmentTable& table)
-{
-    const int top = axis_top_row(table.compartment_count);
+    const int top = axis_top_row(compartment_count);
     char text[NDL_TEXT_SIZE];
-    for (int row = top; row < run.screen_lines; ++row) {
-        const float depth_ft = axis_row_depth_ft(row - top, run.depth_step, run.units.factor);
-        const float pressure = static_cast<float>(inspired_pressure(depth_ft));
-        int16_t ndl = evaluate_limits(table, pressure, run.limits);
-        if (ndl < 0)
-            ndl = 0;
-        put_text(row, NDL_COLUMN, ndl_text(text, ndl));
-    }
-    evaluate_limits(table, run.inspired_n2, run.limits);
+    for (int row = 0; row < view.axis_row_count; ++row)
+        put_text(top + row, NDL_COLUMN, ndl_text(text, view.ndl_by_row[row]));
 }

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
-#include "model/compartments.h"
+#include "model/sample_view.h"
 
 // Capacity of an NDL text: three characters and the terminator, with room to spare.
 constexpr int NDL_TEXT_SIZE = 10;
@@ -16,10 +15,5 @@ constexpr int NDL_TEXT_SIZE = 10;
 // (decompression required).
 const char* ndl_text(char (&text)[NDL_TEXT_SIZE], int16_t ndl);
 
-// Depth in feet of axis row row_index (0 at the surface).
-float axis_row_depth_ft(int row_index, float depth_step, float factor);
-
-// Draws the column, then evaluates the limits once more at the current
-// inspired pressure so that the leading compartment describes the present
-// depth.
-void draw_ndl_column(RunState& run, const CompartmentTable& table);
+// Draws the view's NDL of every axis row.
+void draw_ndl_column(int compartment_count, const SampleView& view);

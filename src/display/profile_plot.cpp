@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "common/whole_numbers.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
-#include "model/whole_numbers.h"
 
 int mark_column(int sample, int samples_per_column)
 {
@@ -23,9 +23,9 @@ namespace {
 // last row when it lies deeper than the axis reaches. A mark that would fall
 // above the top of the screen is not drawn (put_text writes nothing off the
 // screen).
-void draw_mark(const RunState& run, int compartment_count, float depth_ft, int sample)
+void draw_mark(const RunState& run, int compartment_count, int samples_per_column, float depth_ft, int sample)
 {
-    const int column = mark_column(sample, run.samples_per_column);
+    const int column = mark_column(sample, samples_per_column);
     const int offset = mark_row_offset(depth_ft, run.units.factor, run.depth_step);
     const int top = axis_top_row(compartment_count);
     if (offset >= run.screen_lines - top) {
@@ -35,25 +35,25 @@ void draw_mark(const RunState& run, int compartment_count, float depth_ft, int s
     put_text(top + offset, column, "*");
 }
 
-void compress_time_axis(RunState& run, int compartment_count, const DepthHistory& history)
+void compress_time_axis(const RunState& run, int compartment_count, ProfilePlot& plot)
 {
     for (int row = axis_top_row(compartment_count); row < run.screen_lines; ++row)
         clear_from(row, BAR_COLUMN);
-    run.samples_per_column = static_cast<int16_t>(run.samples_per_column * 2);
-    for (int sample = 1; sample < run.sample_count; sample += run.samples_per_column)
-        draw_mark(run, compartment_count, history.depth_ft[sample], sample);
+    plot.samples_per_column = static_cast<int16_t>(plot.samples_per_column * 2);
+    for (int sample = 1; sample < run.sample_count; sample += plot.samples_per_column)
+        draw_mark(run, compartment_count, plot.samples_per_column, plot.history.depth_ft[sample], sample);
 }
 
 }  // namespace
 
-void plot_profile(RunState& run, const CompartmentTable& table, DepthHistory& history)
+void plot_profile(const RunState& run, const CompartmentTable& table, ProfilePlot& plot)
 {
     const int n = table.compartment_count;
     const bool has_axis_rows = run.screen_lines > axis_top_row(n);
     if (!has_axis_rows || run.sample_count >= DEPTH_HISTORY_SIZE)
         return;
-    if (run.sample_count / run.samples_per_column > PLOT_COLUMNS)
-        compress_time_axis(run, n, history);
-    draw_mark(run, n, run.depth_ft, run.sample_count);
-    history.depth_ft[run.sample_count] = run.depth_ft;
+    if (run.sample_count / plot.samples_per_column > PLOT_COLUMNS)
+        compress_time_axis(run, n, plot);
+    draw_mark(run, n, plot.samples_per_column, run.depth_ft, run.sample_count);
+    plot.history.depth_ft[run.sample_count] = run.depth_ft;
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "display/screen_map.h"
-#include "driver/run_state.h"
 #include "model/compartments.h"
+#include "state/run_state.h"
 
 // Entries of the depth record; samples are numbered from 1, so samples 1 to
 // DEPTH_HISTORY_SIZE - 1 are recorded and plotted, later ones are not.
@@ -22,6 +22,13 @@ struct DepthHistory {
     float depth_ft[DEPTH_HISTORY_SIZE] = {};
 };
 
+// The plot's own state for the whole run: what it has recorded and its time
+// scale. Never reset.
+struct ProfilePlot {
+    DepthHistory history;
+    int16_t samples_per_column = 1;  // samples sharing one column; doubles at each compression
+};
+
 // Screen column of sample s.
 int mark_column(int sample, int samples_per_column);
 
@@ -29,6 +36,6 @@ int mark_column(int sample, int samples_per_column);
 // whose label is at least the depth.
 int mark_row_offset(float depth_ft, float factor, float depth_step);
 
-// Adds the current sample to the plot, compressing first when needed, and
-// records its depth.
-void plot_profile(RunState& run, const CompartmentTable& table, DepthHistory& history);
+// Adds the current sample (run.sample_count at run.depth_ft) to the plot,
+// compressing first when needed, and records its depth.
+void plot_profile(const RunState& run, const CompartmentTable& table, ProfilePlot& plot);

@@ -41,3 +41,9 @@ inline int axis_top_row(int compartment_count)
 {
     return compartment_count + 5;
 }
+// Rows of the depth axis on a screen of screen_lines rows; 0 when there are none.
+inline int axis_row_count(int screen_lines, int compartment_count)
+{
+    const int rows = screen_lines - axis_top_row(compartment_count);
+    return rows > 0 ? rows : 0;
+}

@@ -1,16 +1,13 @@
 #include "display/status_lines.h"
 
-#include <curses.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "common/whole_numbers.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
-#include "model/ascent.h"
 #include "model/limits.h"
-#include "model/whole_numbers.h"
 
 namespace {
 constexpr int MINUTES_PER_HOUR = 60;
@@ -31,54 +28,41 @@ char* format_duration(char (&text)[DURATION_TEXT_SIZE], double minutes)
     return text;
 }
 
-namespace {
-
-void draw_dive_line(const RunState& run, int n)
+void build_status_texts(const RunState& run, const SampleView& view, StatusTexts& texts)
 {
-    char line[LINE_BUFFER_SIZE];
     char bottom_time[DURATION_TEXT_SIZE];
-    std::snprintf(line, sizeof line, "Dive: %d  Depth: %.1f %s  BT: %s", run.dive_number,
+    std::snprintf(texts.dive_line, sizeof texts.dive_line, "Dive: %d  Depth: %.1f %s  BT: %s", run.dive_number,
                   static_cast<double>(run.depth_ft) * run.units.factor, run.units.name,
                   format_duration(bottom_time, run.bottom_time));
-    put_text(status_row(n), STATUS_COLUMN, line);
-}
-
-void draw_limit_line(const RunState& run, int n, int16_t limit)
-{
-    char line[LINE_BUFFER_SIZE];
-    char ndl[DURATION_TEXT_SIZE];
-    char interval[DURATION_TEXT_SIZE];
-    std::snprintf(line, sizeof line, "NDL: %s  Sfc Int: %s", format_duration(ndl, limit),
-                  format_duration(interval, run.surface_interval));
-    put_text(limit_row(n), STATUS_COLUMN, line);
-}
-
-void draw_ceiling_line(const RunState& run, const CompartmentTable& table, int n)
-{
-    char line[LINE_BUFFER_SIZE];
+    texts.decompression = view.limit < 0;
+    if (!texts.decompression) {
+        char ndl[DURATION_TEXT_SIZE];
+        char interval[DURATION_TEXT_SIZE];
+        std::snprintf(texts.limit_line, sizeof texts.limit_line, "NDL: %s  Sfc Int: %s",
+                      format_duration(ndl, view.limit), format_duration(interval, run.surface_interval));
+        texts.time_to_surface[0] = '\0';
+        return;
+    }
     char to_surface[DURATION_TEXT_SIZE];
-    attron(A_REVERSE);
-    std::snprintf(line, sizeof line, "Ceiling: %.1f %s", run.limits.max_ceiling * static_cast<double>(run.units.factor),
-                  run.units.name);
-    const int length = static_cast<int>(std::strlen(line));
-    put_text(limit_row(n), STATUS_COLUMN, line);
-    const double minutes = time_to_surface(table, run.limits.max_ceiling, run.sample_period);
-    std::snprintf(line, sizeof line, " Time to surface: %s", format_duration(to_surface, minutes));
-    put_text(limit_row(n), STATUS_COLUMN + length, line);
-    attroff(A_REVERSE);
+    std::snprintf(texts.limit_line, sizeof texts.limit_line, "Ceiling: %.1f %s",
+                  view.max_ceiling * static_cast<double>(run.units.factor), run.units.name);
+    std::snprintf(texts.time_to_surface, sizeof texts.time_to_surface, " Time to surface: %s",
+                  format_duration(to_surface, view.time_to_surface));
 }
 
-}  // namespace
-
-void draw_status(RunState& run, const CompartmentTable& table)
+void draw_status(const RunState& run, int compartment_count, const SampleView& view)
 {
-    const int n = table.compartment_count;
+    StatusTexts texts;
+    build_status_texts(run, view, texts);
+    const int n = compartment_count;
     clear_from(status_row(n), STATUS_COLUMN);
-    const int16_t limit = evaluate_limits(table, run.inspired_n2, run.limits);
-    draw_dive_line(run, n);
+    put_text(status_row(n), STATUS_COLUMN, texts.dive_line);
     clear_from(limit_row(n), STATUS_COLUMN);
-    if (limit >= 0)
-        draw_limit_line(run, n, limit);
-    else
-        draw_ceiling_line(run, table, n);
+    if (!texts.decompression) {
+        put_text(limit_row(n), STATUS_COLUMN, texts.limit_line);
+        return;
+    }
+    put_styled_text(limit_row(n), STATUS_COLUMN, texts.limit_line, TextStyle::reverse);
+    const int length = static_cast<int>(std::strlen(texts.limit_line));
+    put_styled_text(limit_row(n), STATUS_COLUMN + length, texts.time_to_surface, TextStyle::reverse);
 }

@@ -1,8 +1,9 @@
 // The two status lines below the compartment rows, and the text of a duration.
 #pragma once
 
-#include "driver/run_state.h"
-#include "model/compartments.h"
+#include "display/screen_map.h"
+#include "model/sample_view.h"
+#include "state/run_state.h"
 
 // Capacity of a duration text, characters and terminator.
 constexpr int DURATION_TEXT_SIZE = 16;
@@ -12,7 +13,19 @@ constexpr int DURATION_TEXT_SIZE = 16;
 // minute are dropped. Writes into text and returns it.
 char* format_duration(char (&text)[DURATION_TEXT_SIZE], double minutes);
 
+// The texts of the two status lines.
+struct StatusTexts {
+    char dive_line[LINE_BUFFER_SIZE];        // dive, depth and bottom time
+    char limit_line[LINE_BUFFER_SIZE];       // NDL and surface interval, or the ceiling
+    char time_to_surface[LINE_BUFFER_SIZE];  // right after the ceiling; empty with an NDL
+    bool decompression;                      // the second line is the ceiling and the time to surface, in reverse video
+};
+
+// Builds the texts from the run's clocks and the sample's view: an NDL of 0
+// or more (a limit of exactly 0 included) gives the NDL line, only a negative
+// limit the ceiling.
+void build_status_texts(const RunState& run, const SampleView& view, StatusTexts& texts);
+
 // Status line 1: dive, depth and bottom time. Status line 2: NDL and surface
 // interval, or, in reverse video, the ceiling and the time to surface.
-// Evaluates the limits at the current inspired pressure.
-void draw_status(RunState& run, const CompartmentTable& table);
+void draw_status(const RunState& run, int compartment_count, const SampleView& view);

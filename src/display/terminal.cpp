@@ -74,6 +74,16 @@ void put_text(int row, int column, const char* text)
     mvaddnstr(row, column, text, COLS - column);
 }
 
+void put_styled_text(int row, int column, const char* text, TextStyle style)
+{
+    const attr_t attributes = style == TextStyle::normal ? A_NORMAL
+        : style == TextStyle::reverse                    ? A_REVERSE
+                                                         : (A_UNDERLINE | A_REVERSE);
+    attron(attributes);
+    put_text(row, column, text);
+    attroff(attributes);
+}
+
 void clear_from(int row, int column)
 {
     if (!on_screen(row, column))
@@ -109,7 +119,27 @@ bool read_reply(char* reply, int capacity)
     return true;
 }
 
+void poll_keys_without_waiting()
+{
+    nodelay(stdscr, TRUE);
+}
+
 int poll_key()
 {
-    return getch();
+    const int key = getch();
+    switch (key) {
+    case ERR:
+        return NO_KEY;
+    case KEY_UP:
+        return ARROW_UP_KEY;
+    case KEY_DOWN:
+        return ARROW_DOWN_KEY;
+    default:
+        return key;
+    }
+}
+
+void refresh_screen()
+{
+    refresh();
 }

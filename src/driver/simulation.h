@@ -3,12 +3,14 @@
 
 #include "display/frame.h"
 #include "display/profile_plot.h"
-#include "driver/run_state.h"
 #include "model/compartments.h"
+#include "model/sample_view.h"
+#include "state/run_state.h"
 
 struct Simulation {
     RunState run;
     CompartmentTable compartments;
-    DepthHistory history;
+    SampleView view;  // what the latest sample shows
+    ProfilePlot plot;
     BarHeaders headers;
 };

@@ -1,17 +1,15 @@
 #include "driver/simulation_loop.h"
 
-#include <curses.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/whole_numbers.h"
 #include "display/frame.h"
 #include "display/profile_plot.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
 #include "model/ascent.h"
-#include "model/whole_numbers.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
 
@@ -74,9 +72,7 @@ void start_autodecompress(RunState& run, int row)
 {
     run.autodecompress = 1;
     clear_from(row, STATUS_COLUMN);
-    attron(A_REVERSE);
-    put_text(row, STATUS_COLUMN, "*** autodecompressing ***");
-    attroff(A_REVERSE);
+    put_styled_text(row, STATUS_COLUMN, "*** autodecompressing ***", TextStyle::reverse);
 }
 
 // A leg typed at the two prompts, recorded when a profile is being written.
@@ -124,7 +120,7 @@ void next_sample(Simulation& simulation)
             next_typed_leg(run, simulation.compartments.compartment_count);
     }
     --run.samples_left;
-    nodelay(stdscr, TRUE);
+    poll_keys_without_waiting();
 }
 
 void advance_dive_clocks(RunState& run)
@@ -157,10 +153,10 @@ void handle_key(RunState& run, int key)
     case 't':
         run.graph_mode = run.graph_mode == 0 ? 1 : 0;
         break;
-    case KEY_DOWN:
+    case ARROW_DOWN_KEY:
         run.depth_ft = clamp_depth_ft(run.depth_ft + static_cast<double>(run.depth_step) / run.units.factor);
         break;
-    case KEY_UP:
+    case ARROW_UP_KEY:
         run.depth_ft = clamp_depth_ft(run.depth_ft - static_cast<double>(run.depth_step) / run.units.factor);
         break;
     default:
@@ -168,22 +164,35 @@ void handle_key(RunState& run, int key)
     }
 }
 
+void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
+{
+    advance_dive_clocks(run);
+    if (run.sample_count < INT16_MAX)
+        ++run.sample_count;
+    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft));
+    update_compartments(table, run.inspired_n2);
+    handle_key(run, poll());
+}
+
+void show_sample(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    const CompartmentTable& table = simulation.compartments;
+    const AxisRows axis {axis_row_count(run.screen_lines, table.compartment_count), run.depth_step, run.units.factor};
+    compute_sample_view(table, run.inspired_n2, axis, run.sample_period, run.limits, simulation.view);
+    redraw_screen(run, table, simulation.headers, simulation.view);
+}
+
 void run_simulation(Simulation& simulation)
 {
     RunState& run = simulation.run;
-    CompartmentTable& table = simulation.compartments;
     for (;;) {
         next_sample(simulation);
-        advance_dive_clocks(run);
-        if (run.sample_count < INT16_MAX)
-            ++run.sample_count;
-        run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft));
-        update_compartments(table, run.inspired_n2);
-        handle_key(run, poll_key());
-        redraw_screen(run, table, simulation.headers);
-        plot_profile(run, table, simulation.history);
-        refresh();
+        advance_sample(run, simulation.compartments, poll_key);
+        show_sample(simulation);
+        plot_profile(run, simulation.compartments, simulation.plot);
+        refresh_screen();
         if (run.log_file != nullptr)
-            write_log_sample(run.log_file, run, table);
+            write_log_sample(run.log_file, run, simulation.compartments);
     }
 }

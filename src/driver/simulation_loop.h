@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
 #include "driver/simulation.h"
+#include "state/run_state.h"
 
 // Deepest depth the simulator takes, feet either side of the surface: larger
 // depths (typed, replayed or reached with the depth keys) are held at it.
@@ -28,8 +28,24 @@ void next_sample(Simulation& simulation);
 // Advances bottom time, surface interval and dive number by one sample.
 void advance_dive_clocks(RunState& run);
 
-// Acts on one key pressed during the run ('q', 't', KEY_UP, KEY_DOWN).
+// Acts on one key pressed during the run ('q', 't', ARROW_UP_KEY,
+// ARROW_DOWN_KEY); any other key, and NO_KEY, does nothing.
 void handle_key(RunState& run, int key);
+
+// Where a sample's key comes from: the terminal's poll_key in a run.
+using KeyPoll = int (*)();
+
+// One sample at the depth next_sample gave, in the order that is behaviour:
+// the dive clocks, the sample count, the inspired pressure and the
+// compartments, and only then the key polled from poll. A depth key thus moves
+// the diver after this sample's update: the screen and the log line of this
+// sample show the new depth, the compartments take it from the next sample on.
+void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll);
+
+// Works out what the sample shows (compute_sample_view), then draws it. The
+// evaluations leave run.limits behind: the next sample's automatic ascent
+// starts from its max_ceiling.
+void show_sample(Simulation& simulation);
 
 // Samples of a leg of minutes minutes, truncated toward zero, held to
 // 0..MAX_LEG_SAMPLES.

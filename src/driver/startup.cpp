@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/whole_numbers.h"
 #include "display/frame.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
@@ -12,7 +13,6 @@
 #include "driver/signals.h"
 #include "driver/simulation_loop.h"
 #include "model/model_file.h"
-#include "model/whole_numbers.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
 
@@ -254,8 +254,11 @@ void start_up(int argc, char* argv[], Simulation& simulation)
     compute_depth_step_or_exit(run, table.compartment_count);
     saturate_at_surface(table);
     install_exit_signals();
+    open_screen();
+    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
+    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
     draw_frame(run, table, simulation.headers);
     check_screen_rows(run, table.compartment_count);
-    redraw_screen(run, table, simulation.headers);
+    show_sample(simulation);
     run_simulation(simulation);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "driver/run_state.h"
 #include "driver/simulation.h"
+#include "state/run_state.h"
 
 // The option letters; a letter followed by ':' takes an argument.
 constexpr char OPTION_STRING[] = "p:m:o:s:u:l:P";

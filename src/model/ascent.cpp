@@ -17,46 +17,23 @@ float stop_inspired_pressure(float stop_ft)
     return static_cast<float>(inspired_pressure(stop_ft));
 }
 
-// Relative margin by which a compartment's upper bound on its wait must stay
-// below another's lower bound before its logarithm is skipped: far above the
-// rounding error of the bounds, so the skip never changes the result.
-constexpr double WAIT_BOUND_MARGIN = 1e-9;
-
 // Longest wait in minutes at a stop before every compartment tolerates the
-// next stop; +infinity when some compartment never gets there.
-//
-// A compartment at c, falling toward the stop's inspired pressure, reaches its
-// tolerated pressure after (half_time / LN_HALF) x ln(r) minutes, where r is
-// the share of its excess over the inspired pressure that may remain. With
-// x = 1 - r, x <= -ln(r) <= x / r, so each wait lies between
-// |half_time / LN_HALF| x and that divided by r. The logarithm is taken only
-// for compartments whose upper bound reaches the largest lower bound: the
-// others cannot be the longest wait.
+// next stop; +infinity when some compartment never gets there. A compartment
+// at c, falling toward the stop's inspired pressure, reaches its tolerated
+// pressure after (half_time / LN_HALF) x ln(r) minutes, where r is the share
+// of its excess over the inspired pressure that may remain.
 float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft, float stop_pressure)
 {
-    double remaining[MAX_COMPARTMENTS];
-    double upper_bound[MAX_COMPARTMENTS];
-    bool waits[MAX_COMPARTMENTS] = {};
-    double largest_lower_bound = 0.0;
+    float longest = 0.0f;
     for (int i = 0; i < table.compartment_count; ++i) {
         const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
         const float c = working[i];
         if (c <= tolerated || c <= stop_pressure)
             continue;
-        const double share = (static_cast<double>(tolerated) - c) / (static_cast<double>(stop_pressure) - c);
-        remaining[i] = 1.0 - share;
-        if (!(remaining[i] > 0.0))
+        const double remaining = 1.0 - (static_cast<double>(tolerated) - c) / (static_cast<double>(stop_pressure) - c);
+        if (!(remaining > 0.0))
             return std::numeric_limits<float>::infinity();
-        const double scale = table.half_time[i] / -LN_HALF;
-        upper_bound[i] = scale * share / remaining[i];
-        largest_lower_bound = std::fmax(largest_lower_bound, scale * share);
-        waits[i] = true;
-    }
-    float longest = 0.0f;
-    for (int i = 0; i < table.compartment_count; ++i) {
-        if (!waits[i] || upper_bound[i] * (1.0 + WAIT_BOUND_MARGIN) < largest_lower_bound)
-            continue;
-        const float wait = static_cast<float>((table.half_time[i] / LN_HALF) * std::log(remaining[i]));
+        const float wait = static_cast<float>((table.half_time[i] / LN_HALF) * std::log(remaining));
         if (wait > longest)
             longest = wait;
     }
@@ -81,8 +58,7 @@ void advance_at_stop(const CompartmentTable& table, AscentWork& work, float stop
         const int count = static_cast<int>(samples);
         for (int step = 0; step < count; ++step)
             for (int i = 0; i < table.compartment_count; ++i)
-                working[i] = static_cast<float>(
-                    working[i] + (static_cast<double>(stop_pressure) - working[i]) * table.uptake_factor[i]);
+                working[i] = pressure_after_sample(working[i], stop_pressure, table.uptake_factor[i]);
         work.stepped_budget -= count;
         return;
     }

@@ -21,11 +21,8 @@ float uptake_factor_for(float sample_period, float half_time)
 
 void update_compartments(CompartmentTable& table, float inspired_n2)
 {
-    for (int i = 0; i < table.compartment_count; ++i) {
-        const double pressure = table.n2_pressure[i];
-        const double gap = static_cast<double>(inspired_n2) - pressure;
-        table.n2_pressure[i] = static_cast<float>(pressure + gap * table.uptake_factor[i]);
-    }
+    for (int i = 0; i < table.compartment_count; ++i)
+        table.n2_pressure[i] = pressure_after_sample(table.n2_pressure[i], inspired_n2, table.uptake_factor[i]);
 }
 
 double m_value_fraction(const CompartmentTable& table, int16_t i)

@@ -41,6 +41,16 @@ double inspired_pressure(double depth_ft);
 // minutes closes in one sample of sample_period minutes.
 float uptake_factor_for(float sample_period, float half_time);
 
+// A compartment's pressure after one sample at the inspired pressure
+// inspired_n2, closing uptake_factor of the gap (fsw absolute). The one update
+// formula of the model: the dive and the ascent's simulation both use it.
+inline float pressure_after_sample(float n2_pressure, float inspired_n2, float uptake_factor)
+{
+    const double pressure = n2_pressure;
+    const double gap = static_cast<double>(inspired_n2) - pressure;
+    return static_cast<float>(pressure + gap * uptake_factor);
+}
+
 // Moves every loaded compartment one sample towards inspired_n2 (fsw absolute).
 void update_compartments(CompartmentTable& table, float inspired_n2);
 

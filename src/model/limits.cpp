@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/whole_numbers.h"
+#include "common/whole_numbers.h"
 
 double time_to_m_value(const CompartmentTable& table, double x, int i)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/whole_numbers.h"
+#include "common/whole_numbers.h"
 
 void write_log_header(FILE* file, const RunState& run, const CompartmentTable& table)
 {

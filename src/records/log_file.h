@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "driver/run_state.h"
 #include "model/compartments.h"
+#include "state/run_state.h"
 
 // The model line, the column titles and one label per compartment.
 void write_log_header(FILE* file, const RunState& run, const CompartmentTable& table);

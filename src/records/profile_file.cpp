@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/whole_numbers.h"
+#include "common/whole_numbers.h"
 
 namespace {
 // Line (from 1) of byte offset position, counted from the start of the file;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/run_state.h"
+#include "state/depth_units.h"
 
 // What the unit line gave.
 enum class UnitLineResult {

@@ -1,4 +1,6 @@
-// The run's global state: one record, one instance for the whole run.
+// The run's global state: one record, one instance for the whole run. Every
+// layer above the model may read it; what a lower layer must change is passed
+// to it explicitly.
 #pragma once
 
 #include <cstdint>
@@ -6,20 +8,13 @@
 
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "state/depth_units.h"
 
-// Capacity of a unit name, characters (the field holds one more byte).
-constexpr int MAX_UNIT_NAME = 15;
 // Capacity of the model file name kept for the log header, characters.
 constexpr int MAX_MODEL_NAME = 31;
 // Default screen size before the screen is opened.
 constexpr int16_t DEFAULT_SCREEN_LINES = 24;
 constexpr int16_t DEFAULT_SCREEN_WIDTH = 80;
-
-// The display unit of depths: depth in display units = depth_ft x factor.
-struct DepthUnits {
-    char name[MAX_UNIT_NAME + 1] = "ft";
-    float factor = 1.0f;  // display units per foot
-};
 
 struct RunState {
     float depth_ft = 0.0f;       // current depth, feet of sea water
@@ -34,9 +29,9 @@ struct RunState {
     int16_t graph_mode = 0;                              // bar graph: 0 percent of M-value, 1 pressures
     int16_t log_pressures = 0;                           // the log shows pressures instead of percentages
     int16_t screen_lines = DEFAULT_SCREEN_LINES;         // rows; the real count once the screen is open
+    int16_t screen_columns = DEFAULT_SCREEN_WIDTH;       // columns of the open screen
     int16_t screen_width = DEFAULT_SCREEN_WIDTH;         // columns the bar graphs keep within
     float depth_step = 0.0f;                             // depth-axis spacing, display units
-    int16_t samples_per_column = 1;                      // samples sharing one column of the profile plot
     LimitState limits;                                   // max_ceiling and leading_compartment of the latest evaluation
     DepthUnits units;
     FILE* profile_in = nullptr;        // -p

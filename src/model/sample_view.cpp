@@ -1,0 +1,28 @@
+#include "model/sample_view.h"
+
+#include "model/ascent.h"
+
+float axis_row_depth_ft(int row_index, float depth_step, float factor)
+{
+    return static_cast<float>(row_index * static_cast<double>(depth_step) / factor);
+}
+
+void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
+                         LimitState& limits, SampleView& view)
+{
+    view.limit = evaluate_limits(table, inspired_n2, limits);
+    view.max_ceiling = limits.max_ceiling;
+
+    view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
+    for (int row = 0; row < view.axis_row_count; ++row) {
+        const float depth_ft = axis_row_depth_ft(row, axis.depth_step, axis.factor);
+        const float pressure = static_cast<float>(inspired_pressure(depth_ft));
+        const int16_t ndl = evaluate_limits(table, pressure, limits);
+        view.ndl_by_row[row] = ndl < 0 ? 0 : ndl;
+    }
+
+    evaluate_limits(table, inspired_n2, limits);
+    view.leading_compartment = limits.leading_compartment;
+
+    view.time_to_surface = view.limit < 0 ? time_to_surface(table, limits.max_ceiling, sample_period) : 0.0;
+}

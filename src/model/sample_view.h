@@ -1,0 +1,45 @@
+// What one sample shows that the model works out: the limit at the current
+// depth with its ceiling and time to surface, the no-decompression limit at
+// every depth of the axis, and the compartment the bar graph marks. Worked
+// out first, in one place, then drawn (or written) from this plain record.
+#pragma once
+
+#include <cstdint>
+
+#include "model/compartments.h"
+#include "model/limits.h"
+
+// Capacity of the NDL column: the screen's 16-bit row count bounds its rows.
+constexpr int MAX_AXIS_ROWS = INT16_MAX;
+
+// The depth axis beside which the NDL column stands.
+struct AxisRows {
+    int count = 0;            // rows, the surface first; 0 when the screen has none
+    float depth_step = 0.0f;  // display units per row
+    float factor = 1.0f;      // display units per foot
+};
+
+struct SampleView {
+    // evaluate_limits at the current inspired pressure: the NDL in whole
+    // minutes when 0 or more (NO_LIMIT: none), decompression when negative.
+    int16_t limit = NO_LIMIT;
+    int16_t max_ceiling = 0;                 // deepest ceiling, whole feet
+    double time_to_surface = 0.0;            // minutes; worked out only when limit < 0
+    int axis_row_count = 0;                  // entries of ndl_by_row in use
+    int16_t ndl_by_row[MAX_AXIS_ROWS] = {};  // NDL at each axis row's depth, minutes; 0 when decompression
+    int16_t leading_compartment = 0;         // governs at the current depth: the bar graph marks it
+};
+
+// Depth in feet of axis row row_index (0 at the surface).
+float axis_row_depth_ft(int row_index, float depth_step, float factor);
+
+// Works out view for the compartments as they are, at the inspired pressure
+// inspired_n2 (fsw absolute). The order of the evaluations is behaviour, since
+// each one leaves its max_ceiling and leading_compartment in limits: first the
+// current depth, then every axis row from the surface down, then the current
+// depth once more, so that the leading compartment describes the present depth
+// (or, where none governs there, the deepest row where one did); the time to
+// surface starts from the max_ceiling they leave. limits is what the next
+// sample's automatic ascent starts from.
+void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
+                         LimitState& limits, SampleView& view);
