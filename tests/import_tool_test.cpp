@@ -1,0 +1,486 @@
+// tools/decosim-import on small dive logs written here in each form it reads
+// (UDDF, Subsurface XML, CSV): the profiles it writes, the files it refuses,
+// and imported dives replayed by the program itself.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "terminal_session.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string SOURCE_DIR = DECOSIM_SOURCE_DIR;
+const std::string IMPORT_TOOL = SOURCE_DIR + "/tools/decosim-import";
+
+// A UDDF day of two air dives, written out of order: dive 8 (11:30, 12 m)
+// before dive 7 (10:00, 30 m). Dive 7 descends in 2 minutes, stays at 30 m
+// until 10:00 into the dive and ascends in 5 minutes (15 minutes in all);
+// dive 8 descends in one minute, stays at 12 m until 5:00 and ascends in 1:30.
+const std::string kUddfDay = R"(<?xml version="1.0" encoding="utf-8"?>
+<uddf xmlns="http://www.streit.cc/uddf/3.2/" version="3.2.0">
+  <gasdefinitions>
+    <mix id="air"><name>air</name><o2>0.21</o2><he>0.0</he></mix>
+  </gasdefinitions>
+  <profiledata>
+    <repetitiongroup id="day">
+      <dive id="second">
+        <informationbeforedive>
+          <divenumber>8</divenumber>
+          <datetime>2024-06-01T11:30:00</datetime>
+        </informationbeforedive>
+        <samples>
+          <waypoint><divetime>0</divetime><depth>0.0</depth><switchmix ref="air"/></waypoint>
+          <waypoint><divetime>60</divetime><depth>12.0</depth></waypoint>
+          <waypoint><divetime>300</divetime><depth>12.0</depth></waypoint>
+          <waypoint><divetime>390</divetime><depth>0.0</depth></waypoint>
+        </samples>
+      </dive>
+      <dive id="first">
+        <informationbeforedive>
+          <divenumber>7</divenumber>
+          <datetime>2024-06-01T10:00:00</datetime>
+        </informationbeforedive>
+        <tankdata><link ref="air"/></tankdata>
+        <samples>
+          <waypoint><divetime>0</divetime><depth>0.0</depth></waypoint>
+          <waypoint><divetime>120</divetime><depth>30.0</depth></waypoint>
+          <waypoint><divetime>600</divetime><depth>30.0</depth></waypoint>
+          <waypoint><divetime>900</divetime><depth>0.0</depth></waypoint>
+        </samples>
+      </dive>
+    </repetitiongroup>
+  </profiledata>
+</uddf>
+)";
+
+// Minute by minute: the descent (7.5 and 22.5 m), eight minutes at 30 m, the
+// ascent (27, 21, 15, 9, 3 m); 75 minutes at the surface (10:15 to 11:30);
+// then dive 8: 6 m, four minutes at 12 m, 12 to 4 m (8 m), and half a minute
+// from 4 m to the surface in the last minute (1 m).
+const std::string kDive7Records = "7.5 1\n22.5 1\n30.0 1\n30.0 1\n30.0 1\n30.0 1\n30.0 1\n30.0 1\n30.0 1\n30.0 1\n"
+                                  "27.0 1\n21.0 1\n15.0 1\n9.0 1\n3.0 1\n";
+const std::string kDive8Records = "6.0 1\n12.0 1\n12.0 1\n12.0 1\n12.0 1\n8.0 1\n1.0 1\n";
+
+// One EAN32 dive of 6:30 to 12 m, numbered by its position only.
+const std::string kUddfNitrox = R"(<uddf version="3.2.0">
+<gasdefinitions><mix id="m32"><o2>0.32</o2></mix></gasdefinitions>
+<profiledata><repetitiongroup id="g"><dive id="d">
+<tankdata><link ref="m32"/></tankdata>
+<samples>
+<waypoint><divetime>0</divetime><depth>0</depth></waypoint>
+<waypoint><divetime>60</divetime><depth>12</depth></waypoint>
+<waypoint><divetime>300</divetime><depth>12</depth></waypoint>
+<waypoint><divetime>390</divetime><depth>0</depth></waypoint>
+</samples></dive></repetitiongroup></profiledata></uddf>
+)";
+
+// Subsurface, today's form: a dive logged in feet on EAN32 with a switch to
+// EAN50 at 6:00, and a second dive computer whose samples are not used.
+const std::string kSubsurfaceFeet = R"(<divelog program='subsurface' version='3'>
+<settings><divecomputerid model='A' deviceid='1'/></settings>
+<dives>
+<trip date='2024-06-01' time='08:00:00' location='Reef'>
+<dive number='41' date='2024-06-01' time='09:00:00' duration='10:00 min'>
+  <cylinder size='11.1 l' workpressure='207.0 bar' description='AL80' o2='32.0%' />
+  <cylinder size='5.0 l' description='deco' o2='50.0%' />
+  <divecomputer model='A'>
+  <depth max='60.0 ft' />
+  <event time='6:00 min' type='25' name='gaschange' cylinder='1' />
+  <sample time='0:00 min' depth='0.0 ft' />
+  <sample time='2:00 min' depth='60.0 ft' />
+  <sample time='8:00 min' depth='60.0 ft' />
+  <sample time='10:00 min' depth='0.0 ft' />
+  </divecomputer>
+  <divecomputer model='B'>
+  <sample time='0:00 min' depth='99.0 ft' />
+  </divecomputer>
+</dive>
+</trip>
+</dives>
+</divelog>
+)";
+
+// The same dive on air.
+const std::string kSubsurfaceFeetAir = R"(<divelog program='subsurface' version='3'>
+<dives>
+<dive number='41' date='2024-06-01' time='09:00:00' duration='10:00 min'>
+  <cylinder size='11.1 l' workpressure='207.0 bar' description='AL80' />
+  <divecomputer model='A'>
+  <sample time='0:00 min' depth='0.0 ft' />
+  <sample time='2:00 min' depth='60.0 ft' />
+  <sample time='8:00 min' depth='60.0 ft' />
+  <sample time='10:00 min' depth='0.0 ft' />
+  </divecomputer>
+</dive>
+</dives>
+</divelog>
+)";
+
+// Subsurface, the older form: samples with <time> and <depth> elements, in
+// metres without a unit, two dives on air 70 minutes apart.
+const std::string kSubsurfaceOld = R"(<dives>
+<dive number='1' date='2023-09-02' time='14:00:00'>
+<gasmix><o2>21.0%</o2></gasmix>
+<sample><time>0:00</time><depth>0.0</depth></sample>
+<sample><time>1:00</time><depth>6.0</depth></sample>
+<sample><time>3:00</time><depth>6.0</depth></sample>
+<sample><time>4:00</time><depth>0.0</depth></sample>
+</dive>
+<dive number='2' date='2023-09-02' time='15:10:00'>
+<sample><time>0:00</time><depth>0.0</depth></sample>
+<sample><time>2:00</time><depth>10.0</depth></sample>
+</dive>
+</dives>
+)";
+
+struct Import {
+    const char* what;
+    const char* file_name;
+    std::string contents;
+    std::vector<std::string> options;
+    std::string profile;  // expected, byte for byte
+    const char* warning;  // part of standard error, or "" for none
+};
+
+TEST(ImportTool, WritesProfilesFromEveryForm)
+{
+    const Import imports[] = {
+        {"a UDDF day, dives in order of start, the surface interval between them",
+         "day.uddf",
+         kUddfDay,
+         {},
+         "u:m:0.3048\n" + kDive7Records + "0.0 75\n" + kDive8Records,
+         ""},
+        {"--dive picks a dive by its number",
+         "day.uddf",
+         kUddfDay,
+         {"--dive", "8"},
+         "u:m:0.3048\n" + kDive8Records,
+         ""},
+        {"--dive picks a dive by its position when no dive has that number, five-minute legs",
+         "day.uddf",
+         kUddfDay,
+         {"--dive", "2", "--minutes-per-leg", "5"},
+         // 0 to 5 min: 2 min of descent (mean 15 m) and 3 at 30 m; then 30 m; then the ascent.
+         "u:m:0.3048\n24.0 5\n30.0 5\n15.0 5\n",
+         ""},
+        {"a UDDF nitrox dive", "ean32.uddf", kUddfNitrox, {}, "u:m:0.3048\nx:32\n" + kDive8Records, ""},
+        {"Subsurface in feet, a gas switch the profile cannot hold",
+         "dives.ssrf",
+         kSubsurfaceFeet,
+         {},
+         "u:ft:1.0000\nx:32\n15.0 1\n45.0 1\n60.0 1\n60.0 1\n60.0 1\n60.0 1\n60.0 1\n60.0 1\n45.0 1\n15.0 1\n",
+         "dive 41 switches to EAN50 at 6:00; a profile holds one gas, so the replay breathes EAN32 throughout"},
+        {"Subsurface, the older form, two dives",
+         "old.xml",
+         kSubsurfaceOld,
+         {},
+         "u:m:0.3048\n3.0 1\n6.0 1\n6.0 1\n3.0 1\n0.0 66\n2.5 1\n7.5 1\n",
+         ""},
+        {"a helium mix is replayed as air, with a warning",
+         "trimix.ssrf",
+         "<divelog><dives><dive number='3'><cylinder o2='18.0%' he='45.0%'/>"
+         "<sample time='0:00 min' depth='40.0 m'/><sample time='1:00 min' depth='40.0 m'/></dive></dives></divelog>",
+         {},
+         "u:m:0.3048\n40.0 1\n",
+         "dive 3 breathes 18/45 (helium), which decosim cannot replay; the replay assumes air"},
+        {"a gas for each dive: the one with more nitrogen for both",
+         "two-gases.ssrf",
+         "<divelog><dives>"
+         "<dive number='1' date='2024-01-01' time='09:00:00'><cylinder o2='36%'/>"
+         "<sample time='0:00 min' depth='10 m'/><sample time='1:00 min' depth='10 m'/></dive>"
+         "<dive number='2' date='2024-01-01' time='10:00:00'><cylinder o2='28%'/>"
+         "<sample time='0:00 min' depth='10 m'/><sample time='1:00 min' depth='10 m'/></dive>"
+         "</dives></divelog>",
+         {},
+         "u:m:0.3048\nx:28\n10.0 1\n0.0 59\n10.0 1\n",
+         "the dives breathe different gases (EAN28, EAN36); a profile holds one, so the replay breathes EAN28 on "
+         "every dive"},
+        {"CSV: seconds and M:SS, feet from the header, other columns ignored",
+         "dive.csv",
+         "Time (s),Depth (ft),Temperature (C)\n0,0,20\n30,30,20\n1:30,60,19\n150,0,19\n",
+         {},
+         // 0-60 s: 0 to 30 ft and 30 to 45 ft (26.25); 60-120 s: 45 to 60 to 30 ft (48.75); then 30 to 0 ft in 30 s.
+         "u:ft:1.0000\n26.2 1\n48.8 1\n7.5 1\n",
+         ""},
+        {"CSV with semicolons, decimal commas and --feet",
+         "dive.txt",
+         "time;depth\n0;0\n60;10,5\n\n120;0\n",
+         {"--feet"},
+         "u:ft:1.0000\n5.2 1\n5.2 1\n",
+         ""},
+        {"CSV in minutes and metres",
+         "minutes.csv",
+         "Dive time [min]\tDepth [m]\n0\t0\n1\t18\n2\t18\n",
+         {},
+         "u:m:0.3048\n9.0 1\n18.0 1\n",
+         ""},
+    };
+    for (const Import& import : imports) {
+        SCOPED_TRACE(import.what);
+        ScratchDirectory scratch;
+        const std::string source = scratch.write(import.file_name, import.contents);
+        const std::string profile = scratch.file("out.prof");
+        std::vector<std::string> command = {IMPORT_TOOL, source, "-o", profile};
+        command.insert(command.end(), import.options.begin(), import.options.end());
+        const CommandResult result = run_command(command);
+        EXPECT_EQ(result.status, 0) << result.error_output;
+        EXPECT_EQ(scratch.read("out.prof"), import.profile);
+        if (*import.warning == '\0') {
+            EXPECT_EQ(result.error_output, "");
+        } else {
+            EXPECT_NE(result.error_output.find(source + ": warning: " + import.warning), std::string::npos)
+                << result.error_output;
+        }
+    }
+
+    // Without -o the profile goes to standard output.
+    ScratchDirectory scratch;
+    const CommandResult result = run_command({IMPORT_TOOL, scratch.write("day.uddf", kUddfDay)});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, imports[0].profile);
+}
+
+struct Refusal {
+    const char* what;
+    const char* file_name;
+    std::string contents;
+    const char* where;   // what follows the file name: ":LINE: " or ": "
+    const char* reason;  // part of the message
+};
+
+std::vector<std::string> directory_entries(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each refusal names the file and the line, ends with status 1 and leaves the
+// profile named by -o as it was, with no temporary file beside it.
+TEST(ImportTool, RefusesFilesItCannotImport)
+{
+    const std::string subsurface_start = "<divelog program='subsurface' version='3'>\n<dives>\n<dive number='1'>\n";
+    const std::string subsurface_end = "</dive>\n</dives>\n</divelog>\n";
+    const Refusal refusals[] = {
+        {"neither XML nor CSV", "notes.txt", "Nice dive, saw a turtle.\n",
+         ":1: ", "neither XML nor a CSV header naming a time column and a depth column"},
+        {"an empty file", "empty.csv", "", ":1: ", "neither XML nor a CSV header"},
+        {"XML cut short", "cut.uddf", kUddfDay.substr(0, kUddfDay.find("<waypoint><divetime>300")),
+         ":16: ", "not well-formed XML (no element found"},
+        {"a .xml file that is not XML", "log.xml", "time,depth\n0,0\n", ":1: ", "not well-formed XML"},
+        {"XML of another kind", "page.xml", "<html><body/></html>",
+         ":1: ", "the root element <html> is neither <uddf> (UDDF) nor <divelog> (Subsurface)"},
+        {"entity declarations", "bomb.xml", "<!DOCTYPE divelog [<!ENTITY a \"aaaaaaaaaa\">]>\n<divelog/>\n",
+         ":1: ", "declares an entity"},
+        {"no dives", "empty.uddf", "<uddf version='3.2.0'><profiledata/></uddf>", ": ", "no dives"},
+        {"a dive without samples", "nosamples.ssrf", subsurface_start + subsurface_end,
+         ":3: ", "dive 1 has no samples"},
+        {"a UDDF waypoint without depth", "nodepth.uddf",
+         "<uddf><profiledata><repetitiongroup><dive>\n<samples>\n<waypoint><divetime>0</divetime><depth>0</depth>"
+         "</waypoint>\n<waypoint><divetime>60</divetime></waypoint>\n</samples></dive></repetitiongroup></profiledata>"
+         "</uddf>",
+         ":4: ", "<waypoint> without <depth>"},
+        {"a Subsurface sample without depth", "nodepth.ssrf",
+         subsurface_start + "<sample time='0:00 min' depth='0.0 m' />\n<sample time='0:10 min' />\n" + subsurface_end,
+         ":5: ", "<sample> without a depth"},
+        {"a CSV sample without depth", "nodepth.csv", "time,depth\n0,0\n10,\n", ":3: ", "a sample without a depth"},
+        {"times going backwards", "backwards.ssrf",
+         subsurface_start + "<sample time='1:00 min' depth='5.0 m' />\n<sample time='0:50 min' depth='6.0 m' />\n"
+             + subsurface_end,
+         ":5: ", "the sample time 50 s goes back before the sample before it (60 s)"},
+        {"a negative depth", "negative.csv", "time,depth\n0,0\n10,-2.5\n",
+         ":3: ", "the depth -2.5 m is negative (above the surface)"},
+        {"an absurd depth", "deep.ssrf",
+         subsurface_start + "<sample time='0:10 min' depth='4000 ft' />\n" + subsurface_end,
+         ":4: ", "the depth 4000 ft is deeper than any dive"},
+        {"an absurd time", "long.csv", "time,depth\n0,0\n999999999,10\n", ":3: ", "hours into the dive"},
+        {"a depth that is not a number", "word.ssrf",
+         subsurface_start + "<sample time='0:10 min' depth='deep m' />\n" + subsurface_end,
+         ":4: ", "depth \"deep m\" is not a number of metres or feet"},
+        {"overlapping dives", "overlap.ssrf",
+         "<divelog><dives>\n<dive number='1' date='2024-01-01' time='09:00:00'>"
+         "<sample time='0:00 min' depth='5 m'/><sample time='40:00 min' depth='5 m'/></dive>\n"
+         "<dive number='2' date='2024-01-01' time='09:30:00'><sample time='0:00 min' depth='5 m'/></dive>\n"
+         "</dives></divelog>",
+         ":3: ", "dive 2 starts at 2024-01-01 09:30:00, before dive 1 (line 2) has ended"},
+        {"several dives, one without a start time", "undated.ssrf",
+         "<divelog><dives>\n<dive number='1' date='2024-01-01' time='09:00:00'><sample time='0:00 min' depth='5 m'/>"
+         "</dive>\n<dive number='2'><sample time='0:00 min' depth='5 m'/></dive>\n</dives></divelog>",
+         ":3: ", "dive 2 has no start time"},
+        {"a mix that is not defined", "nomix.uddf",
+         "<uddf><profiledata><repetitiongroup><dive>\n<tankdata><link ref='ean36'/></tankdata>\n<samples><waypoint>"
+         "<divetime>0</divetime><depth>0</depth></waypoint></samples></dive></repetitiongroup></profiledata></uddf>",
+         ":2: ", "the mix \"ean36\" is not defined in <gasdefinitions>"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        ScratchDirectory scratch;
+        const std::string source = scratch.write(refusal.file_name, refusal.contents);
+        const std::string profile = scratch.write("out.prof", "u:ft:1.0000\n60.0 10\n");
+        const CommandResult result = run_command({IMPORT_TOOL, source, "-o", profile});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.error_output.find("decosim-import: " + source + refusal.where), std::string::npos)
+            << result.error_output;
+        EXPECT_NE(result.error_output.find(refusal.reason), std::string::npos) << result.error_output;
+        EXPECT_EQ(scratch.read("out.prof"), "u:ft:1.0000\n60.0 10\n");
+        std::vector<std::string> expected_entries = {"out.prof", refusal.file_name};
+        std::sort(expected_entries.begin(), expected_entries.end());
+        EXPECT_EQ(directory_entries(scratch.path()), expected_entries);
+    }
+
+    // Nor is anything written to standard output.
+    ScratchDirectory scratch;
+    const CommandResult result = run_command({IMPORT_TOOL, scratch.write("backwards.csv", "time,depth\n60,5\n30,5\n")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_NE(result.error_output.find("backwards.csv:3: the sample time 30 s goes back"), std::string::npos)
+        << result.error_output;
+}
+
+// A file larger than any dive log is refused by its size, before it is read:
+// this one is sparse, a hole of zero bytes that would be "not well-formed XML"
+// if it were read.
+TEST(ImportTool, RefusesHugeFilesUnread)
+{
+    ScratchDirectory scratch;
+    const std::string source = scratch.write("huge.xml", "");
+    ASSERT_EQ(truncate(source.c_str(), 2LL * 1024 * 1024 * 1024), 0);
+    const CommandResult result = run_command({IMPORT_TOOL, source, "-o", scratch.file("out.prof")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.error_output.find(source + ": 2147483648 bytes, larger than 256 MB"), std::string::npos)
+        << result.error_output;
+    EXPECT_EQ(read_file(scratch.file("out.prof")), std::nullopt);
+}
+
+TEST(ImportTool, RefusesWrongCommandLines)
+{
+    ScratchDirectory scratch;
+    const std::string source = scratch.write("day.uddf", kUddfDay);
+    struct CommandLine {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;  // part of standard error
+    };
+    const CommandLine command_lines[] = {
+        {{}, 2, "usage: decosim-import FILE"},
+        {{source, "--dive", "0"}, 2, "\"0\" is neither a dive number (1, 2, ...) nor all"},
+        {{source, "--dive", "9"}, 1, "no dive is numbered 9, and the file holds 2 dives"},
+        {{source, "--minutes-per-leg", "1.5"}, 2, "\"1.5\" is not a whole number of minutes"},
+        {{source, "--minutes-per-leg", "0"}, 2, "\"0\" is not a whole number of minutes"},
+        {{source, "--speed", "2"}, 2, "unrecognized arguments: --speed"},
+        {{source, "-o", source}, 1, "is the dive log itself"},
+        {{source, "-o", scratch.file("no/such/dir.prof")}, 1, "No such file or directory"},
+    };
+    for (const CommandLine& command_line : command_lines) {
+        std::vector<std::string> command = {IMPORT_TOOL};
+        command.insert(command.end(), command_line.arguments.begin(), command_line.arguments.end());
+        const CommandResult result = run_command(command);
+        SCOPED_TRACE(command_line.message);
+        EXPECT_EQ(result.status, command_line.status);
+        EXPECT_NE(result.error_output.find(command_line.message), std::string::npos) << result.error_output;
+        EXPECT_EQ(result.output, "");
+    }
+    EXPECT_EQ(scratch.read("day.uddf"), kUddfDay);
+
+    const CommandResult help = run_command({IMPORT_TOOL, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--minutes-per-leg"), std::string::npos) << help.output;
+}
+
+// The largest value of the depth column of a log and the number of its sample
+// lines times the sample period of its header.
+struct LoggedDive {
+    double duration_minutes = 0.0;
+    double max_depth = 0.0;
+    std::string unit_line;  // the second title line, up to the tab
+};
+
+LoggedDive logged_dive(const std::string& log)
+{
+    LoggedDive dive;
+    const std::string period_label = "Sample period: ";
+    const std::size_t period_at = log.find(period_label);
+    const double period
+        = period_at == std::string::npos ? 0.0 : std::atof(log.c_str() + period_at + period_label.size());
+    dive.duration_minutes = sample_lines(log).size() * period;
+    for (const std::string& depth : logged_depths(log))
+        dive.max_depth = std::max(dive.max_depth, std::atof(depth.c_str()));
+    const std::vector<std::string> lines = lines_of(log);
+    if (lines.size() >= kLogHeaderLines)
+        dive.unit_line = lines[3].substr(0, lines[3].find('\t'));
+    return dive;
+}
+
+// Imported, then replayed by the program with -p and logged with -l: the log
+// lasts as long as the dives and the surface interval of the source file,
+// to the whole leg, and reaches its greatest depth.
+TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
+{
+    struct Replay {
+        const char* what;
+        const char* file_name;
+        std::string contents;
+        std::vector<std::string> import_options;
+        std::vector<std::string> replay_options;
+        double source_minutes;  // from the first dive's start to the last one's end
+        double leg_minutes;
+        double max_depth;  // of the source file, in its unit
+        const char* unit_line;
+    };
+    const Replay replays[] = {
+        // Dive 7 at 10:00, dive 8 at 11:30 lasting 6:30.
+        {"a UDDF day in metres", "day.uddf", kUddfDay, {}, {}, 96.5, 1.0, 30.0, "(m)"},
+        {"a Subsurface dive in feet, two-minute legs, half-minute samples",
+         "dives.ssrf",
+         kSubsurfaceFeetAir,
+         {"--minutes-per-leg", "2"},
+         {"-s", "0.5"},
+         10.0,
+         2.0,
+         60.0,
+         "(ft)"},
+        {"a CSV dive of 20:40 in metres",
+         "dive.csv",
+         "time,depth\n0,0\n2:00,18.4\n18:00,18.4\n20:40,0\n",
+         {},
+         {},
+         20.0 + 40.0 / 60.0,
+         1.0,
+         18.4,
+         "(m)"},
+    };
+    for (const Replay& replay : replays) {
+        SCOPED_TRACE(replay.what);
+        ScratchDirectory scratch;
+        const std::string source = scratch.write(replay.file_name, replay.contents);
+        std::vector<std::string> command = {IMPORT_TOOL, source, "-o", scratch.file("dive.prof")};
+        command.insert(command.end(), replay.import_options.begin(), replay.import_options.end());
+        const CommandResult imported = run_command(command);
+        ASSERT_EQ(imported.status, 0) << imported.error_output;
+
+        std::vector<std::string> arguments = {"-m", kWorkmanModel, "-p", "dive.prof", "-l", "dive.log"};
+        arguments.insert(arguments.end(), replay.replay_options.begin(), replay.replay_options.end());
+        TerminalSession session(decosim_options(arguments, scratch.path()));
+        ASSERT_EQ(session.wait_exit(kRunWaitMs), 0) << session.screen_dump();
+
+        const LoggedDive logged = logged_dive(scratch.read("dive.log"));
+        const double whole_legs = std::ceil(replay.source_minutes / replay.leg_minutes) * replay.leg_minutes;
+        EXPECT_DOUBLE_EQ(logged.duration_minutes, whole_legs);
+        EXPECT_DOUBLE_EQ(logged.max_depth, replay.max_depth);
+        EXPECT_EQ(logged.unit_line, replay.unit_line);
+    }
+}
+
+}  // namespace
