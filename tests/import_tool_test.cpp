@@ -437,11 +437,14 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
         double source_minutes;  // from the first dive's start to the last one's end
         double leg_minutes;
         double max_depth;  // of the source file, in its unit
+        // How far below it the deepest leg may lie: 0 where the source stays at
+        // its greatest depth for whole legs.
+        double depth_tolerance;
         const char* unit_line;
     };
     const Replay replays[] = {
         // Dive 7 at 10:00, dive 8 at 11:30 lasting 6:30.
-        {"a UDDF day in metres", "day.uddf", kUddfDay, {}, {}, 96.5, 1.0, 30.0, "(m)"},
+        {"a UDDF day in metres", "day.uddf", kUddfDay, {}, {}, 96.5, 1.0, 30.0, 0.0, "(m)"},
         {"a Subsurface dive in feet, two-minute legs, half-minute samples",
          "dives.ssrf",
          kSubsurfaceFeetAir,
@@ -450,6 +453,7 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
          10.0,
          2.0,
          60.0,
+         0.0,
          "(ft)"},
         {"a CSV dive of 20:40 in metres",
          "dive.csv",
@@ -459,6 +463,19 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
          20.0 + 40.0 / 60.0,
          1.0,
          18.4,
+         0.0,
+         "(m)"},
+        // The example of the README: dive 57 at 09:18:40, dive 58 at 11:52:10
+        // lasting 51:40; the deepest sample, 31.53 m, lasts less than a minute.
+        {"the README's day of two dives",
+         "two-dives.uddf",
+         read_file(SOURCE_DIR + "/docs/examples/two-dives.uddf").value_or(""),
+         {},
+         {},
+         153.5 + 51.0 + 40.0 / 60.0,
+         1.0,
+         31.53,
+         0.5,
          "(m)"},
     };
     for (const Replay& replay : replays) {
@@ -469,6 +486,7 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
         command.insert(command.end(), replay.import_options.begin(), replay.import_options.end());
         const CommandResult imported = run_command(command);
         ASSERT_EQ(imported.status, 0) << imported.error_output;
+        EXPECT_EQ(imported.error_output, "");
 
         std::vector<std::string> arguments = {"-m", kWorkmanModel, "-p", "dive.prof", "-l", "dive.log"};
         arguments.insert(arguments.end(), replay.replay_options.begin(), replay.replay_options.end());
@@ -478,7 +496,8 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
         const LoggedDive logged = logged_dive(scratch.read("dive.log"));
         const double whole_legs = std::ceil(replay.source_minutes / replay.leg_minutes) * replay.leg_minutes;
         EXPECT_DOUBLE_EQ(logged.duration_minutes, whole_legs);
-        EXPECT_DOUBLE_EQ(logged.max_depth, replay.max_depth);
+        EXPECT_LE(logged.max_depth, replay.max_depth);
+        EXPECT_GE(logged.max_depth, replay.max_depth - replay.depth_tolerance);
         EXPECT_EQ(logged.unit_line, replay.unit_line);
     }
 }
