@@ -1,27 +1,95 @@
-# Installation of the manual page and the Debian package, included by
-# CMakeLists.txt after the install rules of the program and the models.
+# Installation of the manual pages, the helper tools and the package's
+# documentation, and the Debian package; included by CMakeLists.txt after the
+# install rules of the program and the models.
 #
 #   cmake --build build && (cd build && cpack -G DEB)
 #
-# gives build/decosim_<version>_<arch>.deb, installing /usr/bin/decosim,
-# /usr/share/man/man1/decosim.1.gz and /usr/share/decosim/models/.
+# gives build/decosim_<version>-<release>_<arch>.deb, installing
+# /usr/bin/decosim and every tools/decosim-* program beside it, their manual
+# pages under /usr/share/man/man1/, the models under /usr/share/decosim/models/,
+# and the copyright, the Debian changelog and the models' README under
+# /usr/share/doc/decosim/.
 
 include(GNUInstallDirs)
 
-# The manual page, compressed as Debian policy wants it when gzip is at hand.
-set(DECOSIM_MAN_PAGE ${CMAKE_CURRENT_SOURCE_DIR}/decosim.1)
 find_program(DECOSIM_GZIP gzip)
-if(DECOSIM_GZIP)
-  set(DECOSIM_MAN_PAGE_GZ ${CMAKE_CURRENT_BINARY_DIR}/decosim.1.gz)
-  add_custom_command(
-    OUTPUT ${DECOSIM_MAN_PAGE_GZ}
-    COMMAND ${DECOSIM_GZIP} -9 -n -c ${DECOSIM_MAN_PAGE} > ${DECOSIM_MAN_PAGE_GZ}
-    DEPENDS ${DECOSIM_MAN_PAGE}
-    COMMENT "Compressing the manual page")
-  add_custom_target(decosim_man_page ALL DEPENDS ${DECOSIM_MAN_PAGE_GZ})
-  install(FILES ${DECOSIM_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Compresses a file with gzip -9 -n (no name or time stamp, so the package is
+# reproducible) into the build directory and installs the result as NAME.gz in
+# DESTINATION; without gzip the file is installed as it is, under NAME.
+function(decosim_install_compressed source name destination)
+  get_filename_component(source ${source} ABSOLUTE)
+  if(DECOSIM_GZIP)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name}.gz)
+    string(MAKE_C_IDENTIFIER "decosim_gzip_${name}" target)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
+      COMMAND ${DECOSIM_GZIP} -9 -n -c ${source} > ${compressed}
+      DEPENDS ${source}
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination})
+  else()
+    install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+  endif()
+endfunction()
+
+decosim_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/decosim.1 decosim.1 ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The helper tools: every tools/decosim-* program, with its manual page
+# tools/<name>.1 where there is one. A tool whose first line names python3
+# makes python3 a dependency of the package.
+file(GLOB DECOSIM_TOOLS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/decosim-*)
+list(FILTER DECOSIM_TOOLS EXCLUDE REGEX "\\.[1-9]$")
+set(DECOSIM_TOOLS_NEED_PYTHON3 FALSE)
+foreach(tool ${DECOSIM_TOOLS})
+  get_filename_component(name ${tool} NAME)
+  install(PROGRAMS ${tool} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(EXISTS ${tool}.1)
+    decosim_install_compressed(${tool}.1 ${name}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+  file(STRINGS ${tool} interpreter LIMIT_COUNT 1)
+  if(interpreter MATCHES "^#!.*python3")
+    set(DECOSIM_TOOLS_NEED_PYTHON3 TRUE)
+  endif()
+endforeach()
+
+# Documentation. The Debian changelog's latest entry gives the package's
+# version: the upstream part must be the project's version, the part after the
+# last '-' is the Debian release.
+set(DECOSIM_DEBIAN_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+decosim_install_compressed(${DECOSIM_DEBIAN_CHANGELOG} changelog.Debian ${CMAKE_INSTALL_DOCDIR})
+install(FILES models/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/models)
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME decosim)
+
+file(STRINGS ${DECOSIM_DEBIAN_CHANGELOG} DECOSIM_CHANGELOG_TOP LIMIT_COUNT 1)
+set(DECOSIM_DEBIAN_RELEASE 1)
+if(DECOSIM_CHANGELOG_TOP MATCHES "^decosim \\(([^)]+)-([^)-]+)\\) ")
+  set(DECOSIM_DEBIAN_RELEASE ${CMAKE_MATCH_2})
+  if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(WARNING "packaging/changelog: the latest entry is for ${CMAKE_MATCH_1}, the project is "
+                    "${PROJECT_VERSION}; add an entry for ${PROJECT_VERSION} before making a package")
+  endif()
 else()
-  install(FILES ${DECOSIM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  message(WARNING "packaging/changelog: the first line is not \"decosim (VERSION-RELEASE) ...\"")
+endif()
+
+# The package holds the program stripped as Debian's own packages are: no
+# symbols, and neither the compiler's .comment notes nor the .note section.
+set(CPACK_STRIP_FILES ON)
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(
+        COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:decosim>\"
+        RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"objcopy could not remove the .comment section of decosim\")
+      endif()
+    endif()")
 endif()
 
 set(CPACK_GENERATOR "DEB")
@@ -31,9 +99,11 @@ set(CPACK_PACKAGE_CONTACT "decosim maintainers <maintainers@decosim.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "console simulator of a decompression model for air dives")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${DECOSIM_DEBIAN_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
@@ -45,17 +115,25 @@ are typed as depth and duration legs or replayed from a profile file; every
 sample shows the no-decompression limit or the ceiling and time to surface,
 the loading of every compartment and a plot of the dive. Legs can be recorded
 for replay and every sample logged. Models of Workman (US Navy 1965),
-Buhlmann ZH-L16A and Haldane (1908) come with it.
+Buhlmann ZH-L16A and Haldane (1908) come with it. decosim-plot draws a
+logged dive as a PNG picture with gnuplot.
 .
 This program is a teaching and study tool, not a dive planner.")
 # Depends from the libraries the binary links (dpkg-shlibdeps, in dpkg-dev);
 # without dpkg-shlibdeps, the libraries it links on Debian 12 (libc, libncurses,
-# libtinfo).
+# libtinfo). Python 3 runs the helper tools; gnuplot draws decosim-plot's
+# pictures, which the simulator itself does without.
+set(DECOSIM_DEBIAN_DEPENDS "")
+if(DECOSIM_TOOLS_NEED_PYTHON3)
+  set(DECOSIM_DEBIAN_DEPENDS "python3")
+endif()
 find_program(DECOSIM_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DECOSIM_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libncurses6 (>= 6.1), libtinfo6 (>= 6.1)")
+  list(PREPEND DECOSIM_DEBIAN_DEPENDS "libc6 (>= 2.34)" "libncurses6 (>= 6.1)" "libtinfo6 (>= 6.1)")
 endif()
+list(JOIN DECOSIM_DEBIAN_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
 
 include(CPack)
