@@ -12,6 +12,9 @@ SHELL := /bin/bash
 # Missing Debian packages are installed first (as root) by scripts/setup: each
 # target installs only what it needs.
 
+# No "Entering directory" lines from the make that cmake --build runs.
+MAKEFLAGS += --no-print-directory
+
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 JOBS := $(shell nproc 2>/dev/null || echo 2)
