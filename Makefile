@@ -8,7 +8,7 @@ SHELL := /bin/bash
 #                 package check; a brief report ending "N passed, M failed"
 #   make fuzz     run each fuzz target for FUZZ_SECONDS seconds
 #   make bench    build and run the benchmarks
-#   make package  build a Debian package with CPack and check it with lintian
+#   make package  build a Debian package with CPack in build-package/ and check it with lintian
 # Missing Debian packages are installed first (as root) by scripts/setup: each
 # target installs only what it needs.
 
@@ -34,7 +34,7 @@ setup-test:
 	@scripts/setup --test
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECOSIM_HARDENING=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target decosim
@@ -64,7 +64,7 @@ bench:
 	@if [ -x bench/replay_bench ]; then bench/replay_bench build-bench/decosim; fi
 
 package: setup-test
-	@scripts/check-package $(BUILD_DIR)
+	@scripts/check-package
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-bench fuzz-corpus-work
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-package build-bench fuzz-corpus-work
