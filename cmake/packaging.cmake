@@ -115,8 +115,9 @@ are typed as depth and duration legs or replayed from a profile file; every
 sample shows the no-decompression limit or the ceiling and time to surface,
 the loading of every compartment and a plot of the dive. Legs can be recorded
 for replay and every sample logged. Models of Workman (US Navy 1965),
-Buhlmann ZH-L16A and Haldane (1908) come with it. decosim-plot draws a
-logged dive as a PNG picture with gnuplot.
+Buhlmann ZH-L16A and Haldane (1908) come with it. decosim-import turns
+dive-computer logs (UDDF, Subsurface XML, CSV) into profiles for replay;
+decosim-plot draws a logged dive as a PNG picture with gnuplot.
 .
 This program is a teaching and study tool, not a dive planner.")
 # Depends from the libraries the binary links (dpkg-shlibdeps, in dpkg-dev);
