@@ -105,6 +105,35 @@ TEST(TimeToSurface, IsInfiniteWhenACompartmentCanNeverReachTheNextStop)
     EXPECT_EQ(time_to_surface(table_of({SLOW_AT_52, {10.0f, 28.0f, 29.5f, 0.06696701049804688f}}), 3, 1.0f), 23.0);
 }
 
+// At the 5-ft stop the diver breathes (5 + 33) x 0.79 = 30.02 fsw and a
+// compartment must fall to its surface M-value; at 10 ft 33.97 fsw, and the
+// tolerated pressure at 5 ft is the M-value + 5.
+TEST(StopNeverClears, WhenTheBreathedNitrogenReachesTheToleratedPressure)
+{
+    const struct {
+        const char* name;
+        float stop_ft;
+        float m_value;
+        float n2_pressure;
+        bool never_clears;
+    } cases[] = {
+        {"5 ft, M 30, above it", 5.0f, 30.0f, 35.0f, true},
+        {"5 ft, M 30, above it but below the 30.02 breathed: rises", 5.0f, 30.0f, 30.01f, true},
+        {"5 ft, M 30.02, exactly what is breathed", 5.0f, 30.02f, 35.0f, true},
+        {"5 ft, M 30.03, just above what is breathed", 5.0f, 30.03f, 35.0f, false},
+        {"5 ft, M 30, already tolerated", 5.0f, 30.0f, 30.0f, false},
+        {"10 ft, M 30, tolerates 35 at 5 ft", 10.0f, 30.0f, 40.0f, false},
+        {"10 ft, M 28.97, tolerates 33.97 at 5 ft", 10.0f, 28.97f, 40.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stop_never_clears(table_of({SLOW_AT_52, {10.0f, c.m_value, c.n2_pressure}}), c.stop_ft),
+                  c.never_clears);
+    }
+    // The other compartment alone always clears.
+    EXPECT_FALSE(stop_never_clears(table_of({SLOW_AT_52}), 5.0f));
+}
+
 TEST(TimeToSurface, LongestWaitAtEachStopGoverns)
 {
     // A faster compartment (half-time 5, M-value 35, at 50 fsw) needs 3.85,

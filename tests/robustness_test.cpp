@@ -305,22 +305,6 @@ TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
     }
 }
 
-// When the input ends while the depth prompt waits, the run cannot go on:
-// the terminal is given back and the program ends with status 1 instead of
-// prompting for ever.
-TEST(RunLimits, InputEndingAtThePromptEndsTheRun)
-{
-    ScratchDirectory directory;
-    SessionOptions options = decosim_options({"-m", kWorkmanModel}, directory.path());
-    options.arguments.insert(options.arguments.begin(),
-                             {"-c", "exec \"$0\" \"$@\" </dev/null 2>errors.txt", options.program});
-    options.program = "/bin/sh";
-    TerminalSession session(options);
-    EXPECT_EQ(session.wait_exit(kRunWaitMs), 1) << session.screen_dump();
-    EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
-    EXPECT_EQ(directory.read("errors.txt"), "decosim: the terminal's input has closed\n");
-}
-
 // A depth reply of 300 digits is read up to 127 of them, the rest does not
 // spill into the duration reply, and the depth is held at 10,000 ft. The
 // echo of the reply is cut at the right edge: the depth axis below the

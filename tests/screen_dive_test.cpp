@@ -326,4 +326,75 @@ TEST(ScreenDive, KeysDuringALegMoveTheDepthAndEndTheLeg)
     EXPECT_EQ(session.row_text(kStatusRow1).find("500 h"), std::string::npos) << session.screen_dump();
 }
 
+// A compartment of M-value 30 fsw tolerates 30 fsw at the surface, but at the
+// 5-ft stop the diver breathes (5 + 33) x 0.79 = 30.02 fsw of nitrogen: it
+// never falls to 30, and the stop never clears (time to surface "INF"). The
+// ascent ends after one sample at that stop with a notice in reverse video on
+// the prompt row; Enter takes the notice away and the depth prompt follows.
+// Every other stop clears: at 10 ft the diver breathes 33.97 fsw against the
+// 35 tolerated at 5 ft.
+TEST(ScreenDive, AscentEndsAtAStopThatNeverClears)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string depth;  // of the leg, display units
+        std::string notice;
+        std::string stop_depth;  // in the log
+    };
+    const Case cases[] = {
+        {"feet", {}, "60", "*** stop at 5.0 ft never clears ***", "5.0"},
+        {"metres", {"-u", "m:0.3048"}, "18", "*** stop at 1.5 m never clears ***", "1.5"},
+    };
+    // One compartment: status rows 3 and 4, the prompt on row 5.
+    constexpr int prompt_row = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory directory;
+        directory.write("stuck.model", "10 30\n");
+        std::vector<std::string> arguments = c.options;
+        for (const char* word : {"-m", "stuck.model", "-l", "run.log"})
+            arguments.push_back(word);
+        TerminalSession session(decosim_options(arguments, directory.path()));
+        ASSERT_TRUE(type_legs(session, {{c.depth, "60"}}));
+        ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, prompt_row)) << session.screen_dump();
+        session.type("d\r");
+        ASSERT_TRUE(session.wait_for_text_at(prompt_row, 15, padded(c.notice, 15), kRunWaitMs))
+            << session.screen_dump();
+        for (int column = 15; column < 15 + length(c.notice); ++column)
+            EXPECT_TRUE(session.attributes_at(prompt_row, column).reverse) << "column " << column;
+        EXPECT_NE(session.row_text(prompt_row - 1).find("Time to surface: INF"), std::string::npos)
+            << session.screen_dump();
+
+        const std::vector<std::string> depths = logged_depths(directory.read("run.log"));
+        ASSERT_GE(depths.size(), 62u);
+        EXPECT_EQ(depths.back(), c.stop_depth);
+        EXPECT_NE(depths[depths.size() - 2], c.stop_depth);
+
+        session.type("\r");
+        ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, prompt_row)) << session.screen_dump();
+        session.type("q\r");
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+        EXPECT_EQ(logged_depths(directory.read("run.log")).size(), depths.size());
+    }
+}
+
+// Any other key than Enter takes the notice away and is the start of the reply.
+TEST(ScreenDive, KeyAfterTheNoticeOfAStopThatNeverClearsStartsTheReply)
+{
+    ScratchDirectory directory;
+    directory.write("stuck.model", "10 30\n");
+    TerminalSession session(decosim_options({"-m", "stuck.model"}, directory.path()));
+    ASSERT_TRUE(type_legs(session, {{"60", "60"}}));
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, 5)) << session.screen_dump();
+    session.type("d\r");
+    ASSERT_TRUE(session.wait_for_text_at(5, 15, "*** stop at 5.0 ft never clears ***", kRunWaitMs))
+        << session.screen_dump();
+    session.type("q");
+    ASSERT_TRUE(session.wait_for_text_at(5, 15, padded(kDepthPrompt + "q", 15), kScreenWaitMs))
+        << session.screen_dump();
+    session.type("\r");
+    EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+}
+
 }  // namespace

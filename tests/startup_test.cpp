@@ -256,4 +256,19 @@ TEST(StartUpWithoutTerminal, LinesLeavingNoRowForTheDepthAxis)
     });
 }
 
+// Everything else valid, the run cannot start without a terminal to show the
+// screen on: nothing is written into the output files.
+TEST(StartUpWithoutTerminal, ValidRunWithoutATerminal)
+{
+    run_cases({
+        {"a valid run",
+         {"-m", kWorkman, "-l", "{dir}/run.log", "-o", "{dir}/dive.profile"},
+         1,
+         "decosim: standard output is not a terminal\n",
+         {},
+         {},
+         {"run.log", "dive.profile"}},
+    });
+}
+
 }  // namespace

@@ -468,6 +468,12 @@ void TerminalSession::hang_up()
     pending_input_.clear();
 }
 
+bool TerminalSession::terminal_modes(termios& modes) const
+{
+    // On the master side the modes read are those of the child's side.
+    return master_fd_ >= 0 && tcgetattr(master_fd_, &modes) == 0;
+}
+
 void TerminalSession::resize(int rows, int columns)
 {
     if (rows <= 0 || columns <= 0)

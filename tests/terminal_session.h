@@ -10,6 +10,7 @@
 #define DECOSIM_TESTS_TERMINAL_SESSION_H
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstddef>
 #include <functional>
@@ -82,6 +83,10 @@ public:
     int rows() const { return rows_; }
     int columns() const { return columns_; }
     bool alternate_screen_active() const { return alternate_screen_active_; }
+    // The modes of the terminal's line discipline as the child has set them
+    // (echo, canonical input, signal keys...). False once the terminal is
+    // closed (hang_up).
+    bool terminal_modes(termios& modes) const;
     std::size_t bytes_received() const { return bytes_received_; }
 
     // Sends a signal to the child; does nothing once the child has been reaped.

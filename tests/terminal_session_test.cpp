@@ -300,6 +300,21 @@ TEST(TerminalSession, TracksTheAlternateScreen)
     EXPECT_FALSE(session.wait_for_text("alternate", 0));
 }
 
+TEST(TerminalSession, ReadsTheModesTheChildSets)
+{
+    TerminalSession session(shell("stty -echo -icanon; echo set; read x; stty echo icanon; echo back; read y"));
+    ASSERT_TRUE(session.wait_for_text("set")) << session.screen_dump();
+    termios modes {};
+    ASSERT_TRUE(session.terminal_modes(modes));
+    EXPECT_EQ(modes.c_lflag & (ECHO | ICANON), 0u);
+    session.type("\r");
+    ASSERT_TRUE(session.wait_for_text("back")) << session.screen_dump();
+    ASSERT_TRUE(session.terminal_modes(modes));
+    EXPECT_EQ(modes.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+    session.hang_up();
+    EXPECT_FALSE(session.terminal_modes(modes));
+}
+
 TEST(TerminalSession, PumpReturnsOnceOutputGoesQuiet)
 {
     TerminalSession session(shell("printf first; sleep 0.2; printf ' second'; exec sleep 30"));

@@ -188,6 +188,31 @@ SessionOptions decosim_options(std::vector<std::string> arguments, const std::st
     return options;
 }
 
+SessionOptions decosim_through_shell(const std::string& script, std::vector<std::string> arguments,
+                                     const std::string& working_directory)
+{
+    SessionOptions options = decosim_options(std::move(arguments), working_directory);
+    options.arguments.insert(options.arguments.begin(), {"-c", script, options.program});
+    options.program = "/bin/sh";
+    return options;
+}
+
+testing::AssertionResult terminal_usable_after_exit(TerminalSession& session)
+{
+    if (!session.wait_until([&] { return !session.alternate_screen_active(); }, kRunWaitMs))
+        return testing::AssertionFailure() << "still on the alternate screen\n" << session.screen_dump();
+    termios modes {};
+    if (!session.terminal_modes(modes))
+        return testing::AssertionFailure() << "the terminal's modes cannot be read";
+    const tcflag_t local_modes = ECHO | ICANON | ISIG;
+    if ((modes.c_lflag & local_modes) != local_modes || (modes.c_iflag & ICRNL) == 0)
+        return testing::AssertionFailure()
+            << "modes not given back: echo " << ((modes.c_lflag & ECHO) != 0) << ", canonical "
+            << ((modes.c_lflag & ICANON) != 0) << ", signals " << ((modes.c_lflag & ISIG) != 0) << ", CR to NL "
+            << ((modes.c_iflag & ICRNL) != 0);
+    return testing::AssertionSuccess();
+}
+
 void set_environment(SessionOptions& options, const std::string& name, const std::string& value)
 {
     options.set_environment.emplace_back(name, value);

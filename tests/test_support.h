@@ -89,6 +89,17 @@ inline constexpr int kAxisTopRow = 14;
 // passed on, so the screen takes the terminal's size.
 SessionOptions decosim_options(std::vector<std::string> arguments, const std::string& working_directory = "");
 
+// Options that start decosim with `arguments` through `sh -c script`, where
+// the script runs the program as "$0" "$@", e.g.
+// `exec "$0" "$@" 2>errors.txt`. Otherwise as decosim_options.
+SessionOptions decosim_through_shell(const std::string& script, std::vector<std::string> arguments,
+                                     const std::string& working_directory = "");
+
+// Waits until the program has left the alternate screen, then checks that the
+// terminal is as a shell needs it: echo, line editing, signal keys and the
+// Enter key's carriage return turned into a new line.
+testing::AssertionResult terminal_usable_after_exit(TerminalSession& session);
+
 // Gives the child `name`=`value`, also when the options remove that variable.
 void set_environment(SessionOptions& options, const std::string& name, const std::string& value);
 

@@ -36,6 +36,13 @@ int mark_column(int sample, int samples_per_column);
 // whose label is at least the depth.
 int mark_row_offset(float depth_ft, float factor, float depth_step);
 
+// Draws the whole plot again from the recorded depths, as the samples so far
+// have left it: the thinned profile of the latest compression, then every
+// sample since. For a repaint of the whole screen, on a cleared plot area.
+void replot_profile(const RunState& run, const CompartmentTable& table, const ProfilePlot& plot);
+
 // Adds the current sample (run.sample_count at run.depth_ft) to the plot,
-// compressing first when needed, and records its depth.
+// compressing first when needed, and records its depth. The time axis
+// compresses and the depth is recorded also while the screen has no axis
+// rows, so that the plot can be drawn again in full when the window grows.
 void plot_profile(const RunState& run, const CompartmentTable& table, ProfilePlot& plot);

@@ -1,20 +1,235 @@
 #include "display/terminal.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// What next_key reports besides keys: a repaint is due, the input has gone.
+constexpr int REPAINT_KEY = KEY_RESIZE;
+constexpr int INPUT_CLOSED_KEY = -2;  // below every key and ERR
+
 bool screen_open = false;
+// What the signal handlers read: whether there is a screen to give back, and
+// whether the screen must be drawn again after a suspension.
+volatile std::sig_atomic_t screen_open_for_signals = 0;
+volatile std::sig_atomic_t repaint_requested = 0;
+bool input_gone = false;
+
+// The terminal's modes before the screen opened (again after a suspension),
+// and the program's modes when it was suspended.
+termios shell_modes;
+termios program_modes;
+
+// Control sequences written by the signal handlers, taken from terminfo while
+// the screen opens, so that the handlers only copy bytes.
+constexpr std::size_t CONTROL_TEXT_SIZE = 256;
+struct ControlText {
+    char bytes[CONTROL_TEXT_SIZE];
+    std::size_t length;
+};
+// Leaving: attributes off, cursor to the last row, cursor visible, keypad
+// transmit off, normal screen. The last row changes with the window, so the
+// text is rebuilt into the spare of two copies and the handlers read the one
+// the index names.
+ControlText leave_texts[2];
+volatile std::sig_atomic_t leave_index = 0;
+// Coming back: the alternate screen and keypad transmit again.
+ControlText enter_text;
+
+// How long a prompt waits for a key before it looks for a hang-up or a
+// repaint request, milliseconds.
+constexpr int PROMPT_WAKE_MS = 100;
+// Keys that end, erase or clear a reply besides the terminal's own erase and
+// kill characters.
+constexpr int KEY_CONTROL_H = 8;
+constexpr int KEY_CONTROL_U = 21;
+constexpr int KEY_DELETE = 127;
+constexpr int FIRST_PRINTABLE = ' ';
+constexpr int LAST_PRINTABLE = '~';
 
 bool on_screen(int row, int column)
 {
     return row >= 0 && row < LINES && column >= 0 && column < COLS;
 }
+
+bool is_capability(const char* text)
+{
+    return text != nullptr && text != reinterpret_cast<const char*>(-1);
+}
+
+void append_capability(ControlText& text, const char* capability)
+{
+    if (!is_capability(capability))
+        return;
+    const std::size_t length = std::strlen(capability);
+    if (text.length + length > sizeof text.bytes)
+        return;
+    std::memcpy(text.bytes + text.length, capability, length);
+    text.length += length;
+}
+
+void build_leave_text(int last_row)
+{
+    const int spare = leave_index == 0 ? 1 : 0;
+    ControlText& text = leave_texts[spare];
+    text.length = 0;
+    append_capability(text, tigetstr("sgr0"));
+    const char* address = tigetstr("cup");
+    if (is_capability(address))
+        append_capability(text, tiparm(address, last_row, 0));
+    append_capability(text, tigetstr("cnorm"));
+    append_capability(text, tigetstr("rmkx"));
+    append_capability(text, tigetstr("rmcup"));
+    leave_index = spare;
+}
+
+void build_enter_text()
+{
+    enter_text.length = 0;
+    append_capability(enter_text, tigetstr("smcup"));
+    append_capability(enter_text, tigetstr("smkx"));
+}
+
+// write() until every byte is out; for the signal handlers.
+void write_all(const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// Whether the terminal's input has gone, after a read that brought no key: a
+// hang-up shows at once; input that stays readable while two reads in a row
+// bring nothing is at its end.
+int readable_without_key = 0;
+bool input_has_gone()
+{
+    pollfd input {};
+    input.fd = STDIN_FILENO;
+    input.events = POLLIN;
+    if (poll(&input, 1, 0) < 0)
+        return false;
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return true;
+    if ((input.revents & POLLIN) == 0) {
+        readable_without_key = 0;
+        return false;
+    }
+    return ++readable_without_key >= 2;
+}
+
+// The next key (REPAINT_KEY for a change of the window's size) or
+// INPUT_CLOSED_KEY; ERR when nothing came within the window's delay.
+int read_key()
+{
+    const int key = getch();
+    if (key != ERR) {
+        readable_without_key = 0;
+        return key;
+    }
+    if (!input_has_gone())
+        return ERR;
+    input_gone = true;
+    return INPUT_CLOSED_KEY;
+}
+
+// Waits for a key with nodelay off, waking up regularly for hang-ups and
+// repaint requests.
+int wait_for_key()
+{
+    timeout(PROMPT_WAKE_MS);
+    int key;
+    do {
+        key = take_repaint_request() ? REPAINT_KEY : read_key();
+    } while (key == ERR);
+    nodelay(stdscr, TRUE);
+    return key;
+}
+
+bool is_enter(int key)
+{
+    return key == '\n' || key == '\r' || key == KEY_ENTER;
+}
+
+bool is_erase(int key)
+{
+    return key == KEY_BACKSPACE || key == KEY_LEFT || key == KEY_DELETE || key == KEY_CONTROL_H || key == erasechar();
+}
+
+bool is_kill(int key)
+{
+    return key == KEY_CONTROL_U || key == killchar();
+}
+
+// The longest reply at column: up to the last column but one (the cursor
+// stands after the reply), never fewer than MIN_REPLY_CHARACTERS.
+int reply_limit(int column, int capacity)
+{
+    const int room = COLS - column - 1;
+    const int limit = room < MIN_REPLY_CHARACTERS ? MIN_REPLY_CHARACTERS : room;
+    return limit < capacity - 1 ? limit : capacity - 1;
+}
+
+void show_reply(int row, int column, const char* reply, int length)
+{
+    clear_from(row, column);
+    put_text(row, column, reply);
+    const int cursor_column = column + length < COLS ? column + length : COLS - 1;
+    if (on_screen(row, cursor_column))
+        move(row, cursor_column);
+    refresh();
+}
+
 }  // namespace
+
+bool terminal_can_show_screen(char* reason, std::size_t capacity)
+{
+    if (isatty(STDOUT_FILENO) == 0) {
+        std::snprintf(reason, capacity, "decosim: standard output is not a terminal");
+        return false;
+    }
+    if (isatty(STDIN_FILENO) == 0) {
+        std::snprintf(reason, capacity, "decosim: standard input is not a terminal");
+        return false;
+    }
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || type[0] == '\0') {
+        std::snprintf(reason, capacity, "decosim: needs a terminal with cursor addressing (TERM is not set)");
+        return false;
+    }
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+        if (error == 1)
+            std::snprintf(reason, capacity, "decosim: needs a terminal with cursor addressing (TERM=%s)", type);
+        else
+            std::snprintf(reason, capacity, "decosim: unknown terminal type (TERM=%s)", type);
+        return false;
+    }
+    const bool addressable = is_capability(tigetstr("cup"));
+    del_curterm(cur_term);
+    if (!addressable) {
+        std::snprintf(reason, capacity, "decosim: needs a terminal with cursor addressing (TERM=%s)", type);
+        return false;
+    }
+    return true;
+}
 
 void open_screen()
 {
@@ -22,6 +237,7 @@ void open_screen()
     // size in curses; the program has read them as its own settings already.
     unsetenv("LINES");
     unsetenv("COLUMNS");
+    tcgetattr(STDOUT_FILENO, &shell_modes);
     initscr();
     screen_open = true;
     cbreak();
@@ -31,6 +247,9 @@ void open_screen()
     typeahead(-1);
     nodelay(stdscr, TRUE);
     keypad(stdscr, TRUE);
+    build_leave_text(LINES - 1);
+    build_enter_text();
+    screen_open_for_signals = 1;
 }
 
 void close_screen()
@@ -39,6 +258,7 @@ void close_screen()
         return;
     screen_open = false;
     endwin();
+    screen_open_for_signals = 0;
 }
 
 void exit_program(int status)
@@ -55,6 +275,34 @@ void exit_with_error(const char* format, ...)
     std::vfprintf(stderr, format, arguments);
     va_end(arguments);
     std::exit(1);
+}
+
+void leave_screen_from_signal()
+{
+    if (screen_open_for_signals == 0)
+        return;
+    tcgetattr(STDOUT_FILENO, &program_modes);
+    // Output stopped with Ctrl-S would hold the way out until Ctrl-Q: turning
+    // the start/stop keys off starts it again (and TCOON what tcflow stopped).
+    termios restart = program_modes;
+    restart.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &restart);
+    tcflow(STDOUT_FILENO, TCOON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &shell_modes);
+    const ControlText& text = leave_texts[leave_index];
+    write_all(text.bytes, text.length);
+}
+
+void resume_screen_from_signal()
+{
+    if (screen_open_for_signals == 0)
+        return;
+    // Modes set in the shell while the program was suspended are the ones to
+    // give back at the end.
+    tcgetattr(STDOUT_FILENO, &shell_modes);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &program_modes);
+    write_all(enter_text.bytes, enter_text.length);
+    repaint_requested = 1;
 }
 
 int screen_rows()
@@ -92,31 +340,24 @@ void clear_from(int row, int column)
     clrtoeol();
 }
 
-bool read_reply(char* reply, int capacity)
+void begin_repaint()
 {
-    nodelay(stdscr, FALSE);
-    echo();
-    refresh();
-    // Read no further than the end of the row, so that the echo never wraps
-    // onto the rows below.
-    const int room = getmaxx(stdscr) - getcurx(stdscr) - 1;
-    const int limit = room < 1 ? 1 : (room < capacity - 1 ? room : capacity - 1);
-    // A resized window interrupts the read with what was typed so far: go on
-    // reading after it until Enter.
-    int result = getnstr(reply, limit);
-    while (result == KEY_RESIZE) {
-        const int length = static_cast<int>(std::strlen(reply));
-        if (length >= limit)
-            break;
-        result = getnstr(reply + length, limit - length);
-    }
-    noecho();
-    nodelay(stdscr, TRUE);
-    if (result == ERR) {
-        reply[0] = '\0';
+    erase();
+    clearok(curscr, TRUE);
+    build_leave_text(LINES - 1);
+}
+
+bool take_repaint_request()
+{
+    if (repaint_requested == 0)
         return false;
-    }
+    repaint_requested = 0;
     return true;
+}
+
+bool input_closed()
+{
+    return input_gone;
 }
 
 void poll_keys_without_waiting()
@@ -126,9 +367,12 @@ void poll_keys_without_waiting()
 
 int poll_key()
 {
-    const int key = getch();
-    switch (key) {
+    switch (const int key = read_key()) {
     case ERR:
+    case INPUT_CLOSED_KEY:
+        return NO_KEY;
+    case REPAINT_KEY:
+        repaint_requested = 1;
         return NO_KEY;
     case KEY_UP:
         return ARROW_UP_KEY;
@@ -142,4 +386,42 @@ int poll_key()
 void refresh_screen()
 {
     refresh();
+}
+
+ReplyResult read_reply(int row, int column, char* reply, int capacity)
+{
+    int length = static_cast<int>(std::strlen(reply));
+    for (;;) {
+        show_reply(row, column, reply, length);
+        const int key = wait_for_key();
+        if (key == REPAINT_KEY)
+            return ReplyResult::repaint;
+        if (key == INPUT_CLOSED_KEY)
+            return ReplyResult::input_closed;
+        if (is_enter(key))
+            return ReplyResult::entered;
+        if (is_erase(key)) {
+            if (length > 0)
+                reply[--length] = '\0';
+        } else if (is_kill(key)) {
+            length = 0;
+            reply[0] = '\0';
+        } else if (key >= FIRST_PRINTABLE && key <= LAST_PRINTABLE && length < reply_limit(column, capacity)) {
+            reply[length++] = static_cast<char>(key);
+            reply[length] = '\0';
+        }
+    }
+}
+
+ReplyResult wait_after_notice()
+{
+    refresh();
+    const int key = wait_for_key();
+    if (key == REPAINT_KEY)
+        return ReplyResult::repaint;
+    if (key == INPUT_CLOSED_KEY)
+        return ReplyResult::input_closed;
+    if (!is_enter(key))
+        ungetch(key);
+    return ReplyResult::entered;
 }

@@ -1,14 +1,21 @@
 // The curses screen: opening it in the input modes the program needs, texts
-// that never run past the last column, the key poll, and a way out that always
-// gives the terminal back. The only unit that talks to curses: the rest of the
+// that never run past the last column, the key poll and the line editing of
+// the prompts, and a way out that always gives the terminal back, from a
+// signal handler too. The only unit that talks to curses: the rest of the
 // program sees the terminal through these calls.
 #pragma once
+
+#include <cstddef>
 
 // What poll_key reports besides a character code (other function keys come
 // through as curses codes, which no key handling acts on).
 constexpr int NO_KEY = -1;             // no key was waiting
 constexpr int ARROW_UP_KEY = 0x10000;  // beyond every curses key code
 constexpr int ARROW_DOWN_KEY = 0x10001;
+
+// Characters a reply can always hold, however narrow the window: enough for
+// any depth the simulator takes, with a sign and one decimal.
+constexpr int MIN_REPLY_CHARACTERS = 8;
 
 // How a text is shown.
 enum class TextStyle {
@@ -17,10 +24,16 @@ enum class TextStyle {
     underline_reverse,  // underlined and reverse video together: the bars
 };
 
+// Checks, before the screen opens, that the screen can be shown at all:
+// standard output and standard input are terminals, and the terminal type
+// (TERM) is known and can address the cursor. Otherwise false, with the reason
+// as a one-line message (no new line) in reason.
+bool terminal_can_show_screen(char* reason, std::size_t capacity);
+
 // Opens the screen on the terminal's real size (LINES and COLUMNS in the
 // environment are the program's own settings, not the screen's), with key
-// presses seen without Enter, no echo outside the prompts, keypad and
-// nodelay on.
+// presses seen without Enter, no echo, keypad and nodelay on. The terminal's
+// modes as they were before are kept for the way out.
 void open_screen();
 
 // Gives the terminal back if the screen is open; safe to call more than once.
@@ -32,6 +45,15 @@ void close_screen();
 // Closes the screen, writes the formatted message to standard error and ends
 // the program with status 1.
 [[noreturn]] void exit_with_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// For signal handlers, async-signal-safe: gives the terminal back as it was
+// before the screen opened (modes, normal screen, visible cursor, output
+// started again if it was stopped) when the screen is open; nothing otherwise.
+void leave_screen_from_signal();
+// For signal handlers, async-signal-safe: takes the terminal again after
+// leave_screen_from_signal, when the program goes on after a suspension, and
+// asks for a repaint of the whole screen (take_repaint_request).
+void resume_screen_from_signal();
 
 // Rows and columns of the opened screen, as curses sees them now. The panels
 // lay out on the size the driver keeps in RunState; the text calls below clip
@@ -49,16 +71,43 @@ void put_styled_text(int row, int column, const char* text, TextStyle style);
 // Moves to row, column and clears to the end of the row (when on the screen).
 void clear_from(int row, int column);
 
-// Reads a typed reply of at most capacity - 1 characters at the cursor, and no
-// more than fit before the end of the row, with echo on and waiting for Enter; nodelay is off only while it waits.
-// False when the terminal's input has gone (end of file or a read error).
-bool read_reply(char* reply, int capacity);
+// Starts a repaint of the whole screen at its current size: every cell is
+// cleared, and the next refresh draws every cell again whatever the terminal
+// is thought to show.
+void begin_repaint();
+
+// True once after the window has changed size or the program has come back
+// from a suspension: the whole screen must be drawn again.
+bool take_repaint_request();
+
+// Whether a key poll or a prompt has found the terminal's input gone
+// (hang-up, end of file): no key can come any more.
+bool input_closed();
+
+enum class ReplyResult {
+    entered,       // Enter ended the reply
+    repaint,       // the screen must be drawn again; the reply typed so far is kept
+    input_closed,  // the terminal's input has gone
+};
+
+// Lets the user type a reply at row, column and waits for Enter. What reply
+// holds already is shown and can be added to or erased; the reply holds at
+// most capacity - 1 characters, and no more than fit before the end of the
+// row while the window is wide enough for MIN_REPLY_CHARACTERS. The echo
+// never runs past the end of the row. Key reads wait only while it waits.
+// Signal keys (Ctrl-C, Ctrl-\, Ctrl-Z) act as anywhere else.
+ReplyResult read_reply(int row, int column, char* reply, int capacity);
+
+// Waits for a key after a notice: Enter only takes the notice away, any other
+// key is kept for the reply that follows. entered once a key has come.
+ReplyResult wait_after_notice();
 
 // Key reads return at once from now on (the prompts wait only while they read).
 void poll_keys_without_waiting();
 
 // One key press if one is waiting, else NO_KEY; the arrow keys as
-// ARROW_UP_KEY and ARROW_DOWN_KEY.
+// ARROW_UP_KEY and ARROW_DOWN_KEY. A change of the window's size and the end
+// of the terminal's input are kept for take_repaint_request and input_closed.
 int poll_key();
 
 // Sends what changed on the screen to the terminal.

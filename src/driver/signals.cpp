@@ -1,7 +1,9 @@
 #include "driver/signals.h"
 
+#include <cerrno>
 #include <csignal>
-#include <initializer_list>
+#include <cstddef>
+#include <iterator>
 #include <unistd.h>
 
 #include "display/terminal.h"
@@ -11,22 +13,98 @@ namespace {
 // Exit status of a run ended by a signal: 128 + its number, as shells report it.
 constexpr int SIGNAL_EXIT_BASE = 128;
 
+// Signals whose default action ends the program without a fault of its own.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Signals of a fault in the program: once the terminal is given back, each
+// takes the course it would have taken (a core dump, a sanitizer's report).
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+struct sigaction earlier_fault_actions[std::size(FAULT_SIGNALS)];
+
 extern "C" void end_on_signal(int signal_number)
 {
-    close_screen();
+    leave_screen_from_signal();
     _exit(SIGNAL_EXIT_BASE + signal_number);
+}
+
+extern "C" void give_back_on_fault(int signal_number)
+{
+    leave_screen_from_signal();
+    for (std::size_t i = 0; i < std::size(FAULT_SIGNALS); ++i)
+        if (FAULT_SIGNALS[i] == signal_number)
+            sigaction(signal_number, &earlier_fault_actions[i], nullptr);
+    // Delivered with the earlier action once this handler returns; a fault
+    // also comes again from the instruction that caused it.
+    raise(signal_number);
+}
+
+// Ctrl-Z: the terminal is given back, the program stops as it would without
+// a handler, and when it is continued it takes the terminal again and has the
+// whole screen drawn again.
+extern "C" void suspend_on_signal(int)
+{
+    const int saved_errno = errno;
+    leave_screen_from_signal();
+    struct sigaction stop { };
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours { };
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t suspension;
+    sigemptyset(&suspension);
+    sigaddset(&suspension, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &suspension, nullptr);
+    raise(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &suspension, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    resume_screen_from_signal();
+    errno = saved_errno;
+}
+
+bool ignored_at_start(int signal_number)
+{
+    struct sigaction current { };
+    sigaction(signal_number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+// No handler runs while another one does.
+sigset_t handled_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : ENDING_SIGNALS)
+        sigaddset(&set, signal_number);
+    sigaddset(&set, SIGTSTP);
+    return set;
+}
+
+void install(int signal_number, void (*handler)(int), int flags, struct sigaction* earlier = nullptr)
+{
+    if (ignored_at_start(signal_number))
+        return;
+    struct sigaction action { };
+    action.sa_handler = handler;
+    action.sa_mask = handled_signals();
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, earlier);
 }
 
 }  // namespace
 
-void install_exit_signals()
+void install_signal_handlers()
 {
-    struct sigaction action { };
-    action.sa_handler = end_on_signal;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGHUP);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal_number, &action, nullptr);
+    for (int signal_number : ENDING_SIGNALS)
+        install(signal_number, end_on_signal, 0);
+    for (std::size_t i = 0; i < std::size(FAULT_SIGNALS); ++i)
+        install(FAULT_SIGNALS[i], give_back_on_fault, 0, &earlier_fault_actions[i]);
+    install(SIGTSTP, suspend_on_signal, SA_RESTART);
 }

@@ -1,7 +1,10 @@
-// Signals that end the run: the terminal is given back and the program exits
-// with the conventional status 128 + the signal number. Every log line and
-// recorded leg is already in its file, since both are written through.
+// Signals: every signal that ends the run gives the terminal back first and
+// the program exits with the conventional status 128 + the signal number;
+// Ctrl-Z suspends with the terminal given back, and the screen is drawn again
+// when the program goes on. Every log line and recorded leg is already in its
+// file, since both are written through.
 #pragma once
 
-// Installs the handlers for SIGINT, SIGTERM and SIGHUP.
-void install_exit_signals();
+// Installs the handlers, before the screen opens. A signal ignored when the
+// program started (nohup, a background job) stays ignored.
+void install_signal_handlers();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/whole_numbers.h"
 #include "display/frame.h"
@@ -47,40 +48,107 @@ void next_replayed_leg(RunState& run)
     run.depth_ft = depth_to_feet(record.depth, run.units.factor);
 }
 
-// A one-sample leg of the automatic ascent, or its end.
-void next_ascent_leg(RunState& run)
+[[noreturn]] void stop_on_closed_input()
 {
+    exit_with_error("decosim: the terminal's input has closed\n");
+}
+
+const char AUTODECOMPRESS_MESSAGE[] = "*** autodecompressing ***";
+
+// Draws the whole screen again for the window's current size: the frame, the
+// panels, the plot from its recorded depths, and what the prompt row shows
+// while a leg runs. Prompts draw themselves again.
+void repaint_whole_screen(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    const CompartmentTable& table = simulation.compartments;
+    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
+    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
+    begin_repaint();
+    draw_frame(run, table, simulation.headers);
+    show_sample(simulation);
+    replot_profile(run, table, simulation.plot);
+    if (run.autodecompress != 0)
+        put_styled_text(prompt_row(table.compartment_count), STATUS_COLUMN, AUTODECOMPRESS_MESSAGE, TextStyle::reverse);
+}
+
+// Shows the notice in reverse video on the prompt row until a key is pressed.
+void show_notice(Simulation& simulation, const char* notice)
+{
+    const int row = prompt_row(simulation.compartments.compartment_count);
+    for (;;) {
+        clear_from(row, STATUS_COLUMN);
+        put_styled_text(row, STATUS_COLUMN, notice, TextStyle::reverse);
+        switch (wait_after_notice()) {
+        case ReplyResult::entered:
+            return;
+        case ReplyResult::input_closed:
+            stop_on_closed_input();
+        case ReplyResult::repaint:
+            repaint_whole_screen(simulation);
+            break;
+        }
+    }
+}
+
+// A one-sample leg of the automatic ascent, or its end: when no compartment
+// exceeds its M-value, or at a stop that can never clear.
+void next_ascent_leg(Simulation& simulation)
+{
+    RunState& run = simulation.run;
     const AscentStep step = autodecompress_step(run.limits.max_ceiling, run.depth_ft);
     if (step.ascent_over) {
         run.autodecompress = 0;
+        return;
+    }
+    if (step.depth_ft == run.depth_ft && stop_never_clears(simulation.compartments, step.depth_ft)) {
+        run.autodecompress = 0;
+        char notice[LINE_BUFFER_SIZE];
+        std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
+                      static_cast<double>(step.depth_ft) * run.units.factor, run.units.name);
+        show_notice(simulation, notice);
         return;
     }
     run.depth_ft = step.depth_ft;
     run.samples_left = 1;
 }
 
-// Shows a prompt on the prompt row and reads the reply into reply.
-void ask(int row, const char* prompt, char (&reply)[LINE_BUFFER_SIZE])
+// Shows a prompt on the prompt row and reads the reply into reply. A repaint
+// of the screen keeps the prompt and what was typed.
+void ask(Simulation& simulation, const char* prompt, char (&reply)[LINE_BUFFER_SIZE])
 {
-    clear_from(row, STATUS_COLUMN);
-    put_text(row, STATUS_COLUMN, prompt);
-    if (!read_reply(reply, LINE_BUFFER_SIZE))
-        exit_with_error("decosim: the terminal's input has closed\n");
+    const int row = prompt_row(simulation.compartments.compartment_count);
+    const int reply_column = STATUS_COLUMN + static_cast<int>(std::strlen(prompt));
+    reply[0] = '\0';
+    for (;;) {
+        clear_from(row, STATUS_COLUMN);
+        put_text(row, STATUS_COLUMN, prompt);
+        switch (read_reply(row, reply_column, reply, LINE_BUFFER_SIZE)) {
+        case ReplyResult::entered:
+            return;
+        case ReplyResult::input_closed:
+            stop_on_closed_input();
+        case ReplyResult::repaint:
+            repaint_whole_screen(simulation);
+            break;
+        }
+    }
 }
 
 void start_autodecompress(RunState& run, int row)
 {
     run.autodecompress = 1;
     clear_from(row, STATUS_COLUMN);
-    put_styled_text(row, STATUS_COLUMN, "*** autodecompressing ***", TextStyle::reverse);
+    put_styled_text(row, STATUS_COLUMN, AUTODECOMPRESS_MESSAGE, TextStyle::reverse);
 }
 
 // A leg typed at the two prompts, recorded when a profile is being written.
-void next_typed_leg(RunState& run, int compartment_count)
+void next_typed_leg(Simulation& simulation)
 {
-    const int row = prompt_row(compartment_count);
+    RunState& run = simulation.run;
+    const int row = prompt_row(simulation.compartments.compartment_count);
     char reply[LINE_BUFFER_SIZE];
-    ask(row, "Enter Depth ('q' to quit): ", reply);
+    ask(simulation, DEPTH_PROMPT, reply);
     if (reply[0] == 'q')
         exit_program(0);
     if (reply[0] == 'd') {
@@ -88,7 +156,7 @@ void next_typed_leg(RunState& run, int compartment_count)
         return;
     }
     const float depth = static_cast<float>(std::atof(reply));
-    ask(row, "Enter Duration (min): ", reply);
+    ask(simulation, DURATION_PROMPT, reply);
     run.samples_left = leg_samples(std::atof(reply), run.sample_period);
     clear_from(row, STATUS_COLUMN);
     if (run.profile_out != nullptr && run.samples_left != 0)
@@ -115,9 +183,9 @@ void next_sample(Simulation& simulation)
         if (run.profile_in != nullptr)
             next_replayed_leg(run);
         else if (run.autodecompress != 0)
-            next_ascent_leg(run);
+            next_ascent_leg(simulation);
         else
-            next_typed_leg(run, simulation.compartments.compartment_count);
+            next_typed_leg(simulation);
     }
     --run.samples_left;
     poll_keys_without_waiting();
@@ -189,8 +257,12 @@ void run_simulation(Simulation& simulation)
     for (;;) {
         next_sample(simulation);
         advance_sample(run, simulation.compartments, poll_key);
+        if (input_closed())
+            stop_on_closed_input();
         show_sample(simulation);
         plot_profile(run, simulation.compartments, simulation.plot);
+        if (take_repaint_request())
+            repaint_whole_screen(simulation);
         refresh_screen();
         if (run.log_file != nullptr)
             write_log_sample(run.log_file, run, simulation.compartments);

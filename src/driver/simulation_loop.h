@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "display/screen_map.h"
+#include "display/terminal.h"
 #include "driver/simulation.h"
 #include "state/run_state.h"
 
@@ -17,6 +19,12 @@ constexpr float AT_DEPTH_FT = 3.0f;
 constexpr float NEW_DIVE_INTERVAL_MIN = 5.0f;
 // Longest leg, samples.
 constexpr int16_t MAX_LEG_SAMPLES = INT16_MAX;
+
+constexpr char DEPTH_PROMPT[] = "Enter Depth ('q' to quit): ";
+constexpr char DURATION_PROMPT[] = "Enter Duration (min): ";
+// The narrowest screen the program runs on: the longer prompt from the
+// status column, then room for a reply and the cursor after it.
+constexpr int MIN_SCREEN_COLUMNS = STATUS_COLUMN + static_cast<int>(sizeof DEPTH_PROMPT - 1) + MIN_REPLY_CHARACTERS + 1;
 
 // Runs one sample after another; the program ends inside next_sample.
 [[noreturn]] void run_simulation(Simulation& simulation);

@@ -200,12 +200,23 @@ void compute_depth_step_or_exit(RunState& run, int compartment_count)
                     run.screen_lines, compartment_count, compartment_count + ROWS_ABOVE_AXIS + 1);
 }
 
-void check_screen_rows(const RunState& run, int compartment_count)
+// Standard input and output must be a terminal that can show the screen.
+void check_terminal()
+{
+    char reason[LINE_BUFFER_SIZE];
+    if (!terminal_can_show_screen(reason, sizeof reason))
+        exit_with_error("%s\n", reason);
+}
+
+void check_screen_size(const RunState& run, int compartment_count)
 {
     const int rows_needed = axis_top_row(compartment_count);
     if (run.screen_lines < rows_needed)
         exit_with_error("decosim: the terminal has %d rows; a %d-compartment model needs at least %d\n",
                         run.screen_lines, compartment_count, rows_needed);
+    if (run.screen_columns < MIN_SCREEN_COLUMNS)
+        exit_with_error("decosim: the terminal has %d columns; the prompts need at least %d\n", run.screen_columns,
+                        MIN_SCREEN_COLUMNS);
 }
 
 }  // namespace
@@ -247,18 +258,19 @@ void start_up(int argc, char* argv[], Simulation& simulation)
     build_pressure_headers(run.units, simulation.headers);
     if (run.profile_in != nullptr && run.profile_out != nullptr)
         exit_with_error("-o option can only be used in interactive mode.\n");
+    compute_depth_step_or_exit(run, table.compartment_count);
+    check_terminal();
     if (run.profile_out != nullptr)
         write_profile_units(run.profile_out, run.units);
     if (run.log_file != nullptr)
         write_log_header(run.log_file, run, table);
-    compute_depth_step_or_exit(run, table.compartment_count);
     saturate_at_surface(table);
-    install_exit_signals();
+    install_signal_handlers();
     open_screen();
     run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
     run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
     draw_frame(run, table, simulation.headers);
-    check_screen_rows(run, table.compartment_count);
+    check_screen_size(run, table.compartment_count);
     show_sample(simulation);
     run_simulation(simulation);
 }

@@ -111,3 +111,15 @@ AscentStep autodecompress_step(int16_t max_ceiling, float depth_ft)
     const double deeper_ft = std::fmax(depth_ft + AUTODECOMPRESS_STEP_FT, 0.0);
     return {false, static_cast<float>(deeper_ft)};
 }
+
+bool stop_never_clears(const CompartmentTable& table, float stop_ft)
+{
+    const float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
+    const float stop_pressure = stop_inspired_pressure(stop_ft);
+    for (int i = 0; i < table.compartment_count; ++i) {
+        const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
+        if (table.n2_pressure[i] > tolerated && stop_pressure >= tolerated)
+            return true;
+    }
+    return false;
+}

@@ -39,3 +39,9 @@ struct AscentStep {
 // The next leg of the automatic ascent from depth_ft feet, given the ceiling
 // left by the latest evaluation.
 AscentStep autodecompress_step(int16_t max_ceiling, float depth_ft);
+
+// Whether waiting at the stop at stop_ft feet can never let every compartment
+// tolerate the next stop up (STOP_SPACING shallower): some compartment holds
+// more than it tolerates there, while the nitrogen breathed at the stop is at
+// or above that tolerated pressure, so the compartment never falls to it.
+bool stop_never_clears(const CompartmentTable& table, float stop_ft);
