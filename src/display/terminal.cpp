@@ -15,7 +15,8 @@
 
 namespace {
 
-// What next_key reports besides keys: a repaint is due, the input has gone.
+// What read_key reports besides keys: the window has changed size, the input
+// has gone.
 constexpr int REPAINT_KEY = KEY_RESIZE;
 constexpr int INPUT_CLOSED_KEY = -2;  // below every key and ERR
 

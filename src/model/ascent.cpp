@@ -17,6 +17,12 @@ float stop_inspired_pressure(float stop_ft)
     return static_cast<float>(inspired_pressure(stop_ft));
 }
 
+// The nitrogen pressure compartment i tolerates at depth_ft feet, fsw absolute.
+float tolerated_pressure(const CompartmentTable& table, int i, float depth_ft)
+{
+    return static_cast<float>(depth_ft * M_VALUE_SLOPE + table.m_value[i]);
+}
+
 // Longest wait in minutes at a stop before every compartment tolerates the
 // next stop; +infinity when some compartment never gets there. A compartment
 // at c, falling toward the stop's inspired pressure, reaches its tolerated
@@ -26,7 +32,7 @@ float longest_wait(const CompartmentTable& table, const float* working, float ne
 {
     float longest = 0.0f;
     for (int i = 0; i < table.compartment_count; ++i) {
-        const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
+        const float tolerated = tolerated_pressure(table, i, next_stop_ft);
         const float c = working[i];
         if (c <= tolerated || c <= stop_pressure)
             continue;
@@ -117,7 +123,7 @@ bool stop_never_clears(const CompartmentTable& table, float stop_ft)
     const float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     const float stop_pressure = stop_inspired_pressure(stop_ft);
     for (int i = 0; i < table.compartment_count; ++i) {
-        const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
+        const float tolerated = tolerated_pressure(table, i, next_stop_ft);
         if (table.n2_pressure[i] > tolerated && stop_pressure >= tolerated)
             return true;
     }
