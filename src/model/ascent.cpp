@@ -12,9 +12,27 @@ float first_stop(int16_t max_ceiling)
 
 namespace {
 
-float stop_inspired_pressure(float stop_ft)
+float stop_inspired_pressure(float stop_ft, const BreathingGas& gas)
 {
-    return static_cast<float>(inspired_pressure(stop_ft));
+    return static_cast<float>(inspired_pressure(stop_ft, gas));
+}
+
+// The pressure each compartment tolerates at one stop, fsw absolute, as stored.
+struct StopLimits {
+    float tolerated[MAX_COMPARTMENTS];
+};
+
+void tolerated_at_stop(const CompartmentTable& table, float stop_ft, const GradientFactors& factors,
+                       float gf_first_stop_ft, StopLimits& limits)
+{
+    if (!gradient_factors_in_force(factors)) {
+        for (int i = 0; i < table.compartment_count; ++i)
+            limits.tolerated[i] = static_cast<float>(tolerated_pressure(table, i, stop_ft));
+        return;
+    }
+    const double g = gradient_factor_at(factors, stop_ft, gf_first_stop_ft);
+    for (int i = 0; i < table.compartment_count; ++i)
+        limits.tolerated[i] = static_cast<float>(gradient_tolerated_pressure(table, i, stop_ft, g));
 }
 
 // Longest wait in minutes at a stop before every compartment tolerates the
@@ -22,11 +40,12 @@ float stop_inspired_pressure(float stop_ft)
 // at c, falling toward the stop's inspired pressure, reaches its tolerated
 // pressure after (half_time / LN_HALF) x ln(r) minutes, where r is the share
 // of its excess over the inspired pressure that may remain.
-float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft, float stop_pressure)
+float longest_wait(const CompartmentTable& table, const float* working, const StopLimits& next_stop,
+                   float stop_pressure)
 {
     float longest = 0.0f;
     for (int i = 0; i < table.compartment_count; ++i) {
-        const float tolerated = static_cast<float>(next_stop_ft * M_VALUE_SLOPE + table.m_value[i]);
+        const float tolerated = next_stop.tolerated[i];
         const float c = working[i];
         if (c <= tolerated || c <= stop_pressure)
             continue;
@@ -75,18 +94,25 @@ void advance_at_stop(const CompartmentTable& table, AscentWork& work, float stop
 
 }  // namespace
 
-double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period)
+double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
+                       const DecoSettings& settings, float gf_first_stop_ft)
 {
     AscentWork work;
     for (int i = 0; i < table.compartment_count; ++i)
         work.working[i] = table.n2_pressure[i];
     double total_min = 0.0;
+    const bool gradient = gradient_factors_in_force(settings.gradient);
+    StopLimits next_stop;
 
     float stop_ft = first_stop(max_ceiling);
-    float stop_pressure = stop_inspired_pressure(stop_ft);
+    float stop_pressure = stop_inspired_pressure(stop_ft, settings.gas);
     float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     while (next_stop_ft >= 0.0f) {
-        const float wait_min = longest_wait(table, work.working, next_stop_ft, stop_pressure);
+        if (gradient)
+            gf_first_stop_ft
+                = std::fmax(gf_first_stop_ft, low_factor_first_stop(table, work.working, settings.gradient));
+        tolerated_at_stop(table, next_stop_ft, settings.gradient, gf_first_stop_ft, next_stop);
+        const float wait_min = longest_wait(table, work.working, next_stop, stop_pressure);
         const float samples = static_cast<float>(std::ceil(static_cast<double>(wait_min) / sample_period));
         if (std::isinf(samples))
             return std::numeric_limits<double>::infinity();
@@ -95,7 +121,7 @@ double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float
         if (total_min >= NO_LIMIT)
             return total_min;
         stop_ft = next_stop_ft;
-        stop_pressure = stop_inspired_pressure(stop_ft);
+        stop_pressure = stop_inspired_pressure(stop_ft, settings.gas);
         next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     }
     return total_min;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/compartments.h"
+#include "model/deco_settings.h"
 
 // Distance between two stops, feet; every stop depth is a multiple of it.
 constexpr double STOP_SPACING = 5.0;
@@ -28,7 +29,13 @@ float first_stop(int16_t max_ceiling);
 // +infinity when a compartment can never reach the tolerated pressure of a
 // stop, and stops adding as soon as the total reaches NO_LIMIT minutes (shown
 // as "INF" like any longer time).
-double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period);
+//
+// Every stop's inspired pressure is that of settings.gas. With gradient
+// factors in force a compartment tolerates T(next stop, g) with the factor of
+// the next stop, for the dive's first stop gf_first_stop_ft, which is
+// deepened at every stop as the evaluation of the limits deepens it.
+double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
+                       const DecoSettings& settings = DecoSettings {}, float gf_first_stop_ft = 0.0f);
 
 // One step of the automatic ascent.
 struct AscentStep {
