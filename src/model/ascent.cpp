@@ -92,10 +92,19 @@ void advance_at_stop(const CompartmentTable& table, AscentWork& work, float stop
     }
 }
 
+void record_stop(AscentSchedule& schedule, float stop_ft, double wait_min)
+{
+    if (schedule.stop_count == MAX_SCHEDULED_STOPS)
+        return;
+    schedule.depth_ft[schedule.stop_count] = stop_ft;
+    schedule.wait_min[schedule.stop_count] = wait_min;
+    ++schedule.stop_count;
+}
+
 }  // namespace
 
 double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
-                       const DecoSettings& settings, float gf_first_stop_ft)
+                       const DecoSettings& settings, float gf_first_stop_ft, AscentSchedule* schedule)
 {
     AscentWork work;
     for (int i = 0; i < table.compartment_count; ++i)
@@ -118,6 +127,8 @@ double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float
             return std::numeric_limits<double>::infinity();
         advance_at_stop(table, work, stop_pressure, samples);
         total_min += samples * static_cast<double>(sample_period);
+        if (schedule != nullptr && samples > 0.0f)
+            record_stop(*schedule, stop_ft, samples * static_cast<double>(sample_period));
         if (total_min >= NO_LIMIT)
             return total_min;
         stop_ft = next_stop_ft;

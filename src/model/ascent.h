@@ -20,6 +20,16 @@ constexpr double AUTODECOMPRESS_STEP_FT = 30.0;
 // 0.1 minutes; ordinary dives stay far below.
 constexpr int MAX_STEPPED_SAMPLES = 10000;
 
+// Stops of a time-to-surface computation that a caller may ask for.
+constexpr int MAX_SCHEDULED_STOPS = 64;
+
+// The stops with a wait, deepest first: the first MAX_SCHEDULED_STOPS of them.
+struct AscentSchedule {
+    int stop_count = 0;
+    float depth_ft[MAX_SCHEDULED_STOPS] = {};   // feet
+    double wait_min[MAX_SCHEDULED_STOPS] = {};  // minutes, whole samples
+};
+
 // Depth of the first stop for a ceiling of max_ceiling feet, feet.
 float first_stop(int16_t max_ceiling);
 
@@ -34,8 +44,11 @@ float first_stop(int16_t max_ceiling);
 // factors in force a compartment tolerates T(next stop, g) with the factor of
 // the next stop, for the dive's first stop gf_first_stop_ft, which is
 // deepened at every stop as the evaluation of the limits deepens it.
+//
+// When schedule is given, the stops with a wait are recorded in it.
 double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
-                       const DecoSettings& settings = DecoSettings {}, float gf_first_stop_ft = 0.0f);
+                       const DecoSettings& settings = DecoSettings {}, float gf_first_stop_ft = 0.0f,
+                       AscentSchedule* schedule = nullptr);
 
 // One step of the automatic ascent.
 struct AscentStep {

@@ -6,7 +6,7 @@
 #include "model/ascent.h"
 #include "model/limits.h"
 #include "model/setting_text.h"
-#include "model/whole_numbers.h"
+#include "common/whole_numbers.h"
 
 namespace {
 
