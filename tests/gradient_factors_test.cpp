@@ -166,7 +166,7 @@ TEST(GradientFactors, WorkedExampleOfTheCeiling)
 
 // The closing figures of the README: the Workman model, 130 ft for 25 minutes,
 // with its published slopes and with a slope of 1.0, on air, on EAN32 and
-// with -g 30:85. Each stop is the depth and its whole minutes.
+// with -g 30:85 (and both). Each stop is the depth and its whole minutes.
 TEST(GradientFactors, WorkmanModelAfter130FeetFor25Minutes)
 {
     struct Stop {
@@ -189,6 +189,7 @@ TEST(GradientFactors, WorkmanModelAfter130FeetFor25Minutes)
          48,
          26,
          {{50, 1}, {35, 1}, {30, 1}, {25, 1}, {20, 1}, {15, 3}, {10, 5}, {5, 13}}},
+        {"usn-workman-1965-slopes.model", 32, factors(30, 85), 28, 9, {{30, 1}, {20, 1}, {15, 1}, {10, 1}, {5, 5}}},
         {"usn-workman-1965.model", 21, {}, 23, 14, {{25, 1}, {20, 1}, {15, 1}, {10, 3}, {5, 8}}},
         {"usn-workman-1965.model", 32, {}, 8, 3, {{10, 1}, {5, 2}}},
         {"usn-workman-1965.model",
@@ -197,6 +198,7 @@ TEST(GradientFactors, WorkmanModelAfter130FeetFor25Minutes)
          68,
          31,
          {{70, 1}, {60, 1}, {45, 1}, {40, 1}, {35, 1}, {30, 1}, {25, 1}, {20, 3}, {15, 3}, {10, 8}, {5, 10}}},
+        {"usn-workman-1965.model", 32, factors(30, 85), 52, 10, {{55, 1}, {35, 1}, {25, 1}, {20, 1}, {10, 2}, {5, 4}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + ", " + std::to_string(c.oxygen_percent) + " % oxygen");

@@ -195,6 +195,32 @@ TEST(ExtensionRow, FactorsAloneMarkNoDepth)
     ASSERT_TRUE(quit(session));
 }
 
+// The status lines of the Workman model with its published slopes after
+// 130 ft for 25 minutes (the figures of the README's closing table).
+TEST(ExtensionRow, StatusLinesFollowTheSlopesTheGasAndTheFactors)
+{
+    const std::string model = kModelsDirectory + "usn-workman-1965-slopes.model";
+    const struct {
+        std::vector<std::string> options;
+        const char* limit_line;
+    } cases[] = {
+        {{}, "Ceiling: 15.0 ft Time to surface: 14 min"},
+        {{"-x", "32"}, "Ceiling: 5.0 ft Time to surface: 2 min"},
+        {{"-g", "30:85"}, "Ceiling: 48.0 ft Time to surface: 26 min"},
+        {{"-x", "32", "-g", "30:85"}, "Ceiling: 28.0 ft Time to surface: 9 min"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"-m", model};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(c.limit_line);
+        TerminalSession session(decosim_options(arguments));
+        ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
+        run_leg(session, "130", "25", "Dive: 1  Depth: 130.0 ft  BT: 25 min");
+        EXPECT_EQ(session.text_at(kStatusRow2, 15, 65), padded(c.limit_line, 15)) << session.screen_dump();
+        ASSERT_TRUE(quit(session));
+    }
+}
+
 // A dive recorded with -x and -g replays with its gas and factors without
 // retyping them, and its lines win over the command line.
 TEST(RecordedSettings, ReplayUsesTheRecordedGasAndFactors)
