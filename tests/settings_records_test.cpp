@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "display/ndl_column.h"
 #include "display/settings_row.h"
-#include "driver/run_state.h"
+#include "model/sample_view.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
+#include "state/run_state.h"
 #include "test_support.h"
 
 namespace {
@@ -199,6 +200,18 @@ TEST(LogHeaderSettings, GasAndFactorsFollowTheSamplePeriod)
     }
 }
 
+// The view of an empty table at depth_ft with settings, over an axis of 11
+// rows 20 ft apart.
+std::unique_ptr<SampleView> view_at(const DecoSettings& settings, float depth_ft)
+{
+    auto view = std::make_unique<SampleView>();
+    LimitState limits;
+    const AxisRows axis {11, 20.0f, 1.0f};
+    compute_sample_view(table_of({}), static_cast<float>(inspired_pressure(depth_ft, settings.gas)), axis, 1.0f, limits,
+                        *view, settings, depth_ft);
+    return view;
+}
+
 TEST(SettingsRow, TextsOfTheGasTheFactorsAndTheWarning)
 {
     const struct {
@@ -220,7 +233,7 @@ TEST(SettingsRow, TextsOfTheGasTheFactorsAndTheWarning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsRowTexts texts;
-        settings_row_texts(c.deco, c.depth_ft, texts);
+        build_settings_row_texts(c.deco, *view_at(c.deco, c.depth_ft), texts);
         EXPECT_STREQ(texts.gas, c.gas);
         EXPECT_STREQ(texts.gradient, c.gradient);
         EXPECT_STREQ(texts.ppo2_warning, c.warning);
@@ -231,14 +244,28 @@ TEST(SettingsRow, TextsOfTheGasTheFactorsAndTheWarning)
 
 TEST(SettingsRow, NdlRowsBeyondTheOperatingDepthAreMarked)
 {
-    const DecoSettings ean32 = settings_of(32, 1.4, 0, 0);
-    EXPECT_EQ(operating_depth_mark(ean32, 111.0f), ' ');
-    EXPECT_EQ(operating_depth_mark(ean32, 112.0f), MOD_MARK);
-    EXPECT_EQ(operating_depth_mark(ean32, 200.0f), MOD_MARK);
-    EXPECT_EQ(operating_depth_mark(settings_of(21, 1.4, 0, 0), 180.0f), ' ');
-    EXPECT_EQ(operating_depth_mark(settings_of(21, 1.4, 0, 0), 200.0f), MOD_MARK);
-    EXPECT_EQ(operating_depth_mark(DecoSettings {}, 500.0f), ' ') << "air without -x is not marked";
-    EXPECT_EQ(operating_depth_mark(settings_of(0, 0, 30, 85), 500.0f), ' ');
+    const struct {
+        const char* name;
+        DecoSettings deco;
+        std::string marks;  // rows of 0 to 200 ft: 'x' beyond the operating depth
+        bool shown;
+    } cases[] = {
+        {"EAN32: beyond 111.4 ft", settings_of(32, 1.4, 0, 0), "      xxxxx", true},
+        {"EAN32 to 1.6 atm: beyond 132 ft", settings_of(32, 1.6, 0, 0), "       xxxx", true},
+        {"air with -x: beyond 187 ft", settings_of(21, 1.4, 0, 0), "          x", true},
+        {"air without -x: no marks", settings_of(0, 0, 0, 0), "           ", false},
+        {"factors alone: no marks", settings_of(0, 0, 30, 85), "           ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<SampleView> view = view_at(c.deco, 0.0f);
+        ASSERT_EQ(view->axis_row_count, 11);
+        std::string marks;
+        for (int row = 0; row < view->axis_row_count; ++row)
+            marks += view->beyond_operating_depth_by_row[row] ? 'x' : ' ';
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(view->gas_shown, c.shown);
+    }
 }
 
 }  // namespace
