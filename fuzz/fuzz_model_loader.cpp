@@ -19,6 +19,8 @@ void check_loaded(const CompartmentTable& table, float sample_period)
             std::abort();
         if (!(table.m_value[i] > SURFACE_N2) || !std::isfinite(table.m_value[i]))
             std::abort();
+        if (!(table.m_value_slope[i] > 0.0f) || !std::isfinite(table.m_value_slope[i]))
+            std::abort();
     }
 }
 

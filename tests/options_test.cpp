@@ -103,17 +103,17 @@ TEST(GetOption, CommandLinesGiveTheirLettersArgumentsAndMessages)
          ""},
         {"lone dash", {"decosim", "-", "-P"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
         {"double dash reports once", {"decosim", "--", "-P"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
-        {"unknown letter", {"decosim", "-x"}, {{'?', {}}}, UNRECOGNIZED},
-        {"unknown letter then a known one", {"decosim", "-xP"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
+        {"unknown letter", {"decosim", "-z"}, {{'?', {}}}, UNRECOGNIZED},
+        {"unknown letter then a known one", {"decosim", "-zP"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
         {"known letter then an unknown one",
-         {"decosim", "-Px", "-mm"},
+         {"decosim", "-Pz", "-mm"},
          {{'P', {}}, {'?', {}}, {'m', "m"}},
          UNRECOGNIZED},
-        {"two unknown letters in one word", {"decosim", "-xy"}, {{'?', {}}, {'?', {}}}, UNRECOGNIZED + UNRECOGNIZED},
+        {"two unknown letters in one word", {"decosim", "-zy"}, {{'?', {}}, {'?', {}}}, UNRECOGNIZED + UNRECOGNIZED},
         {"missing argument at the end", {"decosim", "-P", "-m"}, {{'P', {}}, {'?', {}}}, MISSING},
         {"missing argument after grouped letters", {"decosim", "-Pl"}, {{'P', {}}, {'?', {}}}, MISSING},
         {"bare word stops the scan", {"decosim", "air.model", "-m", "air.model"}, {}, ""},
-        {"words after a bare word are ignored", {"decosim", "-P", "air.model", "-x", "-m"}, {{'P', {}}}, ""},
+        {"words after a bare word are ignored", {"decosim", "-P", "air.model", "-z", "-m"}, {{'P', {}}}, ""},
         {"bare word after an argument", {"decosim", "-m", "a", "b", "-P"}, {{'m', "a"}}, ""},
     };
     for (const ScanCase& c : cases) {
@@ -163,7 +163,7 @@ TEST(GetOption, MissingArgumentLeavesTheIndexAtTheEnd)
 
 TEST(GetOption, ErrorsAreSilentWhenReportingIsOff)
 {
-    CommandLine line({"decosim", "-x", "-", "-m"});
+    CommandLine line({"decosim", "-z", "-", "-m"});
     OptionScanner scanner;
     scanner.option_errors = false;
     testing::internal::CaptureStderr();
@@ -178,7 +178,7 @@ TEST(GetOption, WordsBeyondTheSixteenBitIndexAreNotScanned)
 {
     // 32,769 words after the program's name: the word index stops at 32,767,
     // so the scan ends after word 32,766 instead of reading past argv.
-    std::vector<std::string> words(32770, "-x");
+    std::vector<std::string> words(32770, "-z");
     words[0] = "decosim";
     CommandLine line(words);
     OptionScanner scanner;

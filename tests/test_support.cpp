@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "model/model_file.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -323,4 +325,18 @@ DepthUnits units_of(const char* name, float factor)
     std::snprintf(units.name, sizeof units.name, "%s", name);
     units.factor = factor;
     return units;
+}
+
+testing::AssertionResult load_model_from(const std::string& path, LoadedModelFile& model)
+{
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return testing::AssertionFailure() << "cannot open " << path;
+    ModelLoadError error;
+    const bool loaded = load_model(file, model.sample_period, model.table, error);
+    std::fclose(file);
+    if (!loaded)
+        return testing::AssertionFailure() << path << ":" << error.line << ": " << error.message;
+    saturate_at_surface(model.table);
+    return testing::AssertionSuccess();
 }

@@ -159,4 +159,13 @@ CompartmentTable table_of(std::initializer_list<CompartmentValues> compartments)
 
 DepthUnits units_of(const char* name, float factor);
 
+// A model file of models/ loaded through the program's own loader, every
+// compartment saturated at the surface.
+struct LoadedModelFile {
+    CompartmentTable table;
+    float sample_period = 0.0f;
+};
+testing::AssertionResult load_model_from(const std::string& path, LoadedModelFile& model);
+inline const std::string kModelsDirectory = DECOSIM_SOURCE_DIR "/models/";
+
 #endif  // DECOSIM_TESTS_TEST_SUPPORT_H

@@ -8,6 +8,7 @@
 #include "display/bar_graphs.h"
 #include "display/ndl_column.h"
 #include "display/screen_map.h"
+#include "display/settings_row.h"
 #include "display/status_lines.h"
 #include "display/terminal.h"
 
@@ -64,6 +65,7 @@ void draw_frame(const RunState& run, const CompartmentTable& table, const BarHea
 void redraw_screen(const RunState& run, const CompartmentTable& table, const BarHeaders& headers,
                    const SampleView& view)
 {
+    draw_settings_row(run.deco, table.compartment_count, view);
     draw_status(run, table.compartment_count, view);
     draw_ndl_column(table.compartment_count, view);
     if (run.graph_mode == 0)

@@ -26,7 +26,8 @@ void build_pressure_headers(const DepthUnits& units, BarHeaders& headers);
 // run.screen_lines. No refresh.
 void draw_frame(const RunState& run, const CompartmentTable& table, const BarHeaders& headers);
 
-// Draws the sample's view: the status lines, the NDL column and the selected
-// bar graph, in that order. Computes nothing. No refresh.
+// Draws the sample's view: the extension row (only with -x or -g), the status
+// lines, the NDL column and the selected bar graph, in that order. Computes
+// nothing. No refresh.
 void redraw_screen(const RunState& run, const CompartmentTable& table, const BarHeaders& headers,
                    const SampleView& view);

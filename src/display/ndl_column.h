@@ -15,5 +15,10 @@ constexpr int NDL_TEXT_SIZE = 10;
 // (decompression required).
 const char* ndl_text(char (&text)[NDL_TEXT_SIZE], int16_t ndl);
 
-// Draws the view's NDL of every axis row.
+// Mark beside the NDL of a row deeper than the gas's maximum operating depth,
+// in reverse video; with -x the other rows get a blank there.
+constexpr char MOD_MARK = '!';
+
+// Draws the view's NDL of every axis row and, with -x, its mark in
+// MOD_MARK_COLUMN.
 void draw_ndl_column(int compartment_count, const SampleView& view);

@@ -3,9 +3,14 @@
 //
 //   row 0                      bar-graph scale header from BAR_COLUMN
 //   rows 1..n                  compartment number, trend mark, bar
+//   row n+1 (extension_row)    empty by default; with -x or -g the gas, the
+//                              gradient factors and the ppO2 warning from
+//                              STATUS_COLUMN to SETTINGS_LAST_COLUMN
 //   row n+2, n+3               status lines from STATUS_COLUMN ("NDL  Depth" at 0 on n+3)
 //   row n+4 (prompt_row)       "----------", then prompts from STATUS_COLUMN
-//   rows n+5 (axis_top_row)..  NDL column, depth label, profile plot
+//   rows n+5 (axis_top_row)..  NDL column, with -x a mark in MOD_MARK_COLUMN
+//                              beyond the gas's maximum operating depth,
+//                              depth label, profile plot
 #pragma once
 
 // Shared capacity of a formatted screen text or a typed reply: 127 characters
@@ -18,12 +23,23 @@ constexpr int TREND_COLUMN = 9;
 constexpr int BAR_COLUMN = 10;         // first column of the header, the bars and the plot
 constexpr int STATUS_COLUMN = 15;      // status lines and prompts
 constexpr int NDL_COLUMN = 0;          // three characters
+constexpr int MOD_MARK_COLUMN = 3;     // with -x: '!' beyond the maximum operating depth
 constexpr int DEPTH_LABEL_COLUMN = 4;  // "%5.1f|", the '|' in column 9
 constexpr int PLOT_LAST_COLUMN = 70;
+// Fields of the extension row drawn with -x and -g: the gas, the gradient
+// factors and the ppO2 warning, each from its column to the next field.
+constexpr int GAS_COLUMN = STATUS_COLUMN;
+constexpr int GRADIENT_COLUMN = 26;
+constexpr int PPO2_WARNING_COLUMN = 39;
+constexpr int SETTINGS_LAST_COLUMN = 49;
 
 inline int compartment_row(int compartment_index)
 {
     return compartment_index + 1;
+}
+inline int extension_row(int compartment_count)
+{
+    return compartment_count + 1;
 }
 inline int status_row(int compartment_count)
 {

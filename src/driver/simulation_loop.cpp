@@ -101,7 +101,8 @@ void next_ascent_leg(Simulation& simulation)
         run.autodecompress = 0;
         return;
     }
-    if (step.depth_ft == run.depth_ft && stop_never_clears(simulation.compartments, step.depth_ft)) {
+    if (step.depth_ft == run.depth_ft && stop_never_clears(simulation.compartments, step.depth_ft, run.deco,
+                                                           run.limits.gf_first_stop_ft)) {
         run.autodecompress = 0;
         char notice[LINE_BUFFER_SIZE];
         std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
@@ -206,6 +207,7 @@ void advance_dive_clocks(RunState& run)
     } else {
         if (run.dive_number < INT16_MAX)
             ++run.dive_number;
+        run.limits.gf_first_stop_ft = 0.0f;
         run.bottom_time = t;
         run.surface_interval = 0.0f;
     }
@@ -237,7 +239,7 @@ void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
     advance_dive_clocks(run);
     if (run.sample_count < INT16_MAX)
         ++run.sample_count;
-    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft));
+    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft, run.deco.gas));
     update_compartments(table, run.inspired_n2);
     handle_key(run, poll());
 }
@@ -247,7 +249,8 @@ void show_sample(Simulation& simulation)
     RunState& run = simulation.run;
     const CompartmentTable& table = simulation.compartments;
     const AxisRows axis {axis_row_count(run.screen_lines, table.compartment_count), run.depth_step, run.units.factor};
-    compute_sample_view(table, run.inspired_n2, axis, run.sample_period, run.limits, simulation.view);
+    compute_sample_view(table, run.inspired_n2, axis, run.sample_period, run.limits, simulation.view, run.deco,
+                        run.depth_ft);
     redraw_screen(run, table, simulation.headers, simulation.view);
 }
 

@@ -33,7 +33,8 @@ constexpr int MIN_SCREEN_COLUMNS = STATUS_COLUMN + static_cast<int>(sizeof DEPTH
 // pending. Ends the program on the reply 'q' and at the end of a replay.
 void next_sample(Simulation& simulation);
 
-// Advances bottom time, surface interval and dive number by one sample.
+// Advances bottom time, surface interval and dive number by one sample. A new
+// dive starts without a first stop for the gradient factors.
 void advance_dive_clocks(RunState& run);
 
 // Acts on one key pressed during the run ('q', 't', ARROW_UP_KEY,

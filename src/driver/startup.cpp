@@ -101,6 +101,20 @@ void set_units(RunState& run, const char* argument, UnitSource& source)
     source.option_argument = argument;
 }
 
+void set_gas(RunState& run, const char* argument)
+{
+    if (const char* reason = read_gas_setting(argument, run.deco.gas))
+        exit_with_error("decosim: -x %s: %s\n", argument, reason);
+    run.deco.gas_set = true;
+}
+
+void set_gradient_factors(RunState& run, const char* argument)
+{
+    if (const char* reason = read_gradient_setting(argument, run.deco.gradient))
+        exit_with_error("decosim: -g %s: %s\n", argument, reason);
+    run.deco.gradient_set = true;
+}
+
 void act_on_option(int letter, const char* argument, RunState& run, ScannedOptions& scanned)
 {
     switch (letter) {
@@ -129,6 +143,12 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
     case 'P':
         run.log_pressures = 1;
         run.graph_mode = 1;
+        break;
+    case 'x':
+        set_gas(run, argument);
+        break;
+    case 'g':
+        set_gradient_factors(run, argument);
         break;
     default:
         break;
@@ -171,6 +191,13 @@ void read_profile_unit_line(RunState& run, UnitSource& source)
     case UnitLineResult::empty_file:
         break;
     }
+}
+
+void read_profile_setting_lines(RunState& run)
+{
+    ProfileSettingsError error;
+    if (!read_profile_settings(run.profile_in, run.deco, error))
+        exit_with_error("decosim: %s:%d: %s\n", run.profile_in_name, error.line, error.message);
 }
 
 void check_unit_factor(const RunState& run, const UnitSource& source)
@@ -251,8 +278,10 @@ void start_up(int argc, char* argv[], Simulation& simulation)
         std::exit(0);
     }
     check_sample_period_option(run, scanned);
-    if (run.profile_in != nullptr)
+    if (run.profile_in != nullptr) {
         read_profile_unit_line(run, scanned.unit_source);
+        read_profile_setting_lines(run);
+    }
     check_unit_factor(run, scanned.unit_source);
     load_model_or_exit(simulation, scanned);
     build_pressure_headers(run.units, simulation.headers);
@@ -260,8 +289,10 @@ void start_up(int argc, char* argv[], Simulation& simulation)
         exit_with_error("-o option can only be used in interactive mode.\n");
     compute_depth_step_or_exit(run, table.compartment_count);
     check_terminal();
-    if (run.profile_out != nullptr)
+    if (run.profile_out != nullptr) {
         write_profile_units(run.profile_out, run.units);
+        write_profile_settings(run.profile_out, run.deco);
+    }
     if (run.log_file != nullptr)
         write_log_header(run.log_file, run, table);
     saturate_at_surface(table);

@@ -12,15 +12,27 @@ float first_stop(int16_t max_ceiling)
 
 namespace {
 
-float stop_inspired_pressure(float stop_ft)
+float stop_inspired_pressure(float stop_ft, const BreathingGas& gas)
 {
-    return static_cast<float>(inspired_pressure(stop_ft));
+    return static_cast<float>(inspired_pressure(stop_ft, gas));
 }
 
-// The nitrogen pressure compartment i tolerates at depth_ft feet, fsw absolute.
-float tolerated_pressure(const CompartmentTable& table, int i, float depth_ft)
+// The pressure each compartment tolerates at one stop, fsw absolute, as stored.
+struct StopLimits {
+    float tolerated[MAX_COMPARTMENTS];
+};
+
+void tolerated_at_stop(const CompartmentTable& table, float stop_ft, const GradientFactors& factors,
+                       float gf_first_stop_ft, StopLimits& limits)
 {
-    return static_cast<float>(depth_ft * M_VALUE_SLOPE + table.m_value[i]);
+    if (!gradient_factors_in_force(factors)) {
+        for (int i = 0; i < table.compartment_count; ++i)
+            limits.tolerated[i] = static_cast<float>(tolerated_pressure(table, i, stop_ft));
+        return;
+    }
+    const double g = gradient_factor_at(factors, stop_ft, gf_first_stop_ft);
+    for (int i = 0; i < table.compartment_count; ++i)
+        limits.tolerated[i] = static_cast<float>(gradient_tolerated_pressure(table, i, stop_ft, g));
 }
 
 // Longest wait in minutes at a stop before every compartment tolerates the
@@ -28,11 +40,12 @@ float tolerated_pressure(const CompartmentTable& table, int i, float depth_ft)
 // at c, falling toward the stop's inspired pressure, reaches its tolerated
 // pressure after (half_time / LN_HALF) x ln(r) minutes, where r is the share
 // of its excess over the inspired pressure that may remain.
-float longest_wait(const CompartmentTable& table, const float* working, float next_stop_ft, float stop_pressure)
+float longest_wait(const CompartmentTable& table, const float* working, const StopLimits& next_stop,
+                   float stop_pressure)
 {
     float longest = 0.0f;
     for (int i = 0; i < table.compartment_count; ++i) {
-        const float tolerated = tolerated_pressure(table, i, next_stop_ft);
+        const float tolerated = next_stop.tolerated[i];
         const float c = working[i];
         if (c <= tolerated || c <= stop_pressure)
             continue;
@@ -79,29 +92,47 @@ void advance_at_stop(const CompartmentTable& table, AscentWork& work, float stop
     }
 }
 
+void record_stop(AscentSchedule& schedule, float stop_ft, double wait_min)
+{
+    if (schedule.stop_count == MAX_SCHEDULED_STOPS)
+        return;
+    schedule.depth_ft[schedule.stop_count] = stop_ft;
+    schedule.wait_min[schedule.stop_count] = wait_min;
+    ++schedule.stop_count;
+}
+
 }  // namespace
 
-double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period)
+double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
+                       const DecoSettings& settings, float gf_first_stop_ft, AscentSchedule* schedule)
 {
     AscentWork work;
     for (int i = 0; i < table.compartment_count; ++i)
         work.working[i] = table.n2_pressure[i];
     double total_min = 0.0;
+    const bool gradient = gradient_factors_in_force(settings.gradient);
+    StopLimits next_stop;
 
     float stop_ft = first_stop(max_ceiling);
-    float stop_pressure = stop_inspired_pressure(stop_ft);
+    float stop_pressure = stop_inspired_pressure(stop_ft, settings.gas);
     float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     while (next_stop_ft >= 0.0f) {
-        const float wait_min = longest_wait(table, work.working, next_stop_ft, stop_pressure);
+        if (gradient)
+            gf_first_stop_ft
+                = std::fmax(gf_first_stop_ft, low_factor_first_stop(table, work.working, settings.gradient));
+        tolerated_at_stop(table, next_stop_ft, settings.gradient, gf_first_stop_ft, next_stop);
+        const float wait_min = longest_wait(table, work.working, next_stop, stop_pressure);
         const float samples = static_cast<float>(std::ceil(static_cast<double>(wait_min) / sample_period));
         if (std::isinf(samples))
             return std::numeric_limits<double>::infinity();
         advance_at_stop(table, work, stop_pressure, samples);
         total_min += samples * static_cast<double>(sample_period);
+        if (schedule != nullptr && samples > 0.0f)
+            record_stop(*schedule, stop_ft, samples * static_cast<double>(sample_period));
         if (total_min >= NO_LIMIT)
             return total_min;
         stop_ft = next_stop_ft;
-        stop_pressure = stop_inspired_pressure(stop_ft);
+        stop_pressure = stop_inspired_pressure(stop_ft, settings.gas);
         next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     }
     return total_min;
@@ -118,12 +149,15 @@ AscentStep autodecompress_step(int16_t max_ceiling, float depth_ft)
     return {false, static_cast<float>(deeper_ft)};
 }
 
-bool stop_never_clears(const CompartmentTable& table, float stop_ft)
+bool stop_never_clears(const CompartmentTable& table, float stop_ft, const DecoSettings& settings,
+                       float gf_first_stop_ft)
 {
     const float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
-    const float stop_pressure = stop_inspired_pressure(stop_ft);
+    const float stop_pressure = stop_inspired_pressure(stop_ft, settings.gas);
+    StopLimits next_stop;
+    tolerated_at_stop(table, next_stop_ft, settings.gradient, gf_first_stop_ft, next_stop);
     for (int i = 0; i < table.compartment_count; ++i) {
-        const float tolerated = tolerated_pressure(table, i, next_stop_ft);
+        const float tolerated = next_stop.tolerated[i];
         if (table.n2_pressure[i] > tolerated && stop_pressure >= tolerated)
             return true;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/compartments.h"
+#include "model/deco_settings.h"
 
 // Distance between two stops, feet; every stop depth is a multiple of it.
 constexpr double STOP_SPACING = 5.0;
@@ -19,6 +20,16 @@ constexpr double AUTODECOMPRESS_STEP_FT = 30.0;
 // 0.1 minutes; ordinary dives stay far below.
 constexpr int MAX_STEPPED_SAMPLES = 10000;
 
+// Stops of a time-to-surface computation that a caller may ask for.
+constexpr int MAX_SCHEDULED_STOPS = 64;
+
+// The stops with a wait, deepest first: the first MAX_SCHEDULED_STOPS of them.
+struct AscentSchedule {
+    int stop_count = 0;
+    float depth_ft[MAX_SCHEDULED_STOPS] = {};   // feet
+    double wait_min[MAX_SCHEDULED_STOPS] = {};  // minutes, whole samples
+};
+
 // Depth of the first stop for a ceiling of max_ceiling feet, feet.
 float first_stop(int16_t max_ceiling);
 
@@ -28,7 +39,16 @@ float first_stop(int16_t max_ceiling);
 // +infinity when a compartment can never reach the tolerated pressure of a
 // stop, and stops adding as soon as the total reaches NO_LIMIT minutes (shown
 // as "INF" like any longer time).
-double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period);
+//
+// Every stop's inspired pressure is that of settings.gas. With gradient
+// factors in force a compartment tolerates T(next stop, g) with the factor of
+// the next stop, for the dive's first stop gf_first_stop_ft, which is
+// deepened at every stop as the evaluation of the limits deepens it.
+//
+// When schedule is given, the stops with a wait are recorded in it.
+double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
+                       const DecoSettings& settings = DecoSettings {}, float gf_first_stop_ft = 0.0f,
+                       AscentSchedule* schedule = nullptr);
 
 // One step of the automatic ascent.
 struct AscentStep {
@@ -43,5 +63,7 @@ AscentStep autodecompress_step(int16_t max_ceiling, float depth_ft);
 // Whether waiting at the stop at stop_ft feet can never let every compartment
 // tolerate the next stop up (STOP_SPACING shallower): some compartment holds
 // more than it tolerates there, while the nitrogen breathed at the stop is at
-// or above that tolerated pressure, so the compartment never falls to it.
-bool stop_never_clears(const CompartmentTable& table, float stop_ft);
+// or above that tolerated pressure, so the compartment never falls to it. The
+// gas and gradient factors are those of the ascent, as for time_to_surface.
+bool stop_never_clears(const CompartmentTable& table, float stop_ft, const DecoSettings& settings = DecoSettings {},
+                       float gf_first_stop_ft = 0.0f);

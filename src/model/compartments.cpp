@@ -13,6 +13,11 @@ double inspired_pressure(double depth_ft)
     return (depth_ft + FSW_PER_ATM) * N2_FRACTION;
 }
 
+double tolerated_pressure(const CompartmentTable& table, int i, double depth_ft)
+{
+    return depth_ft * static_cast<double>(table.m_value_slope[i]) + table.m_value[i];
+}
+
 float uptake_factor_for(float sample_period, float half_time)
 {
     const double kept = std::pow(0.5, static_cast<double>(sample_period) / half_time);

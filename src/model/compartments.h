@@ -7,6 +7,7 @@
 // arithmetic is carried out in double precision and stored back as float.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Pressure of the atmosphere at the surface, fsw: the absolute pressure at a
@@ -19,12 +20,27 @@ constexpr double N2_FRACTION = 0.79;
 constexpr double SURFACE_N2 = 26.07;
 // Capacity of the compartment table.
 constexpr int MAX_COMPARTMENTS = 24;
+// Rise of the tolerated nitrogen pressure per foot of depth, fsw per ft, of a
+// compartment whose model file gives no slope.
+constexpr float DEFAULT_M_VALUE_SLOPE = 1.0f;
+
+// MAX_COMPARTMENTS slopes of DEFAULT_M_VALUE_SLOPE.
+constexpr std::array<float, MAX_COMPARTMENTS> default_slopes()
+{
+    std::array<float, MAX_COMPARTMENTS> slopes {};
+    for (float& slope : slopes)
+        slope = DEFAULT_M_VALUE_SLOPE;
+    return slopes;
+}
 
 // One instance for the whole run: parallel arrays, compartment i is the i-th
 // pair of the model file (screens and files number them from 1).
 struct CompartmentTable {
-    float half_time[MAX_COMPARTMENTS] = {};      // minutes
-    float m_value[MAX_COMPARTMENTS] = {};        // surface M-value, fsw absolute
+    float half_time[MAX_COMPARTMENTS] = {};  // minutes
+    float m_value[MAX_COMPARTMENTS] = {};    // surface M-value, fsw absolute
+    // Tolerated pressure gained per foot of depth, fsw per ft: compartment i
+    // tolerates m_value + m_value_slope x d fsw absolute at d ft.
+    std::array<float, MAX_COMPARTMENTS> m_value_slope = default_slopes();
     float uptake_factor[MAX_COMPARTMENTS] = {};  // share of the gap closed per sample, 0..1
     float n2_pressure[MAX_COMPARTMENTS] = {};    // current nitrogen pressure, fsw absolute
     int16_t compartment_count = 0;               // entries loaded, 0..MAX_COMPARTMENTS
@@ -34,8 +50,13 @@ struct CompartmentTable {
 // the spare ones alike).
 void saturate_at_surface(CompartmentTable& table);
 
-// Inspired nitrogen pressure, fsw absolute, at depth_ft feet of sea water.
+// Inspired nitrogen pressure, fsw absolute, at depth_ft feet of sea water, on
+// air.
 double inspired_pressure(double depth_ft);
+
+// Pressure compartment i tolerates at depth_ft feet, fsw absolute: its M-value
+// raised by its slope for every foot of depth.
+double tolerated_pressure(const CompartmentTable& table, int i, double depth_ft);
 
 // Share of the gap to the inspired pressure that a compartment of half_time
 // minutes closes in one sample of sample_period minutes.

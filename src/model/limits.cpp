@@ -4,11 +4,21 @@
 
 #include "common/whole_numbers.h"
 
+namespace {
+
+// Minutes until compartment i reaches the pressure limit (fsw absolute) while
+// the inspired pressure stays at x.
+double time_to_limit(const CompartmentTable& table, double x, int i, double limit)
+{
+    const double pressure = table.n2_pressure[i];
+    return (table.half_time[i] / LN_HALF) * std::log((x - limit) / (x - pressure));
+}
+
+}  // namespace
+
 double time_to_m_value(const CompartmentTable& table, double x, int i)
 {
-    const double m_value = table.m_value[i];
-    const double pressure = table.n2_pressure[i];
-    return (table.half_time[i] / LN_HALF) * std::log((x - m_value) / (x - pressure));
+    return time_to_limit(table, x, i, table.m_value[i]);
 }
 
 namespace {
@@ -16,30 +26,34 @@ namespace {
 // Largest whole-minute limit below NO_LIMIT, and its decompression twin.
 constexpr int16_t LONGEST_LIMIT_MIN = NO_LIMIT - 1;
 
-// Ceiling of one compartment above its M-value, whole feet rounded up.
-int16_t compartment_ceiling(const CompartmentTable& table, int i)
+// Ceiling of one compartment above its surface limit, whole feet rounded up:
+// the depth at which its pressure equals the pressure it tolerates there.
+int16_t compartment_ceiling(const CompartmentTable& table, int i, const GradientFactors& factors,
+                            float gf_first_stop_ft)
 {
+    if (gradient_factors_in_force(factors))
+        return gradient_ceiling(table, i, table.n2_pressure[i], factors, gf_first_stop_ft);
     const double excess = static_cast<double>(table.n2_pressure[i]) - table.m_value[i];
-    return saturate_to_int16(std::ceil(excess / M_VALUE_SLOPE), 0, MAX_CEILING_FT);
+    return saturate_to_int16(std::ceil(excess / table.m_value_slope[i]), 0, MAX_CEILING_FT);
 }
 
-// Negative minutes until a compartment above its M-value falls back to it.
-int16_t fall_back_value(const CompartmentTable& table, double x, int i)
+// Negative minutes until a compartment above its surface limit falls back to it.
+int16_t fall_back_value(const CompartmentTable& table, double x, int i, float limit)
 {
-    const double minutes = std::ceil(time_to_m_value(table, x, i));
+    const double minutes = std::ceil(time_to_limit(table, x, i, limit));
     return saturate_to_int16(-minutes, -LONGEST_LIMIT_MIN, 0);
 }
 
-// Whole minutes until a compartment at or below its M-value reaches it, for
-// an inspired pressure at or above the M-value.
-int16_t reach_time(const CompartmentTable& table, double x, int i)
+// Whole minutes until a compartment at or below its surface limit reaches it,
+// for an inspired pressure at or above the limit.
+int16_t reach_time(const CompartmentTable& table, double x, int i, float limit)
 {
     const float x_stored = static_cast<float>(x);
-    if (x_stored == table.m_value[i])
+    if (x_stored == limit)
         return NO_LIMIT;
-    if (table.n2_pressure[i] == table.m_value[i])
+    if (table.n2_pressure[i] == limit)
         return 0;
-    const double minutes = std::floor(time_to_m_value(table, x, i));
+    const double minutes = std::floor(time_to_limit(table, x, i, limit));
     if (!(minutes < NO_LIMIT))
         return NO_LIMIT;
     return saturate_to_int16(minutes, 0, LONGEST_LIMIT_MIN);
@@ -47,21 +61,25 @@ int16_t reach_time(const CompartmentTable& table, double x, int i)
 
 }  // namespace
 
-int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& limits)
+int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& limits, const GradientFactors& factors)
 {
     int16_t ndl = NO_LIMIT;
     int16_t decompression_value = 0;
     int decompression_leader = -1;
     limits.max_ceiling = 0;
     const float x_stored = static_cast<float>(x);
+    if (gradient_factors_in_force(factors))
+        limits.gf_first_stop_ft
+            = std::fmax(limits.gf_first_stop_ft, low_factor_first_stop(table, table.n2_pressure, factors));
 
     for (int i = 0; i < table.compartment_count; ++i) {
-        if (table.n2_pressure[i] > table.m_value[i]) {
-            const int16_t ceiling = compartment_ceiling(table, i);
+        const float limit = surface_limit(table, i, factors);
+        if (table.n2_pressure[i] > limit) {
+            const int16_t ceiling = compartment_ceiling(table, i, factors, limits.gf_first_stop_ft);
             if (ceiling > limits.max_ceiling)
                 limits.max_ceiling = ceiling;
-            if (x_stored < table.m_value[i]) {
-                const int16_t value = fall_back_value(table, x, i);
+            if (x_stored < limit) {
+                const int16_t value = fall_back_value(table, x, i, limit);
                 if (value < decompression_value) {
                     decompression_value = value;
                     decompression_leader = i;
@@ -70,8 +88,8 @@ int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& lim
                 decompression_value = NEVER_CLEARS;
                 decompression_leader = i;
             }
-        } else if (!(x_stored < table.m_value[i])) {
-            const int16_t time = reach_time(table, x, i);
+        } else if (!(x_stored < limit)) {
+            const int16_t time = reach_time(table, x, i, limit);
             if (time < ndl) {
                 ndl = time;
                 limits.leading_compartment = static_cast<int16_t>(i);

@@ -4,13 +4,15 @@
 #include <cstdint>
 
 #include "model/compartments.h"
+#include "model/gradient_factors.h"
 
 // ln(1/2) written to four decimals. Used as this exact value: times computed
 // with it come out very slightly longer than the exact exponential law gives.
 constexpr double LN_HALF = -0.6931;
-// Rise of the tolerated nitrogen pressure per foot of depth, fsw per ft: a
-// compartment tolerates m_value + M_VALUE_SLOPE x d fsw absolute at d ft.
-constexpr double M_VALUE_SLOPE = 1.0;
+// Rise of the tolerated nitrogen pressure per foot of depth, fsw per ft, of a
+// model file without slopes: a compartment tolerates m_value + M_VALUE_SLOPE x
+// d fsw absolute at d ft. A model file may give each compartment its own.
+constexpr double M_VALUE_SLOPE = DEFAULT_M_VALUE_SLOPE;
 // Result of evaluate_limits: no compartment ever reaches its M-value.
 constexpr int16_t NO_LIMIT = 32000;
 // Result of evaluate_limits: decompression required and the leading
@@ -23,6 +25,9 @@ constexpr int16_t MAX_CEILING_FT = INT16_MAX;
 struct LimitState {
     int16_t max_ceiling = 0;          // deepest compartment ceiling, whole feet, rounded up; 0: none
     int16_t leading_compartment = 0;  // index of the compartment that governed the latest answer
+    // With gradient factors: the deepest first stop found with LOW in this
+    // dive, feet; 0 until one is found. A new dive sets it back to 0.
+    float gf_first_stop_ft = 0.0f;
 };
 
 // Minutes until compartment i reaches its M-value while the inspired pressure
@@ -37,4 +42,11 @@ double time_to_m_value(const CompartmentTable& table, double x, int i);
 //   NEVER_CLEARS  decompression required and the leader never falls back at x
 // Sets limits.max_ceiling on every call, limits.leading_compartment whenever a
 // compartment governs the answer.
-int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& limits);
+//
+// With gradient factors in force every compartment's M-value above becomes its
+// surface limit T(0, HIGH), limits.gf_first_stop_ft is first deepened to the
+// first stop of the present pressures worked out with LOW, and each ceiling is
+// the shallowest whole foot the compartment tolerates with the factor of that
+// depth.
+int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& limits,
+                        const GradientFactors& factors = GradientFactors {});

@@ -1,7 +1,10 @@
 // The model file: an optional sample-period line "s:<minutes>" at the very
 // first byte, then half-time (minutes) and surface M-value (fsw absolute)
 // pairs separated by any white space. A line whose first non-blank character
-// is '#' is a comment.
+// is '#' is a comment. Before the first compartment a line
+// "columns: half-time m-value slope" gives every compartment a third number,
+// its slope (fsw per foot of depth, positive); "columns: half-time m-value"
+// names the pairs. Without a slope a compartment has DEFAULT_M_VALUE_SLOPE.
 #pragma once
 
 #include <cstdio>

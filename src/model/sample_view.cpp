@@ -8,21 +8,30 @@ float axis_row_depth_ft(int row_index, float depth_step, float factor)
 }
 
 void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
-                         LimitState& limits, SampleView& view)
+                         LimitState& limits, SampleView& view, const DecoSettings& settings, float depth_ft)
 {
-    view.limit = evaluate_limits(table, inspired_n2, limits);
+    const GradientFactors& factors = settings.gradient;
+    view.limit = evaluate_limits(table, inspired_n2, limits, factors);
     view.max_ceiling = limits.max_ceiling;
 
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     for (int row = 0; row < view.axis_row_count; ++row) {
-        const float depth_ft = axis_row_depth_ft(row, axis.depth_step, axis.factor);
-        const float pressure = static_cast<float>(inspired_pressure(depth_ft));
-        const int16_t ndl = evaluate_limits(table, pressure, limits);
+        const float row_depth_ft = axis_row_depth_ft(row, axis.depth_step, axis.factor);
+        const float pressure = static_cast<float>(inspired_pressure(row_depth_ft, settings.gas));
+        const int16_t ndl = evaluate_limits(table, pressure, limits, factors);
         view.ndl_by_row[row] = ndl < 0 ? 0 : ndl;
+        view.beyond_operating_depth_by_row[row]
+            = settings.gas_set && beyond_operating_depth(settings.gas, row_depth_ft);
     }
 
-    evaluate_limits(table, inspired_n2, limits);
+    evaluate_limits(table, inspired_n2, limits, factors);
     view.leading_compartment = limits.leading_compartment;
 
-    view.time_to_surface = view.limit < 0 ? time_to_surface(table, limits.max_ceiling, sample_period) : 0.0;
+    view.time_to_surface = view.limit < 0
+        ? time_to_surface(table, limits.max_ceiling, sample_period, settings, limits.gf_first_stop_ft)
+        : 0.0;
+
+    view.gas_shown = settings.gas_set;
+    view.ppo2_atm = oxygen_pressure_atm(settings.gas, depth_ft);
+    view.ppo2_beyond_limit = settings.gas_set && beyond_operating_depth(settings.gas, depth_ft);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/compartments.h"
+#include "model/deco_settings.h"
 #include "model/limits.h"
 
 // Capacity of the NDL column: the screen's 16-bit row count bounds its rows.
@@ -28,6 +29,12 @@ struct SampleView {
     int axis_row_count = 0;                  // entries of ndl_by_row in use
     int16_t ndl_by_row[MAX_AXIS_ROWS] = {};  // NDL at each axis row's depth, minutes; 0 when decompression
     int16_t leading_compartment = 0;         // governs at the current depth: the bar graph marks it
+    // With -x: the oxygen partial pressure at the current depth, atm, and
+    // whether it and each axis row's depth lie beyond the gas's limit.
+    bool gas_shown = false;
+    double ppo2_atm = 0.0;
+    bool ppo2_beyond_limit = false;
+    bool beyond_operating_depth_by_row[MAX_AXIS_ROWS] = {};
 };
 
 // Depth in feet of axis row row_index (0 at the surface).
@@ -41,5 +48,10 @@ float axis_row_depth_ft(int row_index, float depth_step, float factor);
 // (or, where none governs there, the deepest row where one did); the time to
 // surface starts from the max_ceiling they leave. limits is what the next
 // sample's automatic ascent starts from.
+//
+// settings gives the gas of every axis row's inspired pressure and of the
+// stops, and the gradient factors of every evaluation; depth_ft (feet) is the
+// current depth, for the oxygen partial pressure.
 void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
-                         LimitState& limits, SampleView& view);
+                         LimitState& limits, SampleView& view, const DecoSettings& settings = DecoSettings {},
+                         float depth_ft = 0.0f);

@@ -4,9 +4,29 @@
 
 #include "common/whole_numbers.h"
 
+namespace {
+
+// The fields -x and -g add to the model line: "   Gas: EAN32   ppO2 limit:
+// 1.4" and "   GF: 30/85".
+void write_settings_fields(FILE* file, const DecoSettings& deco)
+{
+    if (deco.gas_set) {
+        char name[GAS_NAME_SIZE];
+        std::fprintf(file, "   Gas: %s   ppO2 limit: %g", gas_name(name, deco.gas), deco.gas.ppo2_limit_atm);
+    }
+    if (deco.gradient_set) {
+        char factors[GRADIENT_TEXT_SIZE];
+        std::fprintf(file, "   GF: %s", gradient_text(factors, deco.gradient));
+    }
+}
+
+}  // namespace
+
 void write_log_header(FILE* file, const RunState& run, const CompartmentTable& table)
 {
-    std::fprintf(file, "Model: %s   Sample period: %f min\n\n", run.model_name, static_cast<double>(run.sample_period));
+    std::fprintf(file, "Model: %s   Sample period: %f min", run.model_name, static_cast<double>(run.sample_period));
+    write_settings_fields(file, run.deco);
+    std::fputs("\n\n", file);
     if (run.log_pressures == 0)
         std::fprintf(file, "Depth\t%% Allowed Nitrogen\n(%s)\t", run.units.name);
     else

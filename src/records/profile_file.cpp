@@ -45,6 +45,43 @@ void skip_blanks(FILE* file)
 {
     std::fscanf(file, " ");
 }
+
+// The longest setting line taken after its "x:" or "g:", characters.
+constexpr int MAX_SETTING_TEXT = 127;
+// Setting values are written with enough digits to read back the same double
+// for any value typed with up to 15 significant digits.
+constexpr const char* SETTING_NUMBER_FORMAT = "%.15g";
+
+bool setting_error(FILE* file, long position, ProfileSettingsError& error, const char* format, const char* text)
+{
+    error.line = line_of_offset(file, position);
+    std::snprintf(error.message, sizeof error.message, format, text);
+    return false;
+}
+
+// The rest of the line, without its line end and trailing blanks; false when
+// longer than MAX_SETTING_TEXT.
+bool read_setting_text(FILE* file, char (&text)[MAX_SETTING_TEXT + 1])
+{
+    int length = 0;
+    bool too_long = false;
+    int c;
+    while ((c = std::getc(file)) != EOF && c != '\n') {
+        if (length < MAX_SETTING_TEXT)
+            text[length++] = static_cast<char>(c);
+        else
+            too_long = true;
+    }
+    while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1])))
+        --length;
+    text[length] = '\0';
+    return !too_long;
+}
+
+void write_setting_number(FILE* file, double value)
+{
+    std::fprintf(file, SETTING_NUMBER_FORMAT, value);
+}
 }  // namespace
 
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
@@ -70,6 +107,58 @@ UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
 void write_profile_units(FILE* file, const DepthUnits& units)
 {
     std::fprintf(file, "u:%s:%.4f\n", units.name, static_cast<double>(units.factor));
+    std::fflush(file);
+}
+
+bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError& error)
+{
+    for (;;) {
+        skip_blanks(file);
+        const long start = std::ftell(file);
+        const int letter = std::getc(file);
+        if (letter != 'x' && letter != 'g') {
+            if (letter != EOF)
+                std::ungetc(letter, file);
+            return true;
+        }
+        if (std::getc(file) != ':') {
+            // Not a setting line: the record reader reports it in its turn.
+            if (start >= 0 && std::fseek(file, start, SEEK_SET) == 0)
+                return true;
+            return setting_error(file, start, error, "%s", "expected a depth and a whole number of minutes");
+        }
+        char text[MAX_SETTING_TEXT + 1];
+        const bool whole = read_setting_text(file, text);
+        const char* reason = !whole ? "the line is too long"
+            : letter == 'x'         ? read_gas_setting(text, deco.gas)
+                                    : read_gradient_setting(text, deco.gradient);
+        if (reason != nullptr)
+            return setting_error(file, start, error, letter == 'x' ? "x: line: %s" : "g: line: %s", reason);
+        if (letter == 'x')
+            deco.gas_set = true;
+        else
+            deco.gradient_set = true;
+    }
+}
+
+void write_profile_settings(FILE* file, const DecoSettings& deco)
+{
+    if (deco.gas_set) {
+        std::fputs("x:", file);
+        write_setting_number(file, deco.gas.oxygen_percent);
+        if (deco.gas.ppo2_limit_atm != DEFAULT_PPO2_LIMIT_ATM) {
+            std::fputc(':', file);
+            write_setting_number(file, deco.gas.ppo2_limit_atm);
+        }
+        std::fputc('\n', file);
+    }
+    if (deco.gradient_set) {
+        std::fputs("g:", file);
+        write_setting_number(file, deco.gradient.low_percent);
+        std::fputc(':', file);
+        write_setting_number(file, deco.gradient.high_percent);
+        std::fputc('\n', file);
+    }
     std::fflush(file);
 }
 

@@ -1,10 +1,13 @@
 // Dive profile files: an optional unit line "u:<name>:<factor>" at the very
-// start, then records of a depth in display units and whole minutes.
+// start, optional setting lines "x:<percent>[:<limit>]" (the gas) and
+// "g:<low>:<high>" (the gradient factors), then records of a depth in display
+// units and whole minutes.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "model/deco_settings.h"
 #include "state/depth_units.h"
 
 // What the unit line gave.
@@ -21,6 +24,26 @@ UnitLineResult read_profile_units(FILE* file, DepthUnits& units);
 
 // Writes "u:%s:%.4f\n" with the unit name and factor.
 void write_profile_units(FILE* file, const DepthUnits& units);
+
+// Capacity of the text of a setting line's error.
+constexpr int PROFILE_ERROR_TEXT_SIZE = 160;
+
+// What is wrong with a setting line, and on which line (counting from 1; 0
+// when the file cannot tell it).
+struct ProfileSettingsError {
+    int line = 0;
+    char message[PROFILE_ERROR_TEXT_SIZE] = {};
+};
+
+// Reads the setting lines that follow the unit line, before the first record:
+// "x:" sets deco.gas and "g:" deco.gradient (and mark them set), whatever the
+// command line gave. Leaves the file at the first record. False, with error
+// filled, for a setting line that cannot be read.
+bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError& error);
+
+// Writes the setting lines of the settings chosen by -x and -g: "x:<percent>"
+// (with ":<limit>" when the limit is not 1.4) and "g:<low>:<high>".
+void write_profile_settings(FILE* file, const DecoSettings& deco);
 
 // What reading one record gave.
 enum class ProfileRecordResult {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/compartments.h"
+#include "model/deco_settings.h"
 #include "model/limits.h"
 #include "state/depth_units.h"
 
@@ -33,6 +34,7 @@ struct RunState {
     int16_t screen_width = DEFAULT_SCREEN_WIDTH;         // columns the bar graphs keep within
     float depth_step = 0.0f;                             // depth-axis spacing, display units
     LimitState limits;                                   // max_ceiling and leading_compartment of the latest evaluation
+    DecoSettings deco;                                   // gas and gradient factors (-x, -g, a profile's lines)
     DepthUnits units;
     FILE* profile_in = nullptr;        // -p
     const char* profile_in_name = "";  // its name as given, for error reports

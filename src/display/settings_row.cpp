@@ -1,0 +1,52 @@
+#include "display/settings_row.h"
+
+#include <cstdio>
+
+#include "display/terminal.h"
+
+namespace {
+
+// Writes text at column in style, followed by blanks to width characters in
+// normal video.
+void put_field(int row, int column, int width, const char* text, TextStyle style)
+{
+    char field[LINE_BUFFER_SIZE];
+    const int length = std::snprintf(field, sizeof field, "%.*s", width, text);
+    put_styled_text(row, column, field, style);
+    std::snprintf(field, sizeof field, "%*s", width - length, "");
+    put_text(row, column + length, field);
+}
+
+}  // namespace
+
+bool settings_row_shown(const DecoSettings& deco)
+{
+    return deco.gas_set || deco.gradient_set;
+}
+
+void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, SettingsRowTexts& texts)
+{
+    texts.gas[0] = texts.gradient[0] = texts.ppo2_warning[0] = '\0';
+    if (deco.gas_set) {
+        char name[GAS_NAME_SIZE];
+        std::snprintf(texts.gas, sizeof texts.gas, "%s", gas_name(name, deco.gas));
+        if (view.ppo2_beyond_limit)
+            std::snprintf(texts.ppo2_warning, sizeof texts.ppo2_warning, "ppO2 %.2f", view.ppo2_atm);
+    }
+    if (deco.gradient_set) {
+        char factors[GRADIENT_TEXT_SIZE];
+        std::snprintf(texts.gradient, sizeof texts.gradient, "GF %s", gradient_text(factors, deco.gradient));
+    }
+}
+
+void draw_settings_row(const DecoSettings& deco, int compartment_count, const SampleView& view)
+{
+    if (!settings_row_shown(deco))
+        return;
+    SettingsRowTexts texts;
+    build_settings_row_texts(deco, view, texts);
+    const int row = extension_row(compartment_count);
+    put_field(row, GAS_COLUMN, GAS_FIELD_WIDTH, texts.gas, TextStyle::normal);
+    put_field(row, GRADIENT_COLUMN, GRADIENT_FIELD_WIDTH, texts.gradient, TextStyle::normal);
+    put_field(row, PPO2_WARNING_COLUMN, PPO2_WARNING_FIELD_WIDTH, texts.ppo2_warning, TextStyle::reverse);
+}

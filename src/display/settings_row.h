@@ -1,0 +1,31 @@
+// The extension row between the compartment bars and the status lines: with
+// -x the gas and, in reverse video while the gas's oxygen partial pressure
+// exceeds its limit, a warning with the value; with -g the gradient factors.
+// Without either option the row stays empty.
+#pragma once
+
+#include "display/screen_map.h"
+#include "model/deco_settings.h"
+#include "model/sample_view.h"
+
+// Characters of each field, from its column to the next field's.
+constexpr int GAS_FIELD_WIDTH = GRADIENT_COLUMN - GAS_COLUMN;
+constexpr int GRADIENT_FIELD_WIDTH = PPO2_WARNING_COLUMN - GRADIENT_COLUMN;
+constexpr int PPO2_WARNING_FIELD_WIDTH = SETTINGS_LAST_COLUMN + 1 - PPO2_WARNING_COLUMN;
+
+// The texts of the three fields, each at most its field's width; empty where
+// nothing is shown.
+struct SettingsRowTexts {
+    char gas[GAS_FIELD_WIDTH + 1];                    // "EAN32", "Air"
+    char gradient[GRADIENT_FIELD_WIDTH + 1];          // "GF 30/85"
+    char ppo2_warning[PPO2_WARNING_FIELD_WIDTH + 1];  // "ppO2 1.52"
+};
+
+// Whether the row is drawn at all.
+bool settings_row_shown(const DecoSettings& deco);
+
+// The texts for the settings and the sample's oxygen partial pressure.
+void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, SettingsRowTexts& texts);
+
+// Draws the row when -x or -g is in force; each field is rewritten whole.
+void draw_settings_row(const DecoSettings& deco, int compartment_count, const SampleView& view);

@@ -1,0 +1,45 @@
+// The gas breathed below the surface: air, or nitrox (oxygen-enriched air)
+// given by its oxygen percentage, with the oxygen partial pressure that must
+// not be exceeded. At the surface (depth 0 ft or less) the diver breathes air.
+#pragma once
+
+// Oxygen percentage of air; nitrox lies between it and pure oxygen.
+constexpr double AIR_OXYGEN_PERCENT = 21.0;
+constexpr double MAX_OXYGEN_PERCENT = 100.0;
+// Oxygen partial pressure limit, atmospheres: the usual working limit, and the
+// range a user may set.
+constexpr double DEFAULT_PPO2_LIMIT_ATM = 1.4;
+constexpr double MIN_PPO2_LIMIT_ATM = 1.0;
+constexpr double MAX_PPO2_LIMIT_ATM = 1.6;
+
+struct BreathingGas {
+    double oxygen_percent = AIR_OXYGEN_PERCENT;      // of the gas breathed below the surface
+    double ppo2_limit_atm = DEFAULT_PPO2_LIMIT_ATM;  // oxygen partial pressure limit, atmospheres
+};
+
+// Nitrogen fraction of what the diver breathes at depth_ft feet: the gas below
+// the surface, air at depth_ft <= 0. Nitrox of 21 % gives exactly the fraction
+// of air (79 / 100 is the same double as 0.79).
+double nitrogen_fraction(const BreathingGas& gas, double depth_ft);
+
+// Inspired nitrogen pressure, fsw absolute, at depth_ft feet.
+double inspired_pressure(double depth_ft, const BreathingGas& gas);
+
+// Oxygen partial pressure of the gas at depth_ft feet, atmospheres:
+// (depth_ft + 33) / 33 x oxygen_percent / 100.
+double oxygen_pressure_atm(const BreathingGas& gas, double depth_ft);
+
+// Whether depth_ft lies beyond the gas's maximum operating depth: its oxygen
+// partial pressure there exceeds the limit.
+bool beyond_operating_depth(const BreathingGas& gas, double depth_ft);
+
+// Reads "PERCENT" or "PERCENT:LIMIT" (PERCENT 21 to 100, LIMIT 1.0 to 1.6,
+// decimals allowed). Returns nullptr and sets gas, or returns what is wrong
+// with the text and leaves gas unchanged.
+const char* read_gas_setting(const char* text, BreathingGas& gas);
+
+// Capacity of a gas name: "Air" or "EAN" and the percentage.
+constexpr int GAS_NAME_SIZE = 24;
+
+// "Air" for 21 %, else "EAN" and the percentage ("EAN32", "EAN32.5").
+const char* gas_name(char (&text)[GAS_NAME_SIZE], const BreathingGas& gas);
