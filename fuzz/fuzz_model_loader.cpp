@@ -1,13 +1,28 @@
-// Feeds arbitrary bytes to the model loader: it must finish, never read or
-// write out of bounds, and accept only tables it can simulate.
+// Feeds arbitrary bytes to the model loader, from memory and through a pipe:
+// it must finish, never read or write out of bounds, accept only tables it can
+// simulate, and load a pipe exactly as it loads the same bytes from a file.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/model_file.h"
 
 namespace {
+// Inputs up to this size also go through a pipe, whose buffer takes them
+// whole.
+constexpr size_t MAX_PIPED_SIZE = 65536;
+
+struct Load {
+    bool loaded = false;
+    float sample_period = 0.0f;
+    CompartmentTable table;
+    ModelLoadError error;
+};
+
 void check_loaded(const CompartmentTable& table, float sample_period)
 {
     if (!(sample_period > 0.0f) || !std::isfinite(sample_period))
@@ -24,19 +39,56 @@ void check_loaded(const CompartmentTable& table, float sample_period)
     }
 }
 
+Load load_from(FILE* file, float option_period)
+{
+    Load result;
+    result.sample_period = option_period;
+    result.loaded = load_model(file, result.sample_period, result.table, result.error);
+    std::fclose(file);
+    if (result.loaded)
+        check_loaded(result.table, result.sample_period);
+    else if (result.error.line < 1 || result.error.message[0] == '\0')
+        std::abort();
+    return result;
+}
+
+FILE* pipe_holding(const uint8_t* data, size_t size)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return nullptr;
+    const bool written = write(ends[1], data, size) == static_cast<ssize_t>(size);
+    close(ends[1]);
+    FILE* file = written ? fdopen(ends[0], "r") : nullptr;
+    if (file == nullptr)
+        close(ends[0]);
+    return file;
+}
+
+bool same_load(const Load& a, const Load& b)
+{
+    if (a.loaded != b.loaded || a.sample_period != b.sample_period || a.error.line != b.error.line
+        || std::strcmp(a.error.message, b.error.message) != 0 || a.table.compartment_count != b.table.compartment_count)
+        return false;
+    for (int i = 0; i < a.table.compartment_count; ++i)
+        if (a.table.half_time[i] != b.table.half_time[i] || a.table.m_value[i] != b.table.m_value[i])
+            return false;
+    return true;
+}
+
 void load_with_period(const uint8_t* data, size_t size, float option_period)
 {
     FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (file == nullptr)
         return;
-    CompartmentTable table;
-    float sample_period = option_period;
-    ModelLoadError error;
-    if (load_model(file, sample_period, table, error))
-        check_loaded(table, sample_period);
-    else if (error.line < 1 || error.message[0] == '\0')
+    const Load from_memory = load_from(file, option_period);
+    if (size > MAX_PIPED_SIZE)
+        return;
+    FILE* piped = pipe_holding(data, size);
+    if (piped == nullptr)
+        return;
+    if (!same_load(from_memory, load_from(piped, option_period)))
         std::abort();
-    std::fclose(file);
 }
 }  // namespace
 

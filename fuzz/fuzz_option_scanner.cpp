@@ -1,6 +1,6 @@
 // Feeds arbitrary command lines (words separated by NUL bytes) to the option
-// scanner: it must end, and every argument it hands out must lie inside the
-// command line's words.
+// scanner: it must end, every argument it hands out must lie inside the
+// command line's words, and a long option is a whole word beginning "--".
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const char* argument = scanner.option_argument;
         if (argument != nullptr && (argument < text.data() || argument > text.data() + size))
+            std::abort();
+        if (letter == LONG_OPTION && (std::strncmp(argument, "--", 2) != 0 || argument[2] == '\0'))
             std::abort();
     }
     return 0;

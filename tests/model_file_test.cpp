@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/compartments.h"
 #include "model/model_file.h"
+#include "test_support.h"
 
 namespace {
 
@@ -25,22 +28,27 @@ struct Loaded {
     ModelLoadError error;
 };
 
-// Loads text as a model file, with sample_period as the -s option left it
-// (0 when not given).
-Loaded load(const std::string& text, float sample_period = 0.0f)
+// Loads the open file as a model file, with sample_period as the -s option
+// left it (0 when not given), and closes it.
+Loaded load_from(FILE* file, float sample_period = 0.0f)
 {
     Loaded result;
     result.sample_period = sample_period;
     result.table.compartment_count = 7;  // left over: the load must reset it
-    std::string buffer = text;
-    FILE* file = fmemopen(buffer.data(), buffer.size(), "r");
     if (file == nullptr) {
-        ADD_FAILURE() << "fmemopen failed";
+        ADD_FAILURE() << "the file could not be made";
         return result;
     }
     result.ok = load_model(file, result.sample_period, result.table, result.error);
     std::fclose(file);
     return result;
+}
+
+// Loads text as a model file from memory.
+Loaded load(const std::string& text, float sample_period = 0.0f)
+{
+    std::string buffer = text;
+    return load_from(fmemopen(buffer.data(), buffer.size(), "r"), sample_period);
 }
 
 TEST(LoadModel, PeriodLineSetsThePeriodAndThePairsFollowIt)
@@ -211,6 +219,14 @@ TEST(LoadModel, RefusesAFaultyFileAndNamesTheLine)
         {"half-time beyond float range", "1e39 40\n", 0.0f, 1},
         {"nan M-value", "10 nan\n", 0.0f, 1},
         {"malformed period line under -s", "s:abc\n10 40\n", 0.5f, 1},
+        {"period line rounding to 0", "s:1e-50\n10 40\n", 0.0f, 1},
+        {"period line above 1000 minutes", "s:1000.5\n10 40\n", 0.0f, 1},
+        // A NUL byte is no part of a number, nor a blank.
+        {"NUL after a half-time", std::string("5\0 104\n", 7), 0.0f, 1},
+        {"NUL after an M-value", std::string("10 40\n5 104\0\n", 14), 0.0f, 2},
+        {"NUL alone", std::string("10 40\n\0\n", 8), 0.0f, 2},
+        {"a long run of NUL bytes", std::string(100000, '\0'), 0.0f, 1},
+        {"a word longer than any number", "10 40\n" + std::string(100000, '1') + " 40\n", 0.0f, 2},
     };
     for (const RejectCase& c : cases)
         expect_refused(c);
@@ -222,6 +238,47 @@ TEST(LoadModel, NegativePeriodLineIsRefusedEvenWhenTheOptionSetsThePeriod)
 {
     expect_refused({"negative period line under -s", "s:-1\n10 40\n", 0.5f, 1});
     expect_refused({"infinite period line under -s", "s:inf\n10 40\n", 0.5f, 1});
+}
+
+// A model read through a pipe, which cannot be rewound, loads exactly as the
+// same text read from a file, refusals and their lines included.
+TEST(LoadModel, PipeLoadsExactlyLikeAFile)
+{
+    const std::string shipped = read_file(DECOSIM_SOURCE_DIR "/models/usn-6.model").value_or("");
+    ASSERT_FALSE(shipped.empty());
+    const std::string texts[] = {
+        shipped, "15 104\n", "s:2\n10 40\n", "s:2 10 40", "# comment\n10 40\n", "s5 104\n", "sx\n10 40\n",
+        "s",     "",         "\n\n",         "10 40\n20",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (float given_period : {0.0f, 0.5f}) {
+            const Loaded from_file = load(text, given_period);
+            const Loaded from_pipe = load_from(pipe_holding(text), given_period);
+            EXPECT_EQ(from_pipe.ok, from_file.ok);
+            EXPECT_EQ(from_pipe.sample_period, from_file.sample_period);
+            EXPECT_EQ(from_pipe.error.line, from_file.error.line);
+            EXPECT_STREQ(from_pipe.error.message, from_file.error.message);
+            ASSERT_EQ(from_pipe.table.compartment_count, from_file.table.compartment_count);
+            for (int i = 0; i < from_file.table.compartment_count; ++i) {
+                EXPECT_EQ(from_pipe.table.half_time[i], from_file.table.half_time[i]);
+                EXPECT_EQ(from_pipe.table.m_value[i], from_file.table.m_value[i]);
+            }
+        }
+    }
+    const Loaded fifteen = load_from(pipe_holding("15 104\n"));
+    ASSERT_TRUE(fifteen.ok) << fifteen.error.message;
+    EXPECT_EQ(fifteen.table.half_time[0], 15.0f);
+}
+
+// Lines are counted in 64 bits: a fault past line 2^31 is reported on its own
+// line, not a negative one.
+TEST(LoadModel, LinesBeyondTwoToTheThirtyFirstAreCounted)
+{
+    constexpr uint64_t kNewlines = (uint64_t {1} << 31) + 4;
+    const Loaded loaded = load_from(generated_lines(kNewlines, "abc 40\n"));
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(loaded.error.line, static_cast<int64_t>(kNewlines) + 1);
 }
 
 TEST(LoadModel, PeriodLineWithoutANumberIsReportedOnItsOwnLine)

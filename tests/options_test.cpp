@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/option_values.h"
 #include "driver/startup.h"
 
 namespace {
@@ -27,6 +28,8 @@ std::ostream& operator<<(std::ostream& out, const Option& option)
 {
     if (option.letter == '?')
         out << "'?'";
+    else if (option.letter == LONG_OPTION)
+        out << "long option";
     else
         out << '-' << static_cast<char>(option.letter);
     if (option.argument)
@@ -60,13 +63,13 @@ struct ScanResult {
 // Runs a fresh scanner over the words with the program's option string until
 // it returns -1 (bounded, so that a scanner that never ends fails instead of
 // hanging).
-ScanResult scan(const std::vector<std::string>& words)
+ScanResult scan(const std::vector<std::string>& words, int max_calls = 32)
 {
     CommandLine line(words);
     OptionScanner scanner;
     ScanResult result;
     testing::internal::CaptureStderr();
-    for (int call = 0; call < 32; ++call) {
+    for (int call = 0; call < max_calls; ++call) {
         const int letter = get_option(scanner, line.argc(), line.argv(), OPTION_STRING);
         if (letter == -1)
             break;
@@ -85,8 +88,15 @@ struct ScanCase {
     std::string expected_errors;
 };
 
-const std::string UNRECOGNIZED = "Unrecognized option\n";
-const std::string MISSING = "Missing option argument\n";
+std::string unrecognized(const std::string& option)
+{
+    return "decosim: unrecognized option '" + option + "'\n";
+}
+
+std::string missing(const std::string& option)
+{
+    return "decosim: missing option argument for '" + option + "'\n";
+}
 
 TEST(GetOption, CommandLinesGiveTheirLettersArgumentsAndMessages)
 {
@@ -101,17 +111,26 @@ TEST(GetOption, CommandLinesGiveTheirLettersArgumentsAndMessages)
          {"decosim", "-p", "in", "-mm", "-o", "out", "-s2", "-u", "m:0.3048", "-llog", "-P"},
          {{'p', "in"}, {'m', "m"}, {'o', "out"}, {'s', "2"}, {'u', "m:0.3048"}, {'l', "log"}, {'P', {}}},
          ""},
-        {"lone dash", {"decosim", "-", "-P"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
-        {"double dash reports once", {"decosim", "--", "-P"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
-        {"unknown letter", {"decosim", "-z"}, {{'?', {}}}, UNRECOGNIZED},
-        {"unknown letter then a known one", {"decosim", "-zP"}, {{'?', {}}, {'P', {}}}, UNRECOGNIZED},
+        {"lone dash", {"decosim", "-", "-P"}, {{'?', {}}, {'P', {}}}, unrecognized("-")},
+        {"double dash reports once", {"decosim", "--", "-P"}, {{'?', {}}, {'P', {}}}, unrecognized("--")},
+        {"unknown letter", {"decosim", "-z"}, {{'?', {}}}, unrecognized("-z")},
+        {"unknown letter then a known one", {"decosim", "-zP"}, {{'?', {}}, {'P', {}}}, unrecognized("-z")},
         {"known letter then an unknown one",
          {"decosim", "-Pz", "-mm"},
          {{'P', {}}, {'?', {}}, {'m', "m"}},
-         UNRECOGNIZED},
-        {"two unknown letters in one word", {"decosim", "-zy"}, {{'?', {}}, {'?', {}}}, UNRECOGNIZED + UNRECOGNIZED},
-        {"missing argument at the end", {"decosim", "-P", "-m"}, {{'P', {}}, {'?', {}}}, MISSING},
-        {"missing argument after grouped letters", {"decosim", "-Pl"}, {{'P', {}}, {'?', {}}}, MISSING},
+         unrecognized("-z")},
+        {"two unknown letters in one word",
+         {"decosim", "-zy"},
+         {{'?', {}}, {'?', {}}},
+         unrecognized("-z") + unrecognized("-y")},
+        {"the colon of the option string is no letter", {"decosim", "-:"}, {{'?', {}}}, unrecognized("-:")},
+        {"an escape is quoted", {"decosim", "-\x1b"}, {{'?', {}}}, unrecognized("-\\x1b")},
+        {"missing argument at the end", {"decosim", "-P", "-m"}, {{'P', {}}, {'?', {}}}, missing("-m")},
+        {"missing argument after grouped letters", {"decosim", "-Pl"}, {{'P', {}}, {'?', {}}}, missing("-l")},
+        // A word beginning with "--" is one long option, never letters: "--help"
+        // is not -h, -e, then -l taking "p" as its file.
+        {"long option", {"decosim", "--help", "-P"}, {{LONG_OPTION, "--help"}, {'P', {}}}, ""},
+        {"long option that is no known word", {"decosim", "--lp"}, {{LONG_OPTION, "--lp"}}, ""},
         {"bare word stops the scan", {"decosim", "air.model", "-m", "air.model"}, {}, ""},
         {"words after a bare word are ignored", {"decosim", "-P", "air.model", "-z", "-m"}, {{'P', {}}}, ""},
         {"bare word after an argument", {"decosim", "-m", "a", "b", "-P"}, {{'m', "a"}}, ""},
@@ -157,7 +176,7 @@ TEST(GetOption, MissingArgumentLeavesTheIndexAtTheEnd)
     OptionScanner scanner;
     testing::internal::CaptureStderr();
     EXPECT_EQ(get_option(scanner, line.argc(), line.argv(), OPTION_STRING), '?');
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), MISSING);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), missing("-s"));
     EXPECT_EQ(scanner.option_index, line.argc());
 }
 
@@ -192,17 +211,68 @@ TEST(GetOption, WordsBeyondTheSixteenBitIndexAreNotScanned)
     EXPECT_EQ(scanner.option_index, 32767);
 }
 
+// A word of more letters than a 16-bit position can count is scanned to its
+// end and no further: each of its letters once, then the next word.
+TEST(GetOption, WordsOfAnyLengthAreScannedWithinThemselves)
+{
+    constexpr int kLetters = 40000;
+    const ScanResult result = scan({"decosim", "-" + std::string(kLetters, 'P'), "-mm"}, kLetters + 8);
+    std::vector<Option> expected(kLetters, Option {'P', {}});
+    expected.push_back({'m', "m"});
+    EXPECT_EQ(result.options, expected);
+    EXPECT_EQ(result.error_text, "");
+}
+
 TEST(ReportOptionError, KindSelectsTheMessage)
 {
     const OptionScanner scanner;
-    const std::vector<std::pair<int, std::string>> cases
-        = {{UNRECOGNIZED_OPTION, UNRECOGNIZED}, {MISSING_ARGUMENT, MISSING}, {0, MISSING}, {7, MISSING}};
+    const std::vector<std::pair<int, std::string>> cases = {{UNRECOGNIZED_OPTION, unrecognized("-q")},
+                                                            {MISSING_ARGUMENT, missing("-q")},
+                                                            {0, missing("-q")},
+                                                            {7, missing("-q")}};
     for (const auto& [kind, text] : cases) {
         SCOPED_TRACE(kind);
         testing::internal::CaptureStderr();
-        report_option_error(scanner, kind);
+        report_option_error(scanner, kind, "-q");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), text);
     }
+}
+
+// The values -s and -u accept; what they refuse is checked with the whole
+// program's messages in the start-up tests.
+TEST(OptionValues, AcceptedSamplePeriodsAndUnits)
+{
+    const struct {
+        const char* argument;
+        float period_min;
+    } periods[] = {{"0", 0.0f}, {"-0", 0.0f}, {"0.5", 0.5f}, {"1e-3", 0.001f}, {"1000", 1000.0f}, {"0x1p-2", 0.25f}};
+    for (const auto& c : periods) {
+        float period_min = 7.0f;
+        EXPECT_EQ(read_sample_period(c.argument, period_min), nullptr) << c.argument;
+        EXPECT_EQ(period_min, c.period_min) << c.argument;
+    }
+    const struct {
+        const char* argument;
+        const char* name;
+        float factor;
+    } units[] = {
+        {"m", "m", 0.3048f},
+        {"ft", "ft", 1.0f},
+        {"m:0.3048", "m", 0.3048f},
+        {"fathom:0.16667", "fathom", 0.16667f},
+        {"yd:0", "yd", 0.0f},  // the factor's range is checked once every source is read
+        {"a-name-of-twenty-chars:2", "a-name-of-twent", 2.0f},
+    };
+    for (const auto& c : units) {
+        DepthUnits depth_units;
+        EXPECT_EQ(read_units(c.argument, depth_units), nullptr) << c.argument;
+        EXPECT_STREQ(depth_units.name, c.name) << c.argument;
+        EXPECT_EQ(depth_units.factor, c.factor) << c.argument;
+    }
+    for (float factor : {0.3048f, 1.0f, 1e6f})
+        EXPECT_EQ(unit_factor_error(factor), nullptr) << factor;
+    for (float factor : {0.0f, -1.0f, 1.0001e6f})
+        EXPECT_NE(unit_factor_error(factor), nullptr) << factor;
 }
 
 }  // namespace

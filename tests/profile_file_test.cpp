@@ -62,8 +62,11 @@ TEST(ReadProfileUnits, OptionalUnitLine)
     const std::vector<UnitLineCase> cases = {
         {"no unit line", "60 10\n", UnitLineResult::none, "yd", 0.5f},
         {"unit line not at the start", " u:m:0.3048\n", UnitLineResult::none, "yd", 0.5f},
-        {"empty name", "u::0.3048\n60 10\n", UnitLineResult::none, "yd", 0.5f},
-        {"u without a colon", "ux:m:0.3048\n", UnitLineResult::none, "yd", 0.5f},
+        {"empty name", "u::0.3048\n60 10\n", UnitLineResult::not_a_unit_line, "yd", 0.5f},
+        {"u without a colon", "ux:m:0.3048\n", UnitLineResult::not_a_unit_line, "yd", 0.5f},
+        {"u and a number", "u60 10\n", UnitLineResult::not_a_unit_line, "yd", 0.5f},
+        {"NUL in the name", std::string("u:m\0x:0.3048\n", 14), UnitLineResult::not_a_unit_line, "yd", 0.5f},
+        {"u alone", "u", UnitLineResult::empty_file, "yd", 0.5f},
         {"name only", "u:fathom", UnitLineResult::name_only, "fathom", 0.5f},
         {"name and a factor that is not a number", "u:m:x\n", UnitLineResult::name_only, "m", 0.5f},
         {"name and factor", "u:m:0.3048\n60 10\n", UnitLineResult::name_and_factor, "m", 0.3048f},
@@ -93,7 +96,7 @@ TEST(ReadProfileUnits, RecordsFollowTheUnitLineOrStartTheFile)
         DepthUnits units;
         read_profile_units(file.get(), units);
         ProfileRecord record;
-        int line = -1;
+        int64_t line = -1;
         ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
         EXPECT_EQ(record.depth, 60.0f);
         EXPECT_EQ(record.minutes, 10);
@@ -110,8 +113,42 @@ TEST(ReadProfileUnits, EmptyFileThenEndOfFile)
     DepthUnits units;
     ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::empty_file);
     ProfileRecord record;
-    int line = -1;
+    int64_t line = -1;
     EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
+}
+
+// Through a pipe, which cannot be rewound, a profile reads as the same text
+// read from a file: the unit line, then every record.
+TEST(ReadProfileUnits, PipeReadsExactlyLikeAFile)
+{
+    const std::string texts[] = {
+        "60 10\n30 5\n", "u:m:0.3048\n18.3 10\n", "u60 10\n", "u::1\n60 10\n", "sixty 10\n", "u:m\n60 10\n", "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> read[2];
+        FILE* files[2] = {std::tmpfile(), pipe_holding(text)};
+        ASSERT_NE(files[0], nullptr);
+        ASSERT_NE(files[1], nullptr);
+        std::fputs(text.c_str(), files[0]);
+        std::rewind(files[0]);
+        for (int i = 0; i < 2; ++i) {
+            DepthUnits units = units_of("yd", 0.5f);
+            const UnitLineResult unit_line = read_profile_units(files[i], units);
+            read[i].push_back(std::to_string(static_cast<int>(unit_line)) + " " + units.name + " "
+                              + std::to_string(units.factor));
+            ProfileRecord record;
+            int64_t line = 0;
+            for (ProfileRecordResult result = ProfileRecordResult::record;
+                 unit_line != UnitLineResult::not_a_unit_line && result == ProfileRecordResult::record;) {
+                result = read_profile_record(files[i], record, line);
+                read[i].push_back(std::to_string(static_cast<int>(result)) + " " + std::to_string(record.depth) + " "
+                                  + std::to_string(record.minutes));
+            }
+            std::fclose(files[i]);
+        }
+        EXPECT_EQ(read[1], read[0]);
+    }
 }
 
 TEST(ReadProfileUnits, VeryLongNameWithAFactorIsCutAndKeepsTheFactor)
@@ -147,7 +184,7 @@ std::vector<std::string> read_all(const std::string& text)
     std::vector<std::string> results;
     for (int guard = 0; guard < 20; ++guard) {
         ProfileRecord record;
-        int line = -1;
+        int64_t line = -1;
         char buffer[64];
         switch (read_profile_record(file.get(), record, line)) {
         case ProfileRecordResult::record:
@@ -201,6 +238,21 @@ TEST(ReadProfileRecord, RecordsUntilTheEnd)
     }
 }
 
+// The line of an unreadable record is counted in 64 bits: the record is
+// read after more than 2^31 line ends.
+TEST(ReadProfileRecord, LinesBeyondTwoToTheThirtyFirstAreCounted)
+{
+    constexpr uint64_t kNewlines = (uint64_t {1} << 31) + 4;
+    FILE* file = generated_lines(kNewlines, "abc 10\n");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(fseeko(file, static_cast<off_t>(kNewlines), SEEK_SET), 0);
+    ProfileRecord record;
+    int64_t line = 0;
+    EXPECT_EQ(read_profile_record(file, record, line), ProfileRecordResult::unreadable);
+    EXPECT_EQ(line, static_cast<int64_t>(kNewlines) + 1);
+    std::fclose(file);
+}
+
 TEST(RecordedMinutes, SamplesTimesPeriodTruncated)
 {
     struct Case {
@@ -244,7 +296,7 @@ TEST(ProfileFile, WrittenFileReplaysTheSameLegs)
     EXPECT_STREQ(units.name, "m");
     EXPECT_EQ(units.factor, 0.3048f);
     ProfileRecord record;
-    int line = -1;
+    int64_t line = -1;
     ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
     EXPECT_EQ(record.depth, 18.0f);
     EXPECT_EQ(record.minutes, 20);

@@ -2,6 +2,8 @@
 // the prompts and recorded with -o, their replay with -p, and the log written
 // with -l, compared byte for byte with what the file formats prescribe.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +99,97 @@ TEST(RecordedProfiles, RecordedMinutesAreTheSamplesTimesThePeriodTruncated)
         EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
     }
     EXPECT_EQ(logged_depths(directory.read("replayed.log")), repeated("60.0", 4));
+}
+
+// Durations at periods that binary floating point cannot hold exactly: typed,
+// recorded and replayed, every leg keeps the samples exact decimal arithmetic
+// gives (10 minutes at 0.1 are 100 samples, recorded as 10 minutes); genuine
+// fractions are still truncated (10 minutes at 0.3 are 33 samples, recorded as
+// 9 minutes, which replay as 30).
+TEST(RecordedProfiles, LegsAtDecimalPeriodsKeepTheirWholeSamples)
+{
+    struct Case {
+        const char* period;
+        const char* minutes;
+        size_t typed_samples;
+        std::string recorded;
+        size_t replayed_samples;
+    };
+    const Case cases[] = {
+        {"0.1", "10", 100, "u:ft:1.0000\n60.0 10\n", 100},
+        {"0.3", "10", 33, "u:ft:1.0000\n60.0 9\n", 30},
+        {"0.01", "1", 100, "u:ft:1.0000\n60.0 1\n", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        ScratchDirectory directory;
+        {
+            TerminalSession session(
+                decosim_options({"-m", kWorkmanModel, "-s", c.period, "-o", "typed.profile", "-l", "typed.log"},
+                                directory.path()));
+            ASSERT_TRUE(type_legs(session, {{"60", c.minutes}}));
+            ASSERT_TRUE(quit(session));
+        }
+        EXPECT_EQ(directory.read("typed.profile"), c.recorded);
+        EXPECT_EQ(logged_depths(directory.read("typed.log")), repeated("60.0", c.typed_samples));
+        {
+            TerminalSession session(
+                decosim_options({"-m", kWorkmanModel, "-s", c.period, "-p", "typed.profile", "-l", "replayed.log"},
+                                directory.path()));
+            EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+        }
+        EXPECT_EQ(logged_depths(directory.read("replayed.log")), repeated("60.0", c.replayed_samples));
+    }
+}
+
+// A model read through a pipe (here a FIFO fed by cat) runs exactly as the
+// same model read from its file.
+TEST(ModelFiles, ModelThroughAPipeRunsLikeTheFile)
+{
+    const std::string model = DECOSIM_SOURCE_DIR "/models/usn-6.model";
+    ScratchDirectory directory;
+    directory.write("dive.profile", "100 20\n0 10\n");
+    {
+        TerminalSession session(
+            decosim_options({"-m", model, "-p", "dive.profile", "-l", "from-file.log"}, directory.path()));
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+    }
+    ASSERT_EQ(mkfifo(directory.file("model.fifo").c_str(), 0600), 0);
+    {
+        SessionOptions options
+            = decosim_options({"-m", "model.fifo", "-p", "dive.profile", "-l", "from-pipe.log"}, directory.path());
+        options.arguments.insert(options.arguments.begin(),
+                                 {"-c", "cat '" + model + "' >model.fifo & exec \"$0\" \"$@\"", options.program});
+        options.program = "/bin/sh";
+        TerminalSession session(options);
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0) << session.screen_dump();
+    }
+    const std::string from_file = directory.read("from-file.log");
+    EXPECT_EQ(sample_lines(directory.read("from-pipe.log")), sample_lines(from_file));
+    EXPECT_EQ(sample_lines(from_file).size(), 30u);
+}
+
+// -u m and -u ft need no factor: they are metres (0.3048 per foot) and feet.
+TEST(RecordedProfiles, UnitShorthandsReplayLikeTheirFactors)
+{
+    ScratchDirectory directory;
+    directory.write("dive.profile", "18.3 3\n");
+    const std::vector<std::vector<std::string>> pairs = {{"m", "m:0.3048"}, {"ft", "ft:1"}};
+    for (const std::vector<std::string>& pair : pairs) {
+        SCOPED_TRACE(pair[0]);
+        std::string logs[2];
+        for (int i = 0; i < 2; ++i) {
+            TerminalSession session(
+                decosim_options({"-u", pair[i], "-m", kWorkmanModel, "-p", "dive.profile", "-l", "run.log"},
+                                directory.path()));
+            EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+            logs[i] = directory.read("run.log");
+        }
+        EXPECT_EQ(logs[0], logs[1]);
+        const std::string unit_title = "(" + pair[0] + ")\t";
+        EXPECT_EQ(lines_of(logs[0]).at(3).substr(0, unit_title.size()), unit_title);
+        EXPECT_EQ(logged_depths(logs[0]), repeated("18.3", 3));
+    }
 }
 
 // Percent loadings after samples at 60 ft, (60 + 33) x 0.79 = 73.47 fsw

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -176,8 +177,9 @@ TEST(RunLimits, ReplayOfFortyThousandSamplesRunsToTheEnd)
 }
 
 // n compartments need n + 5 rows of the terminal, whatever LINES says: with
-// fewer the program refuses to run, with exactly that many it runs without
-// depth-axis rows (status lines on rows n + 2 and n + 3, prompt on n + 4).
+// fewer the program refuses to run and leaves the log it was given as it was,
+// with exactly that many it runs without depth-axis rows (status lines on rows
+// n + 2 and n + 3, prompt on n + 4).
 TEST(RunLimits, TerminalRowsForTheCompartments)
 {
     std::string model_24;
@@ -221,7 +223,9 @@ TEST(RunLimits, TerminalRowsForTheCompartments)
             directory.write("test.model", c.model);
             model = "test.model";
         }
-        SessionOptions options = program(directory, {"-m", model, "-l", "run.log"}, c.rows, "errors.txt");
+        directory.write("run.log", "an earlier log\n");
+        SessionOptions options
+            = program(directory, {"-m", model, "-l", "run.log", "-o", "new.profile"}, c.rows, "errors.txt");
         for (const auto& [name, value] : c.environment)
             set_environment(options, name, value);
         TerminalSession session(options);
@@ -229,6 +233,8 @@ TEST(RunLimits, TerminalRowsForTheCompartments)
             EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
             EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
             EXPECT_EQ(directory.read("errors.txt"), c.refusal);
+            EXPECT_EQ(directory.read("run.log"), "an earlier log\n");
+            EXPECT_FALSE(std::filesystem::exists(directory.file("new.profile")));
             continue;
         }
         const int prompt_row = c.compartments + 4;

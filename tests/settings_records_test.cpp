@@ -94,7 +94,7 @@ TEST(ProfileSettings, LinesAfterTheUnitLineSetTheGasAndTheFactors)
         EXPECT_EQ(deco.gradient.low_percent, c.expected.gradient.low_percent);
         EXPECT_EQ(deco.gradient.high_percent, c.expected.gradient.high_percent);
         ProfileRecord record;
-        int line = 0;
+        int64_t line = 0;
         const ProfileRecordResult result = read_profile_record(file.get(), record, line);
         if (c.first_depth < 0) {
             EXPECT_EQ(result, ProfileRecordResult::end_of_file);
@@ -108,11 +108,13 @@ TEST(ProfileSettings, LinesAfterTheUnitLineSetTheGasAndTheFactors)
 TEST(ProfileSettings, BadSettingLinesAreRefusedWithTheirLine)
 {
     const struct {
-        const char* text;
+        std::string text;
         int line;
         const char* message;
     } cases[] = {
         {"u:ft:1.0000\nx:20\n60 10\n", 2, "x: line: the oxygen percentage must be from 21 to 100"},
+        // A NUL byte would cut "32junk" to "32" unseen.
+        {std::string("x:32\0junk\n", 10), 1, "x: line: the line holds a NUL byte"},
         {"x:32:1.8\n", 1, "x: line: the ppO2 limit must be from 1.0 to 1.6"},
         {"u:ft:1.0000\nx:32\ng:\n", 3, "g: line: expected LOW:HIGH"},
         {"g:85:30\n60 10\n", 1, "g: line: the factors must be percentages with 1 <= LOW <= HIGH <= 100"},
@@ -138,7 +140,7 @@ TEST(ProfileSettings, BadSettingLinesAreRefusedWithTheirLine)
     ProfileSettingsError error;
     EXPECT_TRUE(read_profile_settings(file.get(), deco, error));
     ProfileRecord record;
-    int line = 0;
+    int64_t line = 0;
     EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::unreadable);
     EXPECT_EQ(line, 2);
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,14 +30,27 @@ const std::string kUsage = "Valid options are:\n"
                            " -s<float>        Sample period (in minutes)\n"
                            " -u<name>:<float> Depth units.  (new-unit)*<float> = 1 ft\n"
                            " -P               Display compartments as (units)SWA\n";
+// The lines --help adds to the usage text.
+const std::string kAddedHelpLines
+    = " -x<pct>[:<max>]  Nitrox: oxygen percent (21 to 100), ppO2 limit (1.0 to 1.6, default 1.4)\n"
+      " -g<low>:<high>   Gradient factors in percent, 1 <= low <= high <= 100\n"
+      " -um | -uft       Depth units metres or feet, no factor needed\n"
+      " --help           Print this text and exit\n"
+      " --version        Print the version and exit\n";
 const std::string kMissingModel = "You must specify a model with the \"-m\" option\n";
-const std::string kUnrecognized = "Unrecognized option\n";
-const std::string kMissingArgument = "Missing option argument\n";
 const std::string kConflict = "-o option can only be used in interactive mode.\n";
 
 // A valid three-compartment model, and a profile with a valid unit line.
 const std::string kSmallModel = "10 60\n20 50\n40 40\n";
 const std::string kProfile = "u:m:0.3048\n18.3 10\n";
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
 
 std::string pairs(int count)
 {
@@ -56,7 +69,6 @@ struct StartUpCase {
     std::string err;
     std::vector<std::pair<std::string, std::string>> files = {};        // written before the run
     std::vector<std::pair<std::string, std::string>> environment = {};  // set in the child
-    std::vector<std::string> empty_files_after = {};                    // must exist, empty
     std::vector<std::string> absent_files_after = {};                   // must not exist
 };
 
@@ -81,7 +93,10 @@ void run_cases(const std::vector<StartUpCase>& cases)
         SCOPED_TRACE(c.name);
         ScratchDirectory directory;
         auto expand = [&](const std::string& text) {
-            return replace_all(replace_all(text, "{dir}", directory.path()), "{source}", DECOSIM_SOURCE_DIR);
+            const std::string base = std::filesystem::path(directory.path()).filename().string();
+            return replace_all(replace_all(replace_all(text, "{dir}", directory.path()), "{source}",
+                                           DECOSIM_SOURCE_DIR),
+                               "{base}", base);
         };
         for (const auto& [name, contents] : c.files)
             directory.write(name, contents);
@@ -96,29 +111,46 @@ void run_cases(const std::vector<StartUpCase>& cases)
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.error_output, expand(c.err));
         EXPECT_EQ(result.output, "");
-        for (const std::string& name : c.empty_files_after)
-            EXPECT_EQ(read_file(directory.file(name)), std::optional<std::string>("")) << name;
         for (const std::string& name : c.absent_files_after)
             EXPECT_FALSE(std::filesystem::exists(directory.file(name))) << name;
+        // Every run here is refused before it starts: no file it was given
+        // may have changed.
+        for (const auto& [name, contents] : c.files)
+            EXPECT_EQ(directory.read(name), contents) << name;
     }
+}
+
+std::string unrecognized(const std::string& option)
+{
+    return "decosim: unrecognized option '" + option + "'\n";
 }
 
 TEST(StartUpWithoutTerminal, UsageMissingModelAndOptionErrors)
 {
     run_cases({
         {"no arguments: the usage text", {}, 0, kUsage},
-        {"a bare word: no model", {"model"}, 0, kMissingModel},
+        {"a bare word: no model", {"model"}, 1, kMissingModel},
         {"words after a bare word are ignored",
          {"model", "-m", kSmall},
-         0,
+         1,
          kMissingModel,
          {{"small.model", kSmallModel}}},
-        {"unknown letter", {"-z"}, 0, kUnrecognized + kMissingModel},
-        {"unknown letter grouped with -P", {"-zP"}, 0, kUnrecognized + kMissingModel},
-        {"the word --", {"--"}, 0, kUnrecognized + kMissingModel},
-        {"a lone -", {"-"}, 0, kUnrecognized + kMissingModel},
-        {"-m without its argument", {"-m"}, 0, kMissingArgument + kMissingModel},
-        {"-P then -m without its argument", {"-P", "-m"}, 0, kMissingArgument + kMissingModel},
+        // An unknown option is refused before anything else happens.
+        {"unknown letter", {"-z"}, 1, unrecognized("-z")},
+        {"unknown letter with a model and a log",
+         {"-m", kSmall, "-z", "-l", "{dir}/run.log"},
+         1,
+         unrecognized("-z"),
+         {{"small.model", kSmallModel}},
+         {},
+         {"run.log"}},
+        {"unknown letter grouped with -P", {"-Pz"}, 1, unrecognized("-z")},
+        {"the word --", {"--"}, 1, unrecognized("--")},
+        {"a lone -", {"-"}, 1, unrecognized("-")},
+        {"a long option that is not known", {"--hlp"}, 1, unrecognized("--hlp")},
+        {"an unknown letter holding an escape", {"-\x1b"}, 1, unrecognized("-\\x1b")},
+        {"-m without its argument", {"-m"}, 1, "decosim: missing option argument for '-m'\n"},
+        {"-P then -l without its argument", {"-P", "-l"}, 1, "decosim: missing option argument for '-l'\n"},
     });
 }
 
@@ -143,7 +175,7 @@ TEST(StartUpWithoutTerminal, FilesThatCannotBeOpenedAndTheProfileConflict)
          {},
          {"out.profile"}},
         // -p with -o is refused after the model has been read; the output files
-        // named before are left empty.
+        // are neither created nor emptied.
         {"-p with -o",
          {"-p", "{dir}/dive.profile", "-o", "{dir}/out.profile", "-l", "{dir}/run.log", "-m", kSmall},
          1,
@@ -158,16 +190,133 @@ TEST(StartUpWithoutTerminal, FilesThatCannotBeOpenedAndTheProfileConflict)
          {{"bad.model", "5 104\n0 88\n"}, {"dive.profile", kProfile}},
          {},
          {"out.profile"}},
+        {"-p with -o naming the same file",
+         {"-p", "{dir}/dive.profile", "-o", "{dir}/dive.profile", "-m", kSmall},
+         1,
+         kConflict,
+         {{"small.model", kSmallModel}, {"dive.profile", kProfile}}},
+        {"existing outputs and a bad model",
+         {"-l", "{dir}/old.log", "-o", "{dir}/old.profile", "-m", kBad},
+         1,
+         "decosim: {dir}/bad.model:2: half-time must be positive: 0\n",
+         {{"bad.model", "5 104\n0 88\n"}, {"old.log", "an earlier log\n"}, {"old.profile", "60.0 10\n"}}},
+        {"existing outputs and -s -1",
+         {"-l", "{dir}/old.log", "-o", "{dir}/old.profile", "-s", "-1", "-m", kSmall},
+         1,
+         "decosim: -s -1: the sample period must be a positive number of minutes\n",
+         {{"small.model", kSmallModel}, {"old.log", "an earlier log\n"}, {"old.profile", "60.0 10\n"}}},
+        // Refused for want of a terminal once the outputs are open: the new
+        // one is removed, the existing one left as it was.
+        {"no terminal with a new and an existing output",
+         {"-l", "{dir}/new.log", "-o", "{dir}/old.profile", "-m", kSmall},
+         1,
+         "decosim: standard output is not a terminal\n",
+         {{"small.model", kSmallModel}, {"old.profile", "60.0 10\n"}},
+         {},
+         {"new.log"}},
+        // Directories are neither a model nor a profile.
+        {"a directory as the model", {"-m", "{dir}"}, 1, "decosim: {dir}: Is a directory\n"},
+        {"a directory as the profile",
+         {"-p", "{dir}", "-m", kSmall},
+         1,
+         "decosim: {dir}: Is a directory\n",
+         {{"small.model", kSmallModel}}},
+        {"a directory as the log",
+         {"-l", "{dir}", "-o", "{dir}/out.profile", "-m", kSmall},
+         1,
+         "{dir}: Is a directory\n",
+         {{"small.model", kSmallModel}},
+         {},
+         {"out.profile"}},
     });
+}
+
+// An output that is the same file as an input or as the other output is
+// refused, whatever path leads to it, and nothing is touched.
+TEST(StartUpWithoutTerminal, OutputsThatAreAnotherFileOfTheRun)
+{
+    run_cases({
+        {"the model as the log",
+         {"-m", kSmall, "-l", "{dir}/./small.model"},
+         1,
+         "decosim: {dir}/./small.model is both the model and the log\n",
+         {{"small.model", kSmallModel}}},
+        {"the model as the output profile",
+         {"-o", "{dir}/../" + std::string("{base}") + "/small.model", "-m", kSmall},
+         1,
+         "decosim: {dir}/../{base}/small.model is both the model and the output profile\n",
+         {{"small.model", kSmallModel}}},
+        {"the replayed profile as the log",
+         {"-p", "{dir}/dive.profile", "-l", "{dir}/dive.profile", "-m", kSmall},
+         1,
+         "decosim: {dir}/dive.profile is both the input profile and the log\n",
+         {{"small.model", kSmallModel}, {"dive.profile", kProfile}}},
+        {"one new file as both outputs",
+         {"-o", "{dir}/new", "-l", "{dir}/./new", "-m", kSmall},
+         1,
+         "decosim: {dir}/./new is both the output profile and the log\n",
+         {{"small.model", kSmallModel}},
+         {},
+         {"new"}},
+        {"one existing file as both outputs",
+         {"-o", "{dir}/old", "-l", "{dir}/old", "-m", kSmall},
+         1,
+         "decosim: {dir}/old is both the output profile and the log\n",
+         {{"small.model", kSmallModel}, {"old", "kept\n"}}},
+    });
+}
+
+TEST(StartUpWithoutTerminal, LinkedOutputIsTheSameFile)
+{
+    ScratchDirectory directory;
+    const std::string model = directory.write("small.model", kSmallModel);
+    std::filesystem::create_symlink(model, directory.file("symbolic"));
+    std::filesystem::create_hard_link(model, directory.file("hard"));
+    for (const char* link : {"symbolic", "hard"}) {
+        SCOPED_TRACE(link);
+        const CommandResult result
+            = run_command({DECOSIM_BINARY, "-m", model, "-l", directory.file(link)}, {}, {"LINES", "COLUMNS", "WIDTH"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error_output, "decosim: " + directory.file(link) + " is both the model and the log\n");
+        EXPECT_EQ(directory.read("small.model"), kSmallModel);
+    }
+}
+
+// --help and --version answer on standard output with status 0 and touch no
+// file, also one named like a letter of the word ("p" for -l).
+TEST(StartUpWithoutTerminal, HelpAndVersion)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"--help"}, kUsage + kAddedHelpLines},
+        {{"--version"}, "decosim " DECOSIM_VERSION "\n"},
+        {{"-P", "--help", "-z"}, kUsage + kAddedHelpLines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        ScratchDirectory directory;
+        directory.write("p", "precious\n");
+        std::vector<std::string> words {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", directory.path(), DECOSIM_BINARY};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const CommandResult result = run_command(words);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.error_output, "");
+        EXPECT_EQ(directory.read("p"), "precious\n");
+    }
+    EXPECT_TRUE(std::regex_match(DECOSIM_VERSION, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)")));
 }
 
 TEST(StartUpWithoutTerminal, UnitsAndSamplePeriodThatAreNotPositiveNumbers)
 {
     run_cases({
-        {"-u without a colon",
-         {"-u", "m", "-m", kSmall},
+        {"-u with a name other than m or ft and no factor",
+         {"-u", "yd", "-m", kSmall},
          1,
-         "decosim: -u m: expected <name>:<factor>\n",
+         "decosim: -u yd: expected <name>:<factor>, or m or ft alone\n",
          {{"small.model", kSmallModel}}},
         {"-u factor 0",
          {"-u", "m:0", "-m", kSmall},
@@ -188,6 +337,46 @@ TEST(StartUpWithoutTerminal, UnitsAndSamplePeriodThatAreNotPositiveNumbers)
          {"-u", "m:", "-m", kSmall},
          1,
          "decosim: -u m:: the unit factor must be a positive number\n",
+         {{"small.model", kSmallModel}}},
+        {"-u factor with trailing text",
+         {"-u", "m:1abc", "-m", kSmall},
+         1,
+         "decosim: -u m:1abc: the unit factor must be a positive number\n",
+         {{"small.model", kSmallModel}}},
+        {"-u factor above 1e6",
+         {"-u", "m:2e6", "-m", kSmall},
+         1,
+         "decosim: -u m:2e6: the unit factor must not exceed 1000000\n",
+         {{"small.model", kSmallModel}}},
+        {"-s text",
+         {"-s", "abc", "-m", kSmall},
+         1,
+         "decosim: -s abc: the sample period must be a positive number of minutes\n",
+         {{"small.model", kSmallModel}}},
+        {"-s empty",
+         {"-s", "", "-m", kSmall},
+         1,
+         "decosim: -s : the sample period must be a positive number of minutes\n",
+         {{"small.model", kSmallModel}}},
+        {"-s with trailing text",
+         {"-s1abc", "-m", kSmall},
+         1,
+         "decosim: -s 1abc: the sample period must be a positive number of minutes\n",
+         {{"small.model", kSmallModel}}},
+        {"-s that rounds to 0",
+         {"-s", "1e-50", "-m", kSmall},
+         1,
+         "decosim: -s 1e-50: the sample period rounds to 0 minutes\n",
+         {{"small.model", kSmallModel}}},
+        {"-s above 1000 minutes",
+         {"-s", "1000.5", "-m", kSmall},
+         1,
+         "decosim: -s 1000.5: the sample period must not exceed 1000 minutes\n",
+         {{"small.model", kSmallModel}}},
+        {"-s holding escapes is quoted",
+         {"-s", "\x1b]0;title\x07", "-m", kSmall},
+         1,
+         "decosim: -s \\x1b]0;title\\x07: the sample period must be a positive number of minutes\n",
          {{"small.model", kSmallModel}}},
         {"-s -1",
          {"-s", "-1", "-m", kSmall},
@@ -210,6 +399,16 @@ TEST(StartUpWithoutTerminal, UnitsAndSamplePeriodThatAreNotPositiveNumbers)
          1,
          "decosim: {dir}/dive.profile:1: the unit factor must be a positive number\n",
          {{"small.model", kSmallModel}, {"dive.profile", "u:m:-0.3048\n60 10\n"}}},
+        {"profile unit factor above 1e6",
+         {"-p", "{dir}/dive.profile", "-m", kSmall},
+         1,
+         "decosim: {dir}/dive.profile:1: the unit factor must not exceed 1000000\n",
+         {{"small.model", kSmallModel}, {"dive.profile", "u:m:1e7\n60 10\n"}}},
+        {"profile beginning with u but no unit line",
+         {"-p", "{dir}/dive.profile", "-m", kSmall},
+         1,
+         "decosim: {dir}/dive.profile:1: expected a unit line u:<name>:<factor>\n",
+         {{"small.model", kSmallModel}, {"dive.profile", "u60 10\n"}}},
         {"profile unit line without a factor",
          {"-p", "{dir}/dive.profile", "-m", kSmall},
          1,
@@ -242,6 +441,16 @@ TEST(StartUpWithoutTerminal, ModelFilesThatAreNotValid)
                    "3: M-value must exceed 26.07 fsw: 26.07"),
         model_case("M-value inf", "5 104\n10 inf\n", "2: M-value is not a finite number: \"inf\""),
         model_case("half-time nan", "5 104\nnan 88\n", "2: half-time is not a finite number: \"nan\""),
+        model_case("a NUL byte after a number", std::string("5 104\n10\0 88\n", 14),
+                   "2: half-time is not a number: \"10\\x00\""),
+        model_case("escape sequences are quoted", "5 104\n\x1b]0;title\x07 88\n",
+                   "2: half-time is not a number: \"\\x1b]0;title\\x07\""),
+        model_case("s: rounding to 0", "s:1e-50\n5 104\n", "1: sample period rounds to 0 minutes: 1e-50"),
+        model_case("s: above 1000 minutes", "s:2000\n5 104\n", "1: sample period must not exceed 1000 minutes: 2000"),
+        {"an endless stream of NUL bytes",
+         {"-m", "/dev/zero"},
+         1,
+         "decosim: /dev/zero:1: half-time is not a number: \"" + repeated("\\x00", 20) + "...\"\n"},
     });
 }
 

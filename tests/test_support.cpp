@@ -41,6 +41,84 @@ void write_file(const std::string& path, const std::string& contents)
     out << contents;
 }
 
+FILE* pipe_holding(const std::string& contents)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return nullptr;
+    const ssize_t written = write(ends[1], contents.data(), contents.size());
+    close(ends[1]);
+    if (written != static_cast<ssize_t>(contents.size())) {
+        close(ends[0]);
+        return nullptr;
+    }
+    FILE* file = fdopen(ends[0], "r");
+    if (file == nullptr)
+        close(ends[0]);
+    return file;
+}
+
+namespace {
+struct GeneratedLines {
+    uint64_t newlines;
+    std::string tail;
+    uint64_t position = 0;
+};
+
+ssize_t read_generated(void* cookie, char* buffer, size_t size)
+{
+    auto* lines = static_cast<GeneratedLines*>(cookie);
+    const uint64_t total = lines->newlines + lines->tail.size();
+    size_t count = 0;
+    while (count < size && lines->position < total) {
+        if (lines->position < lines->newlines) {
+            const uint64_t run = std::min<uint64_t>(size - count, lines->newlines - lines->position);
+            std::memset(buffer + count, '\n', run);
+            count += run;
+            lines->position += run;
+        } else {
+            buffer[count++] = lines->tail[lines->position++ - lines->newlines];
+        }
+    }
+    return static_cast<ssize_t>(count);
+}
+
+int seek_generated(void* cookie, off64_t* offset, int whence)
+{
+    auto* lines = static_cast<GeneratedLines*>(cookie);
+    const int64_t total = static_cast<int64_t>(lines->newlines + lines->tail.size());
+    int64_t target = *offset;
+    if (whence == SEEK_CUR)
+        target += static_cast<int64_t>(lines->position);
+    else if (whence == SEEK_END)
+        target += total;
+    if (target < 0)
+        return -1;
+    lines->position = static_cast<uint64_t>(target);
+    *offset = target;
+    return 0;
+}
+
+int close_generated(void* cookie)
+{
+    delete static_cast<GeneratedLines*>(cookie);
+    return 0;
+}
+}  // namespace
+
+FILE* generated_lines(uint64_t newlines, const std::string& tail)
+{
+    auto* lines = new GeneratedLines {newlines, tail};
+    cookie_io_functions_t functions {};
+    functions.read = read_generated;
+    functions.seek = seek_generated;
+    functions.close = close_generated;
+    FILE* file = fopencookie(lines, "r", functions);
+    if (file == nullptr)
+        delete lines;
+    return file;
+}
+
 ScratchDirectory::ScratchDirectory()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "decosim-test-XXXXXX").string();

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -23,6 +25,15 @@
 // The contents of a file, or nothing when it cannot be opened.
 std::optional<std::string> read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
+
+// A stream reading `contents` through a pipe (so it cannot be rewound or
+// told its position), or nullptr when the pipe cannot be made. The contents
+// must fit in the pipe's buffer (64 KiB on Linux).
+FILE* pipe_holding(const std::string& contents);
+
+// A read-only stream, seekable, of `newlines` line ends followed by `tail`,
+// made up as it is read (so billions of lines take no memory).
+FILE* generated_lines(uint64_t newlines, const std::string& tail);
 
 // A directory of its own for a test, removed with everything in it at the end.
 // ok() says whether it could be made; path() and whatever uses it throw

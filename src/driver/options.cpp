@@ -2,21 +2,43 @@
 
 #include <cstdio>
 
-void report_option_error(const OptionScanner& scanner, int kind)
+#include "common/printable_text.h"
+
+namespace {
+// Capacity of an option's text quoted in a message.
+constexpr std::size_t QUOTED_OPTION_SIZE = 128;
+}  // namespace
+
+void report_option_error(const OptionScanner& scanner, int kind, const char* option)
 {
     if (!scanner.option_errors)
         return;
-    std::fputs(kind == UNRECOGNIZED_OPTION ? "Unrecognized option\n" : "Missing option argument\n", stderr);
+    char quoted[QUOTED_OPTION_SIZE];
+    printable_text(option, quoted, sizeof quoted);
+    if (kind == UNRECOGNIZED_OPTION)
+        std::fprintf(stderr, "decosim: unrecognized option '%s'\n", quoted);
+    else
+        std::fprintf(stderr, "decosim: missing option argument for '%s'\n", quoted);
 }
 
 namespace {
 
+// The letter's entry in option_string; none for a ':', which only marks the
+// letters that take an argument.
 const char* find_letter(const char* option_string, char c)
 {
+    if (c == ':')
+        return nullptr;
     for (const char* p = option_string; *p != '\0'; ++p)
         if (*p == c)
             return p;
     return nullptr;
+}
+
+void report_letter_error(const OptionScanner& scanner, int kind, char letter)
+{
+    const char option[] = {'-', letter, '\0'};
+    report_option_error(scanner, kind, option);
 }
 
 void next_word(OptionScanner& scanner)
@@ -50,8 +72,20 @@ int16_t take_argument(OptionScanner& scanner, int argc, char* const argv[], char
         return letter;
     }
     scanner.option_position = 0;
-    report_option_error(scanner, MISSING_ARGUMENT);
+    report_letter_error(scanner, MISSING_ARGUMENT, letter);
     return '?';
+}
+
+// A word that begins with '-' and is either "-" alone or "--" and more.
+int16_t whole_word_option(OptionScanner& scanner, const char* word)
+{
+    next_word(scanner);
+    if (word[1] == '\0' || word[2] == '\0') {
+        report_option_error(scanner, UNRECOGNIZED_OPTION, word);
+        return '?';
+    }
+    scanner.option_argument = word;
+    return LONG_OPTION;
 }
 
 }  // namespace
@@ -67,17 +101,14 @@ int16_t get_option(OptionScanner& scanner, int argc, char* const argv[], const c
     if (scanner.option_position == 0) {
         if (word[0] != '-')
             return -1;
+        if (word[1] == '\0' || word[1] == '-')
+            return whole_word_option(scanner, word);
         scanner.option_position = 1;
-        if (word[1] == '\0') {
-            next_word(scanner);
-            report_option_error(scanner, UNRECOGNIZED_OPTION);
-            return '?';
-        }
     }
     const char c = word[scanner.option_position];
     const char* entry = find_letter(option_string, c);
     if (entry == nullptr) {
-        report_option_error(scanner, UNRECOGNIZED_OPTION);
+        report_letter_error(scanner, UNRECOGNIZED_OPTION, c);
         step_past_letter(scanner, word);
         return '?';
     }

@@ -108,3 +108,12 @@ void install_signal_handlers()
         install(FAULT_SIGNALS[i], give_back_on_fault, 0, &earlier_fault_actions[i]);
     install(SIGTSTP, suspend_on_signal, SA_RESTART);
 }
+
+void ignore_write_signals()
+{
+    struct sigaction action { };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : {SIGPIPE, SIGXFSZ})
+        sigaction(signal_number, &action, nullptr);
+}

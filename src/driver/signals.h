@@ -8,3 +8,8 @@
 // Installs the handlers, before the screen opens. A signal ignored when the
 // program started (nohup, a background job) stays ignored.
 void install_signal_handlers();
+
+// Ignores SIGPIPE and SIGXFSZ, so that a write into a pipe whose reader has
+// gone, or beyond the file-size limit, fails with an error the writer reports
+// instead of killing the program with the terminal left raw.
+void ignore_write_signals();

@@ -1,15 +1,18 @@
 #include "driver/simulation_loop.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/leg_length.h"
 #include "common/whole_numbers.h"
 #include "display/frame.h"
 #include "display/profile_plot.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
+#include "driver/startup_files.h"
 #include "model/ascent.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
@@ -23,10 +26,11 @@ float clamp_depth_ft(double depth_ft)
     return static_cast<float>(std::fmax(-MAX_DEPTH_FT, std::fmin(depth_ft, MAX_DEPTH_FT)));
 }
 
-[[noreturn]] void stop_unreadable_replay(const RunState& run, int line)
+[[noreturn]] void stop_unreadable_replay(const RunState& run, int64_t line)
 {
     if (line > 0)
-        exit_with_error("decosim: %s:%d: expected a depth and a whole number of minutes\n", run.profile_in_name, line);
+        exit_with_error("decosim: %s:%" PRId64 ": expected a depth and a whole number of minutes\n",
+                        run.profile_in_name, line);
     exit_with_error("decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
 }
 
@@ -34,7 +38,7 @@ float clamp_depth_ft(double depth_ft)
 void next_replayed_leg(RunState& run)
 {
     ProfileRecord record;
-    int line = 0;
+    int64_t line = 0;
     switch (read_profile_record(run.profile_in, record, line)) {
     case ProfileRecordResult::end_of_file:
     case ProfileRecordResult::depth_at_end:
@@ -101,8 +105,8 @@ void next_ascent_leg(Simulation& simulation)
         run.autodecompress = 0;
         return;
     }
-    if (step.depth_ft == run.depth_ft && stop_never_clears(simulation.compartments, step.depth_ft, run.deco,
-                                                           run.limits.gf_first_stop_ft)) {
+    if (step.depth_ft == run.depth_ft
+        && stop_never_clears(simulation.compartments, step.depth_ft, run.deco, run.limits.gf_first_stop_ft)) {
         run.autodecompress = 0;
         char notice[LINE_BUFFER_SIZE];
         std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
@@ -161,7 +165,8 @@ void next_typed_leg(Simulation& simulation)
     run.samples_left = leg_samples(std::atof(reply), run.sample_period);
     clear_from(row, STATUS_COLUMN);
     if (run.profile_out != nullptr && run.samples_left != 0)
-        write_profile_record(run.profile_out, depth, run.samples_left, run.sample_period);
+        check_written(write_profile_record(run.profile_out, depth, run.samples_left, run.sample_period),
+                      run.profile_out_name);
     run.depth_ft = depth_to_feet(depth, run.units.factor);
 }
 
@@ -169,7 +174,7 @@ void next_typed_leg(Simulation& simulation)
 
 int16_t leg_samples(double minutes, float sample_period)
 {
-    return saturate_to_int16(std::trunc(minutes / sample_period), 0, MAX_LEG_SAMPLES);
+    return saturate_to_int16(truncate_near_whole(minutes / sample_period), 0, MAX_LEG_SAMPLES);
 }
 
 float depth_to_feet(double depth, float factor)
@@ -268,6 +273,6 @@ void run_simulation(Simulation& simulation)
             repaint_whole_screen(simulation);
         refresh_screen();
         if (run.log_file != nullptr)
-            write_log_sample(run.log_file, run, simulation.compartments);
+            check_written(write_log_sample(run.log_file, run, simulation.compartments), run.log_name);
     }
 }

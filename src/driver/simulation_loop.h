@@ -56,8 +56,8 @@ void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll);
 // starts from its max_ceiling.
 void show_sample(Simulation& simulation);
 
-// Samples of a leg of minutes minutes, truncated toward zero, held to
-// 0..MAX_LEG_SAMPLES.
+// Samples of a leg of minutes minutes, truncated toward zero by
+// truncate_near_whole, held to 0..MAX_LEG_SAMPLES.
 int16_t leg_samples(double minutes, float sample_period);
 
 // A depth in display units converted to feet, held to +-MAX_DEPTH_FT; a value

@@ -1,17 +1,23 @@
 #include "driver/startup.h"
 
+#include <cerrno>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/printable_text.h"
 #include "common/whole_numbers.h"
 #include "display/frame.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
+#include "driver/option_values.h"
 #include "driver/options.h"
+#include "driver/options_help.h"
 #include "driver/signals.h"
 #include "driver/simulation_loop.h"
+#include "driver/startup_files.h"
 #include "model/model_file.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
@@ -28,16 +34,8 @@ constexpr int ROWS_ABOVE_AXIS = 4;
 // Steps of AXIS_STEP_FT tried before giving up; 40 always suffice for one row.
 constexpr int MAX_AXIS_STEPS_TRIED = 1000;
 
-constexpr const char* USAGE_LINES[] = {
-    "Valid options are:\n",
-    " -m<fname>        Model file.  REQUIRED.\n",
-    " -p<fname>        Input profile filename\n",
-    " -o<fname>        Output filename for dive profile\n",
-    " -l<fname>        Output logfile filename.  logfile is depth and N2 vs time.\n",
-    " -s<float>        Sample period (in minutes)\n",
-    " -u<name>:<float> Depth units.  (new-unit)*<float> = 1 ft\n",
-    " -P               Display compartments as (units)SWA\n",
-};
+// Capacity of an option argument quoted in a message.
+constexpr std::size_t QUOTED_ARGUMENT_SIZE = 256;
 
 // Where the unit in force came from, for error reports.
 struct UnitSource {
@@ -49,8 +47,8 @@ struct UnitSource {
 struct ScannedOptions {
     FILE* model_file = nullptr;
     const char* model_file_name = nullptr;
-    const char* sample_period_argument = nullptr;
     UnitSource unit_source;
+    OutputFiles outputs;  // named, opened only after every check
 };
 
 // A screen size from the environment, read as atoi reads it (text that is no
@@ -69,49 +67,46 @@ void read_environment(RunState& run)
         run.screen_width = screen_size_setting(width);
 }
 
-FILE* open_or_exit(const char* name, const char* mode)
+// Ends the program with "decosim: -LETTER ARGUMENT: REASON" when reason is set.
+void refuse_option_value(char letter, const char* argument, const char* reason)
 {
-    FILE* file = std::fopen(name, mode);
-    if (file == nullptr) {
-        std::perror(name);
-        std::exit(1);
-    }
-    return file;
+    if (reason == nullptr)
+        return;
+    char quoted[QUOTED_ARGUMENT_SIZE];
+    exit_with_error("decosim: -%c %s: %s\n", letter, printable_text(argument, quoted, sizeof quoted), reason);
 }
 
-// Opens name into slot, closing a file an earlier occurrence of the option
-// opened.
-void reopen(FILE*& slot, const char* name, const char* mode)
+// Writes text to standard output and ends the program with status 0, or with
+// status 1 when standard output cannot take it.
+[[noreturn]] void print_and_exit(void (*print)(FILE*))
 {
-    FILE* file = open_or_exit(name, mode);
-    if (slot != nullptr)
-        std::fclose(slot);
-    slot = file;
+    errno = 0;
+    print(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        exit_with_error("decosim: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    std::exit(0);
 }
 
-void set_units(RunState& run, const char* argument, UnitSource& source)
+void act_on_long_option(const char* word)
 {
-    const char* colon = std::strchr(argument, ':');
-    if (colon == nullptr)
-        exit_with_error("decosim: -u %s: expected <name>:<factor>\n", argument);
-    const int name_length = static_cast<int>(colon - argument);
-    std::snprintf(run.units.name, sizeof run.units.name, "%.*s",
-                  name_length < MAX_UNIT_NAME ? name_length : MAX_UNIT_NAME, argument);
-    run.units.factor = static_cast<float>(std::atof(colon + 1));
-    source.option_argument = argument;
+    if (std::strcmp(word, "--help") == 0)
+        print_and_exit(print_help);
+    if (std::strcmp(word, "--version") == 0)
+        print_and_exit(print_version);
+    OptionScanner reporter;
+    report_option_error(reporter, UNRECOGNIZED_OPTION, word);
+    std::exit(1);
 }
 
 void set_gas(RunState& run, const char* argument)
 {
-    if (const char* reason = read_gas_setting(argument, run.deco.gas))
-        exit_with_error("decosim: -x %s: %s\n", argument, reason);
+    refuse_option_value('x', argument, read_gas_setting(argument, run.deco.gas));
     run.deco.gas_set = true;
 }
 
 void set_gradient_factors(RunState& run, const char* argument)
 {
-    if (const char* reason = read_gradient_setting(argument, run.deco.gradient))
-        exit_with_error("decosim: -g %s: %s\n", argument, reason);
+    refuse_option_value('g', argument, read_gradient_setting(argument, run.deco.gradient));
     run.deco.gradient_set = true;
 }
 
@@ -119,26 +114,26 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
 {
     switch (letter) {
     case 'p':
-        reopen(run.profile_in, argument, "r");
+        open_input(run.profile_in, argument);
         run.profile_in_name = argument;
         break;
     case 'm':
-        reopen(scanned.model_file, argument, "r");
+        open_input(scanned.model_file, argument);
         scanned.model_file_name = argument;
         std::snprintf(run.model_name, sizeof run.model_name, "%s", argument);
         break;
     case 'o':
-        reopen(run.profile_out, argument, "w");
+        scanned.outputs.profile.name = argument;
         break;
     case 'l':
-        reopen(run.log_file, argument, "w");
+        scanned.outputs.log.name = argument;
         break;
     case 's':
-        run.sample_period = static_cast<float>(std::atof(argument));
-        scanned.sample_period_argument = argument;
+        refuse_option_value('s', argument, read_sample_period(argument, run.sample_period));
         break;
     case 'u':
-        set_units(run, argument, scanned.unit_source);
+        refuse_option_value('u', argument, read_units(argument, run.units));
+        scanned.unit_source.option_argument = argument;
         break;
     case 'P':
         run.log_pressures = 1;
@@ -150,33 +145,20 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
     case 'g':
         set_gradient_factors(run, argument);
         break;
-    default:
+    case LONG_OPTION:
+        act_on_long_option(argument);
         break;
+    default:
+        // The scanner has reported the error.
+        std::exit(1);
     }
 }
 
-ScannedOptions scan_options(int argc, char* argv[], RunState& run)
+void scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned)
 {
-    ScannedOptions scanned;
     OptionScanner scanner;
     for (int letter; (letter = get_option(scanner, argc, argv, OPTION_STRING)) != -1;)
         act_on_option(letter, scanner.option_argument, run, scanned);
-    return scanned;
-}
-
-[[noreturn]] void print_usage()
-{
-    for (const char* line : USAGE_LINES)
-        std::fprintf(stderr, "%s", line);
-    std::exit(0);
-}
-
-void check_sample_period_option(const RunState& run, const ScannedOptions& scanned)
-{
-    if (std::isfinite(run.sample_period) && run.sample_period >= 0.0f)
-        return;
-    exit_with_error("decosim: -s %s: the sample period must be a positive number of minutes\n",
-                    scanned.sample_period_argument);
 }
 
 void read_profile_unit_line(RunState& run, UnitSource& source)
@@ -184,6 +166,8 @@ void read_profile_unit_line(RunState& run, UnitSource& source)
     switch (read_profile_units(run.profile_in, run.units)) {
     case UnitLineResult::name_only:
         exit_with_error("decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
+    case UnitLineResult::not_a_unit_line:
+        exit_with_error("decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name);
     case UnitLineResult::name_and_factor:
         source.from_profile = true;
         break;
@@ -197,25 +181,49 @@ void read_profile_setting_lines(RunState& run)
 {
     ProfileSettingsError error;
     if (!read_profile_settings(run.profile_in, run.deco, error))
-        exit_with_error("decosim: %s:%d: %s\n", run.profile_in_name, error.line, error.message);
+        exit_with_error("decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message);
 }
 
 void check_unit_factor(const RunState& run, const UnitSource& source)
 {
-    if (std::isfinite(run.units.factor) && run.units.factor > 0.0f)
+    const char* reason = unit_factor_error(run.units.factor);
+    if (reason == nullptr)
         return;
     if (source.from_profile)
-        exit_with_error("decosim: %s:1: the unit factor must be a positive number\n", run.profile_in_name);
-    exit_with_error("decosim: -u %s: the unit factor must be a positive number\n", source.option_argument);
+        exit_with_error("decosim: %s:1: %s\n", run.profile_in_name, reason);
+    refuse_option_value('u', source.option_argument, reason);
 }
 
-void load_model_or_exit(Simulation& simulation, const ScannedOptions& scanned)
+// Loads the model and returns the identity of its file.
+FileIdentity load_model_or_exit(Simulation& simulation, const ScannedOptions& scanned)
 {
     ModelLoadError error;
+    const FileIdentity identity = identity_of(scanned.model_file);
     const bool loaded = load_model(scanned.model_file, simulation.run.sample_period, simulation.compartments, error);
     std::fclose(scanned.model_file);
     if (!loaded)
-        exit_with_error("decosim: %s:%d: %s\n", scanned.model_file_name, error.line, error.message);
+        exit_with_error("decosim: %s:%" PRId64 ": %s\n", scanned.model_file_name, error.line, error.message);
+    return identity;
+}
+
+// Opens the outputs, refusing any that is the model or the replayed profile.
+void open_outputs_apart_from_inputs(RunState& run, ScannedOptions& scanned, const FileIdentity& model)
+{
+    InputFile inputs[] = {{"model", model}, {"input profile", {}}};
+    int input_count = 1;
+    if (run.profile_in != nullptr)
+        inputs[input_count++].identity = identity_of(run.profile_in);
+    open_outputs(scanned.outputs, inputs, input_count);
+}
+
+void write_output_headers(const RunState& run, const CompartmentTable& table)
+{
+    if (run.profile_out != nullptr) {
+        check_written(write_profile_units(run.profile_out, run.units), run.profile_out_name);
+        check_written(write_profile_settings(run.profile_out, run.deco), run.profile_out_name);
+    }
+    if (run.log_file != nullptr)
+        check_written(write_log_header(run.log_file, run, table), run.log_name);
 }
 
 void compute_depth_step_or_exit(RunState& run, int compartment_count)
@@ -268,33 +276,29 @@ void start_up(int argc, char* argv[], Simulation& simulation)
 {
     RunState& run = simulation.run;
     CompartmentTable& table = simulation.compartments;
+    ignore_write_signals();
     std::snprintf(run.units.name, sizeof run.units.name, "ft");
     read_environment(run);
-    ScannedOptions scanned = scan_options(argc, argv, run);
-    if (argc == 1)
-        print_usage();
-    if (scanned.model_file == nullptr) {
-        std::fputs("You must specify a model with the \"-m\" option\n", stderr);
+    ScannedOptions scanned;
+    scan_options(argc, argv, run, scanned);
+    if (argc == 1) {
+        print_usage(stderr);
         std::exit(0);
     }
-    check_sample_period_option(run, scanned);
+    if (scanned.model_file == nullptr)
+        exit_with_error("You must specify a model with the \"-m\" option\n");
     if (run.profile_in != nullptr) {
         read_profile_unit_line(run, scanned.unit_source);
         read_profile_setting_lines(run);
     }
     check_unit_factor(run, scanned.unit_source);
-    load_model_or_exit(simulation, scanned);
+    const FileIdentity model = load_model_or_exit(simulation, scanned);
     build_pressure_headers(run.units, simulation.headers);
-    if (run.profile_in != nullptr && run.profile_out != nullptr)
+    if (run.profile_in != nullptr && scanned.outputs.profile.name != nullptr)
         exit_with_error("-o option can only be used in interactive mode.\n");
     compute_depth_step_or_exit(run, table.compartment_count);
+    open_outputs_apart_from_inputs(run, scanned, model);
     check_terminal();
-    if (run.profile_out != nullptr) {
-        write_profile_units(run.profile_out, run.units);
-        write_profile_settings(run.profile_out, run.deco);
-    }
-    if (run.log_file != nullptr)
-        write_log_header(run.log_file, run, table);
     saturate_at_surface(table);
     install_signal_handlers();
     open_screen();
@@ -302,6 +306,8 @@ void start_up(int argc, char* argv[], Simulation& simulation)
     run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
     draw_frame(run, table, simulation.headers);
     check_screen_size(run, table.compartment_count);
+    commit_outputs(scanned.outputs, run);
+    write_output_headers(run, table);
     show_sample(simulation);
     run_simulation(simulation);
 }

@@ -10,13 +10,6 @@
 // The option letters; a letter followed by ':' takes an argument.
 constexpr char OPTION_STRING[] = "p:m:o:s:u:l:Px:g:";
 
-// One line per option added to the usage text, for --help to print after it
-// (the usage text itself stays as it is).
-constexpr const char* ADDED_OPTION_LINES[] = {
-    " -x<pct>[:<max>]  Nitrox: oxygen percent (21 to 100), ppO2 limit (1.0 to 1.6, default 1.4)\n",
-    " -g<low>:<high>   Gradient factors in percent, 1 <= low <= high <= 100\n",
-};
-
 // Sets run.depth_step to the smallest multiple of 5 ft (in display units) with
 // which 200 ft take no more axis steps than the rows left by screen_lines for
 // compartment_count compartments. Returns false, leaving it unset, when

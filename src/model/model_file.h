@@ -7,22 +7,27 @@
 // names the pairs. Without a slope a compartment has DEFAULT_M_VALUE_SLOPE.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "model/compartments.h"
 
 // Capacity of the text of a load error.
 constexpr int MODEL_ERROR_TEXT_SIZE = 160;
+// Longest sample period, minutes: with a longer one no leg (at most 32767
+// minutes in a profile) could hold a sample worth simulating.
+constexpr double MAX_SAMPLE_PERIOD_MIN = 1000.0;
 
 // What went wrong, and on which line of the file (counting from 1).
 struct ModelLoadError {
-    int line = 0;
+    int64_t line = 0;
     char message[MODEL_ERROR_TEXT_SIZE] = {};
 };
 
 // Reads the open model file into table and settles sample_period (minutes):
 // a non-zero value already there (the -s option) stands and the file's period
 // line is read past; otherwise the period line sets it; when it is still 0 it
-// becomes 1.0. Returns false with error filled when the file is not a valid
+// becomes 1.0. The file is read strictly forward, so a pipe loads exactly like
+// a regular file. Returns false with error filled when the file is not a valid
 // model; the file is left open for the caller to close.
 bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error);

@@ -1,8 +1,10 @@
 #include "records/log_file.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "common/whole_numbers.h"
+#include "records/written_lines.h"
 
 namespace {
 
@@ -22,8 +24,9 @@ void write_settings_fields(FILE* file, const DecoSettings& deco)
 
 }  // namespace
 
-void write_log_header(FILE* file, const RunState& run, const CompartmentTable& table)
+int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table)
 {
+    errno = 0;
     std::fprintf(file, "Model: %s   Sample period: %f min", run.model_name, static_cast<double>(run.sample_period));
     write_settings_fields(file, run.deco);
     std::fputs("\n\n", file);
@@ -34,11 +37,12 @@ void write_log_header(FILE* file, const RunState& run, const CompartmentTable& t
     for (int i = 0; i < table.compartment_count; ++i)
         std::fprintf(file, "c%02d   ", i + 1);
     std::fputc('\n', file);
-    std::fflush(file);
+    return flush_written(file);
 }
 
-void write_log_sample(FILE* file, const RunState& run, const CompartmentTable& table)
+int write_log_sample(FILE* file, const RunState& run, const CompartmentTable& table)
 {
+    errno = 0;
     std::fprintf(file, "%.1f\t", static_cast<double>(run.depth_ft) * run.units.factor);
     for (int i = 0; i < table.compartment_count; ++i) {
         if (run.log_pressures == 0) {
@@ -49,5 +53,5 @@ void write_log_sample(FILE* file, const RunState& run, const CompartmentTable& t
         }
     }
     std::fputc('\n', file);
-    std::fflush(file);
+    return flush_written(file);
 }

@@ -1,25 +1,50 @@
 #include "records/profile_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "common/leg_length.h"
 #include "common/whole_numbers.h"
+#include "records/written_lines.h"
 
 namespace {
+// Bytes read at a time when counting lines.
+constexpr std::size_t LINE_COUNT_CHUNK = 4096;
+
+// Line ends among the length bytes of text, which a NUL follows: runs of
+// them, as in a file of many empty lines, are counted at the speed of the
+// memory.
+int64_t count_newlines(const char* text, std::size_t length)
+{
+    int64_t newlines = 0;
+    const char* end = text + length;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr;) {
+        const std::size_t run = std::strspn(p, "\n");
+        newlines += static_cast<int64_t>(run);
+        p += run;
+    }
+    return newlines;
+}
+
 // Line (from 1) of byte offset position, counted from the start of the file;
 // 0 when the file cannot be re-read (a pipe).
-int line_of_offset(FILE* file, long position)
+int64_t line_of_offset(FILE* file, long position)
 {
     if (position < 0 || std::fseek(file, 0, SEEK_SET) != 0)
         return 0;
-    int line = 1;
-    for (long offset = 0; offset < position; ++offset) {
-        const int c = std::getc(file);
-        if (c == EOF)
+    int64_t line = 1;
+    char chunk[LINE_COUNT_CHUNK + 1];
+    for (long left = position; left > 0;) {
+        const std::size_t wanted
+            = left < static_cast<long>(LINE_COUNT_CHUNK) ? static_cast<std::size_t>(left) : LINE_COUNT_CHUNK;
+        const std::size_t got = std::fread(chunk, 1, wanted, file);
+        chunk[got] = '\0';
+        line += count_newlines(chunk, got);
+        if (got < wanted)
             break;
-        if (c == '\n')
-            ++line;
+        left -= static_cast<long>(got);
     }
     return line;
 }
@@ -34,7 +59,7 @@ bool ends_word(FILE* file)
     return std::isspace(c) != 0;
 }
 
-ProfileRecordResult unreadable_at(FILE* file, long position, int& line)
+ProfileRecordResult unreadable_at(FILE* file, long position, int64_t& line)
 {
     line = line_of_offset(file, position);
     return ProfileRecordResult::unreadable;
@@ -59,14 +84,17 @@ bool setting_error(FILE* file, long position, ProfileSettingsError& error, const
     return false;
 }
 
-// The rest of the line, without its line end and trailing blanks; false when
-// longer than MAX_SETTING_TEXT.
-bool read_setting_text(FILE* file, char (&text)[MAX_SETTING_TEXT + 1])
+// The rest of the line, without its line end and trailing blanks. Returns
+// why it cannot be taken (longer than MAX_SETTING_TEXT, or holding a NUL byte,
+// which would cut it short unseen), or nullptr.
+const char* read_setting_text(FILE* file, char (&text)[MAX_SETTING_TEXT + 1])
 {
     int length = 0;
     bool too_long = false;
+    bool holds_nul = false;
     int c;
     while ((c = std::getc(file)) != EOF && c != '\n') {
+        holds_nul = holds_nul || c == '\0';
         if (length < MAX_SETTING_TEXT)
             text[length++] = static_cast<char>(c);
         else
@@ -75,7 +103,9 @@ bool read_setting_text(FILE* file, char (&text)[MAX_SETTING_TEXT + 1])
     while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1])))
         --length;
     text[length] = '\0';
-    return !too_long;
+    if (too_long)
+        return "the line is too long";
+    return holds_nul ? "the line holds a NUL byte" : nullptr;
 }
 
 void write_setting_number(FILE* file, double value)
@@ -86,15 +116,28 @@ void write_setting_number(FILE* file, double value)
 
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
 {
-    char name[MAX_UNIT_NAME + 1] = {};
-    static_assert(MAX_UNIT_NAME == 15, "the width in the format below is the name capacity");
-    const int fields = std::fscanf(file, "u:%15[^:]", name);
-    if (fields == EOF)
+    // The line is taken apart as "u:%[^:]:%f" would, one step at a time, so
+    // that nothing read ever has to be given back but the first character.
+    const int first = std::getc(file);
+    if (first == EOF)
         return UnitLineResult::empty_file;
-    if (fields == 0) {
-        std::rewind(file);
+    if (first != 'u') {
+        std::ungetc(first, file);
         return UnitLineResult::none;
     }
+    const int second = std::getc(file);
+    if (second == EOF)
+        return UnitLineResult::empty_file;
+    if (second != ':')
+        return UnitLineResult::not_a_unit_line;
+    char name[MAX_UNIT_NAME + 1] = {};
+    int name_length = 0;
+    static_assert(MAX_UNIT_NAME == 15, "the width in the format below is the name capacity");
+    const int fields = std::fscanf(file, "%15[^:]%n", name, &name_length);
+    if (fields == EOF)
+        return UnitLineResult::empty_file;
+    if (fields == 0 || std::strlen(name) != static_cast<std::size_t>(name_length))
+        return UnitLineResult::not_a_unit_line;
     std::snprintf(units.name, sizeof units.name, "%s", name);
     std::fscanf(file, "%*[^:]");  // the part of a longer name beyond the capacity
     float factor = 0.0f;
@@ -104,10 +147,11 @@ UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
     return UnitLineResult::name_and_factor;
 }
 
-void write_profile_units(FILE* file, const DepthUnits& units)
+int write_profile_units(FILE* file, const DepthUnits& units)
 {
+    errno = 0;
     std::fprintf(file, "u:%s:%.4f\n", units.name, static_cast<double>(units.factor));
-    std::fflush(file);
+    return flush_written(file);
 }
 
 bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError& error)
@@ -128,10 +172,10 @@ bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError&
             return setting_error(file, start, error, "%s", "expected a depth and a whole number of minutes");
         }
         char text[MAX_SETTING_TEXT + 1];
-        const bool whole = read_setting_text(file, text);
-        const char* reason = !whole ? "the line is too long"
-            : letter == 'x'         ? read_gas_setting(text, deco.gas)
-                                    : read_gradient_setting(text, deco.gradient);
+        const char* unreadable = read_setting_text(file, text);
+        const char* reason = unreadable != nullptr ? unreadable
+            : letter == 'x'                        ? read_gas_setting(text, deco.gas)
+                                                   : read_gradient_setting(text, deco.gradient);
         if (reason != nullptr)
             return setting_error(file, start, error, letter == 'x' ? "x: line: %s" : "g: line: %s", reason);
         if (letter == 'x')
@@ -141,8 +185,9 @@ bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError&
     }
 }
 
-void write_profile_settings(FILE* file, const DecoSettings& deco)
+int write_profile_settings(FILE* file, const DecoSettings& deco)
 {
+    errno = 0;
     if (deco.gas_set) {
         std::fputs("x:", file);
         write_setting_number(file, deco.gas.oxygen_percent);
@@ -159,10 +204,10 @@ void write_profile_settings(FILE* file, const DecoSettings& deco)
         write_setting_number(file, deco.gradient.high_percent);
         std::fputc('\n', file);
     }
-    std::fflush(file);
+    return flush_written(file);
 }
 
-ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int& line)
+ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64_t& line)
 {
     float depth = 0.0f;
     long minutes = 0;
@@ -191,12 +236,13 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int& 
 
 int16_t recorded_minutes(int16_t samples, float sample_period)
 {
-    const double minutes = std::trunc(samples * static_cast<double>(sample_period));
+    const double minutes = truncate_near_whole(samples * static_cast<double>(sample_period));
     return saturate_to_int16(minutes, INT16_MIN, INT16_MAX);
 }
 
-void write_profile_record(FILE* file, float depth, int16_t samples, float sample_period)
+int write_profile_record(FILE* file, float depth, int16_t samples, float sample_period)
 {
+    errno = 0;
     std::fprintf(file, "%.1f %d\n", static_cast<double>(depth), recorded_minutes(samples, sample_period));
-    std::fflush(file);
+    return flush_written(file);
 }

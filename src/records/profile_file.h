@@ -12,18 +12,23 @@
 
 // What the unit line gave.
 enum class UnitLineResult {
-    none,             // no unit line: the file was rewound, units unchanged
+    none,             // no unit line: nothing was read, units unchanged
     name_only,        // a name but no factor: the name replaced, the factor kept
     name_and_factor,  // both replaced
     empty_file,       // nothing to read; units unchanged
+    not_a_unit_line,  // the file begins with "u" but no unit line follows (no
+                      // name, or a NUL byte in it): neither a unit line nor a
+                      // record can be read there
 };
 
 // Reads the optional unit line with "u:%[^:]:%f" into units; a name longer
-// than MAX_UNIT_NAME characters is cut to that length.
+// than MAX_UNIT_NAME characters is cut to that length. The file is read
+// strictly forward (a pipe reads like a regular file).
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units);
 
-// Writes "u:%s:%.4f\n" with the unit name and factor.
-void write_profile_units(FILE* file, const DepthUnits& units);
+// Writes "u:%s:%.4f\n" with the unit name and factor. Returns 0, or the
+// system's error number when the write or the flush failed.
+int write_profile_units(FILE* file, const DepthUnits& units);
 
 // Capacity of the text of a setting line's error.
 constexpr int PROFILE_ERROR_TEXT_SIZE = 160;
@@ -31,7 +36,7 @@ constexpr int PROFILE_ERROR_TEXT_SIZE = 160;
 // What is wrong with a setting line, and on which line (counting from 1; 0
 // when the file cannot tell it).
 struct ProfileSettingsError {
-    int line = 0;
+    int64_t line = 0;
     char message[PROFILE_ERROR_TEXT_SIZE] = {};
 };
 
@@ -42,8 +47,9 @@ struct ProfileSettingsError {
 bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError& error);
 
 // Writes the setting lines of the settings chosen by -x and -g: "x:<percent>"
-// (with ":<limit>" when the limit is not 1.4) and "g:<low>:<high>".
-void write_profile_settings(FILE* file, const DecoSettings& deco);
+// (with ":<limit>" when the limit is not 1.4) and "g:<low>:<high>". Returns
+// 0, or the system's error number when a write or the flush failed.
+int write_profile_settings(FILE* file, const DecoSettings& deco);
 
 // What reading one record gave.
 enum class ProfileRecordResult {
@@ -60,13 +66,14 @@ struct ProfileRecord {
 };
 
 // Reads the next record with "%f %d". On unreadable, line holds the line of
-// the offending text when the file can tell it (0 otherwise).
-ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int& line);
+// the offending text when the file can tell it (0 otherwise, as for a pipe).
+ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64_t& line);
 
 // Minutes recorded for a leg of samples samples: samples x sample_period,
-// truncated toward zero.
+// truncated toward zero by truncate_near_whole.
 int16_t recorded_minutes(int16_t samples, float sample_period);
 
 // Writes one record "%.1f %d\n": the depth as typed (display units) and the
-// leg's whole minutes, and passes it on to the file at once.
-void write_profile_record(FILE* file, float depth, int16_t samples, float sample_period);
+// leg's whole minutes, and passes it on to the file at once. Returns 0, or
+// the system's error number when the write or the flush failed.
+int write_profile_record(FILE* file, float depth, int16_t samples, float sample_period);

@@ -36,9 +36,11 @@ struct RunState {
     LimitState limits;                                   // max_ceiling and leading_compartment of the latest evaluation
     DecoSettings deco;                                   // gas and gradient factors (-x, -g, a profile's lines)
     DepthUnits units;
-    FILE* profile_in = nullptr;        // -p
-    const char* profile_in_name = "";  // its name as given, for error reports
-    FILE* profile_out = nullptr;       // -o
-    FILE* log_file = nullptr;          // -l
+    FILE* profile_in = nullptr;         // -p
+    const char* profile_in_name = "";   // its name as given, for error reports
+    FILE* profile_out = nullptr;        // -o
+    const char* profile_out_name = "";  // its name as given, for error reports
+    FILE* log_file = nullptr;           // -l
+    const char* log_name = "";          // its name as given, for error reports
     char model_name[MAX_MODEL_NAME + 1] = "";
 };

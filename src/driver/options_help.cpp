@@ -1,0 +1,49 @@
+#include "driver/options_help.h"
+
+#ifndef DECOSIM_VERSION
+#error "DECOSIM_VERSION must be defined by the build (the version of the CMake project)"
+#endif
+
+namespace {
+
+// Each line: the option from column 1, its description from column 18.
+constexpr const char* USAGE_LINES[] = {
+    "Valid options are:\n",
+    " -m<fname>        Model file.  REQUIRED.\n",
+    " -p<fname>        Input profile filename\n",
+    " -o<fname>        Output filename for dive profile\n",
+    " -l<fname>        Output logfile filename.  logfile is depth and N2 vs time.\n",
+    " -s<float>        Sample period (in minutes)\n",
+    " -u<name>:<float> Depth units.  (new-unit)*<float> = 1 ft\n",
+    " -P               Display compartments as (units)SWA\n",
+};
+
+// Options and forms added since: one line each, in the layout of the usage
+// text, shown only by --help.
+constexpr const char* ADDED_OPTION_LINES[] = {
+    " -x<pct>[:<max>]  Nitrox: oxygen percent (21 to 100), ppO2 limit (1.0 to 1.6, default 1.4)\n",
+    " -g<low>:<high>   Gradient factors in percent, 1 <= low <= high <= 100\n",
+    " -um | -uft       Depth units metres or feet, no factor needed\n",
+    " --help           Print this text and exit\n",
+    " --version        Print the version and exit\n",
+};
+
+}  // namespace
+
+void print_usage(FILE* out)
+{
+    for (const char* line : USAGE_LINES)
+        std::fputs(line, out);
+}
+
+void print_help(FILE* out)
+{
+    print_usage(out);
+    for (const char* line : ADDED_OPTION_LINES)
+        std::fputs(line, out);
+}
+
+void print_version(FILE* out)
+{
+    std::fprintf(out, "decosim %s\n", DECOSIM_VERSION);
+}
