@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -159,25 +158,29 @@ CompartmentTable absurd_table(float n2_pressure, double period_min)
     return table;
 }
 
-TEST(TimeToSurface, AbsurdInputFinishesQuickly)
+// What bounds the work of absurd input is the budget of samples simulated one
+// by one: the rest of each wait is applied in closed form.
+TEST(TimeToSurface, AbsurdInputStaysWithinTheSteppedBudget)
 {
     const CompartmentTable deep = absurd_table(26000.0f, 0.01);
     const CompartmentTable surface = absurd_table(static_cast<float>(SURFACE_N2), 0.01);
     // At a period of 0.00001 minutes the deep ascent is some 400 million
-    // samples: only a bound on the work simulated sample by sample lets it end.
+    // samples.
     const CompartmentTable tiny_period = absurd_table(26000.0f, 0.00001);
 
-    const auto start = std::chrono::steady_clock::now();
-    const double deep_minutes = time_to_surface(deep, INT16_MAX, 0.01f);
-    const double surface_minutes = time_to_surface(surface, INT16_MAX, 0.01f);
-    const double tiny_period_minutes = time_to_surface(tiny_period, INT16_MAX, 0.00001f);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    AscentSchedule deep_work;
+    AscentSchedule surface_work;
+    AscentSchedule tiny_period_work;
+    const double deep_minutes = time_to_surface(deep, INT16_MAX, 0.01f, DecoSettings {}, 0.0f, &deep_work);
+    const double surface_minutes = time_to_surface(surface, INT16_MAX, 0.01f, DecoSettings {}, 0.0f, &surface_work);
+    const double tiny_period_minutes
+        = time_to_surface(tiny_period, INT16_MAX, 0.00001f, DecoSettings {}, 0.0f, &tiny_period_work);
 
-    // A few milliseconds in an optimised build; the limit leaves room for
-    // sanitizer builds on a loaded machine.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    EXPECT_LE(deep_work.stepped_samples, MAX_STEPPED_SAMPLES);
+    EXPECT_LE(tiny_period_work.stepped_samples, MAX_STEPPED_SAMPLES);
     // Every compartment tolerates every stop: 6554 stops, no wait.
     EXPECT_EQ(surface_minutes, 0.0);
+    EXPECT_EQ(surface_work.stepped_samples, 0);
     // Worked out stop by stop at about 4168 minutes, mostly single samples
     // at the deep stops.
     EXPECT_NEAR(deep_minutes, 4168.0, 40.0);

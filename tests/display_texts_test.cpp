@@ -57,23 +57,50 @@ TEST(BuildPressureHeaders, FeetCellsMatchThePercentHeaders)
     EXPECT_EQ(std::string(headers.pressure_header_20, cells), std::string(percent_header_200.text, cells));
 }
 
+// The first HEADER_SIZE - 1 characters of text repeated.
+std::string cut_repetition(const std::string& text)
+{
+    std::string repeated;
+    while (repeated.size() < HEADER_SIZE - 1u)
+        repeated += text;
+    return repeated.substr(0, HEADER_SIZE - 1u);
+}
+
 TEST(BuildPressureHeaders, NeverExceedsItsCapacity)
 {
-    const std::vector<DepthUnits> units = {
-        units_of("abcdefghijklmno", 1.0f),          units_of("abcdefghijklmno", 9.99f),
-        units_of("abcdefghijklmno", 1e9f),          units_of("abcdefghijklmno", -1e9f),
-        units_of("abcdefghijklmno", 1e30f),         units_of("abcdefghijklmno", std::numeric_limits<float>::infinity()),
-        units_of("abcdefghijklmno", std::nanf("")),
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::string name = "  abcdefghijklmno sea water abs.";
+    // Cell values beyond the int range are held at its ends, a factor that is
+    // not a number gives cells of 0, and a header too long for its capacity
+    // is cut at it.
+    const std::string largest = cut_repetition("2147483647|");
+    const std::string smallest = cut_repetition("-2147483648|");
+    const struct {
+        float factor;
+        std::string header_10;
+        std::string header_20;
+    } cases[] = {
+        {1.0f, " 10| 20| 30| 40| 50| 60| 70| 80| 90|100|" + name, " 20| 40| 60| 80|100|120|140|160|180|200|" + name},
+        {9.99f, " 99|199|299|399|499|599|699|799|899|998|" + name,
+         "199|399|599|799|998|1198|1398|1598|1798|1997|" + name},
+        {1e9f, largest, largest},
+        {-1e9f, smallest, smallest},
+        {1e30f, largest, largest},
+        {infinity, largest, largest},
+        {std::nanf(""), "  0|  0|  0|  0|  0|  0|  0|  0|  0|  0|" + name,
+         "  0|  0|  0|  0|  0|  0|  0|  0|  0|  0|" + name},
     };
-    for (const DepthUnits& u : units) {
-        SCOPED_TRACE(u.factor);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
         BarHeaders headers;
         // Filled beyond the terminator, so that a missing terminator shows.
         std::memset(headers.pressure_header_10 + 1, 'X', HEADER_SIZE - 1);
         std::memset(headers.pressure_header_20 + 1, 'X', HEADER_SIZE - 1);
-        build_pressure_headers(u, headers);
-        EXPECT_LE(strnlen(headers.pressure_header_10, HEADER_SIZE), HEADER_SIZE - 1u);
-        EXPECT_LE(strnlen(headers.pressure_header_20, HEADER_SIZE), HEADER_SIZE - 1u);
+        build_pressure_headers(units_of("abcdefghijklmno", c.factor), headers);
+        ASSERT_LT(strnlen(headers.pressure_header_10, HEADER_SIZE), static_cast<size_t>(HEADER_SIZE));
+        ASSERT_LT(strnlen(headers.pressure_header_20, HEADER_SIZE), static_cast<size_t>(HEADER_SIZE));
+        EXPECT_EQ(std::string(headers.pressure_header_10), c.header_10);
+        EXPECT_EQ(std::string(headers.pressure_header_20), c.header_20);
     }
     // With cells of up to three digits a 15-character name still fits.
     BarHeaders headers;
@@ -108,28 +135,20 @@ TEST(FormatDuration, WholeMinutesHoursOrInf)
         {-5.7, "-5 min"},
         {-90.0, "-90 min"},
         {-32768.0, "-32768 min"},
+        // Values no dive gives still fit the text: a NaN reads as INF, and
+        // large negative values are held at the smallest int.
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {std::nan(""), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-2147483648 min"},
+        {-1e12, "-2147483648 min"},
+        {-2147483649.0, "-2147483648 min"},
+        {-1e300, "-2147483648 min"},
     };
     for (const DurationCase& c : cases) {
         SCOPED_TRACE(c.minutes);
         char text[DURATION_TEXT_SIZE];
         EXPECT_EQ(format_duration(text, c.minutes), text);
         EXPECT_STREQ(text, c.expected);
-    }
-}
-
-TEST(FormatDuration, ExtremeValuesStillGiveAShortText)
-{
-    const double infinity = std::numeric_limits<double>::infinity();
-    char inf_text[DURATION_TEXT_SIZE];
-    EXPECT_STREQ(format_duration(inf_text, infinity), "INF");
-    for (double minutes : {std::nan(""), -infinity, -1e12, -2147483649.0, -1e300}) {
-        SCOPED_TRACE(minutes);
-        char text[DURATION_TEXT_SIZE];
-        std::memset(text, 'X', sizeof text);
-        format_duration(text, minutes);
-        const std::size_t length = strnlen(text, sizeof text);
-        EXPECT_LT(length, sizeof text);
-        EXPECT_GT(length, 0u);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "model/compartments.h"
 #include "state/run_state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -59,38 +60,44 @@ std::string sample_of(const RunState& run, const CompartmentTable& table)
     return written_by([&](FILE* file) { write_log_sample(file, run, table); });
 }
 
-TEST(WriteLogHeader, PercentagesInTheDefaultUnit)
+// The model line, an empty line, the column titles in the form and unit in
+// force, and one six-character label per compartment.
+TEST(WriteLogHeader, ModelLineTitlesAndLabels)
 {
-    const RunState run = run_with_model("m.model", 1.0f);
-    EXPECT_EQ(header_of(run, saturated_table(3)),
-              "Model: m.model   Sample period: 1.000000 min\n\n"
-              "Depth\t% Allowed Nitrogen\n"
-              "(ft)\tc01   c02   c03   \n");
-}
-
-TEST(WriteLogHeader, PressuresInTheDisplayUnit)
-{
-    RunState run = run_with_model("air.model", 0.5f);
-    run.log_pressures = 1;
-    std::snprintf(run.units.name, sizeof run.units.name, "m");
-    run.units.factor = 0.3048f;
-    EXPECT_EQ(header_of(run, saturated_table(2)),
-              "Model: air.model   Sample period: 0.500000 min\n\n"
-              "Depth\tCompartment pressures (m sea water abs.)\n"
-              "(m)\tc01   c02   \n");
-}
-
-TEST(WriteLogHeader, NoCompartmentsAndTwoDigitLabels)
-{
-    const RunState run = run_with_model("", 2.25f);
-    EXPECT_EQ(header_of(run, saturated_table(0)),
-              "Model:    Sample period: 2.250000 min\n\n"
-              "Depth\t% Allowed Nitrogen\n"
-              "(ft)\t\n");
-    const std::string twelve = header_of(run, saturated_table(12));
-    const std::string labels = "(ft)\tc01   c02   c03   c04   c05   c06   c07   c08   c09   c10   c11   c12   \n";
-    ASSERT_GE(twelve.size(), labels.size());
-    EXPECT_EQ(twelve.substr(twelve.size() - labels.size()), labels);
+    struct Case {
+        const char* name;
+        const char* model_name;
+        float sample_period;
+        int16_t log_pressures;
+        DepthUnits units;
+        int compartments;
+        std::string header;
+    };
+    const Case cases[] = {
+        {"percentages in the default unit", "m.model", 1.0f, 0, DepthUnits {}, 3,
+         "Model: m.model   Sample period: 1.000000 min\n\n"
+         "Depth\t% Allowed Nitrogen\n"
+         "(ft)\tc01   c02   c03   \n"},
+        {"pressures in the display unit", "air.model", 0.5f, 1, units_of("m", 0.3048f), 2,
+         "Model: air.model   Sample period: 0.500000 min\n\n"
+         "Depth\tCompartment pressures (m sea water abs.)\n"
+         "(m)\tc01   c02   \n"},
+        {"no compartments", "", 2.25f, 0, DepthUnits {}, 0,
+         "Model:    Sample period: 2.250000 min\n\n"
+         "Depth\t% Allowed Nitrogen\n"
+         "(ft)\t\n"},
+        {"two-digit labels", "", 2.25f, 0, DepthUnits {}, 12,
+         "Model:    Sample period: 2.250000 min\n\n"
+         "Depth\t% Allowed Nitrogen\n"
+         "(ft)\tc01   c02   c03   c04   c05   c06   c07   c08   c09   c10   c11   c12   \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunState run = run_with_model(c.model_name, c.sample_period);
+        run.log_pressures = c.log_pressures;
+        run.units = c.units;
+        EXPECT_EQ(header_of(run, saturated_table(c.compartments)), c.header);
+    }
 }
 
 TEST(WriteLogSample, SurfaceSaturationLogsZeroPercent)

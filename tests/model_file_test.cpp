@@ -172,6 +172,7 @@ struct RejectCase {
     std::string text;
     float given_period;
     int line;
+    std::string message;  // without the file and line
 };
 
 std::string pairs(int count)
@@ -182,62 +183,80 @@ std::string pairs(int count)
     return text;
 }
 
-void expect_refused(const RejectCase& c)
+std::string repeated(const std::string& text, int count)
 {
-    SCOPED_TRACE(c.name);
-    const Loaded loaded = load(c.text, c.given_period);
-    EXPECT_FALSE(loaded.ok);
-    EXPECT_EQ(loaded.error.line, c.line);
-    EXPECT_NE(loaded.error.message[0], '\0');
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
 }
 
-TEST(LoadModel, RefusesAFaultyFileAndNamesTheLine)
+TEST(LoadModel, RefusesAFaultyFileWithItsLineAndReason)
 {
+    const std::string no_period = "sample-period line \"s:\" without a number";
     const RejectCase cases[] = {
-        {"word for a half-time", "10 40\nabc 50\n", 0.0f, 2},
-        {"word for an M-value", "10 40\n20 fifty\n", 0.0f, 2},
-        {"M-value on the next line is a word", "10\nfoo\n", 0.0f, 2},
-        {"number with trailing letters", "10 40x\n", 0.0f, 1},
-        {"comment after the numbers on a line", "10 40 # fast\n", 0.0f, 1},
-        {"lone number at the end", "10 40\n20\n", 0.0f, 2},
-        {"lone number followed by blank lines", "10 40\n20\n\n\n", 0.0f, 2},
-        {"lone number without a line end", "10 40\n20", 0.0f, 2},
-        {"period line with a word", "s:abc\n10 40\n", 0.0f, 1},
-        {"period line after the first byte", "# comment\ns:2\n10 40\n", 0.0f, 2},
-        {"negative period line", "s:-1\n10 40\n", 0.0f, 1},
-        {"period line of inf", "s:inf\n10 40\n", 0.0f, 1},
-        {"period line of nan", "s:nan\n10 40\n", 0.0f, 1},
-        {"more than 24 pairs", pairs(MAX_COMPARTMENTS + 1), 0.0f, MAX_COMPARTMENTS + 1},
-        {"half-time 0", "10 40\n0 40\n", 0.0f, 2},
-        {"negative half-time", "-5 40\n", 0.0f, 1},
-        {"negative half-time, M-value on the next line", "-5\n40\n", 0.0f, 1},
-        {"M-value equal to surface saturation", "10 40\n20 26.07\n", 0.0f, 2},
-        {"M-value below surface saturation", "10 20\n", 0.0f, 1},
-        {"M-value below surface saturation on its own line", "10\n26\n", 0.0f, 2},
-        {"infinite half-time", "inf 40\n", 0.0f, 1},
-        {"infinite M-value", "10 40\n20 infinity\n", 0.0f, 2},
-        {"half-time beyond float range", "1e39 40\n", 0.0f, 1},
-        {"nan M-value", "10 nan\n", 0.0f, 1},
-        {"malformed period line under -s", "s:abc\n10 40\n", 0.5f, 1},
-        {"period line rounding to 0", "s:1e-50\n10 40\n", 0.0f, 1},
-        {"period line above 1000 minutes", "s:1000.5\n10 40\n", 0.0f, 1},
-        // A NUL byte is no part of a number, nor a blank.
-        {"NUL after a half-time", std::string("5\0 104\n", 7), 0.0f, 1},
-        {"NUL after an M-value", std::string("10 40\n5 104\0\n", 14), 0.0f, 2},
-        {"NUL alone", std::string("10 40\n\0\n", 8), 0.0f, 2},
-        {"a long run of NUL bytes", std::string(100000, '\0'), 0.0f, 1},
-        {"a word longer than any number", "10 40\n" + std::string(100000, '1') + " 40\n", 0.0f, 2},
+        {"word for a half-time", "10 40\nabc 50\n", 0.0f, 2, "half-time is not a number: \"abc\""},
+        {"comment lines are counted", "# fast\n5 104\n  # slow\nabc 88\n", 0.0f, 4,
+         "half-time is not a number: \"abc\""},
+        {"word for an M-value", "10 40\n20 fifty\n", 0.0f, 2, "M-value is not a number: \"fifty\""},
+        {"M-value on the next line is a word", "10\nfoo\n", 0.0f, 2, "M-value is not a number: \"foo\""},
+        {"number with trailing letters", "10 40x\n", 0.0f, 1, "M-value is not a number: \"40x\""},
+        {"comment after the numbers on a line", "10 40 # fast\n", 0.0f, 1, "half-time is not a number: \"#\""},
+        {"lone number at the end", "10 40\n20\n", 0.0f, 2, "half-time 20 has no M-value"},
+        {"lone number followed by blank lines", "10 40\n20\n\n\n", 0.0f, 2, "half-time 20 has no M-value"},
+        {"lone number before a comment", "10 40\n20\n# end\n", 0.0f, 2, "half-time 20 has no M-value"},
+        {"lone number without a line end", "10 40\n20", 0.0f, 2, "half-time 20 has no M-value"},
+        {"period line with a word", "s:abc\n10 40\n", 0.0f, 1, "sample period is not a number: \"abc\""},
+        {"malformed period line under -s", "s:abc\n10 40\n", 0.5f, 1, "sample period is not a number: \"abc\""},
+        {"period line after the first byte", "# comment\ns:2\n10 40\n", 0.0f, 2, "half-time is not a number: \"s:2\""},
+        // The file is judged on its own: a period line that would be refused
+        // without -s is refused with it too.
+        {"negative period line", "s:-1\n10 40\n", 0.0f, 1, "sample period must not be negative: -1"},
+        {"negative period line under -s", "s:-1\n10 40\n", 0.5f, 1, "sample period must not be negative: -1"},
+        {"period line of inf", "s:inf\n10 40\n", 0.0f, 1, "sample period is not a finite number: \"inf\""},
+        {"infinite period line under -s", "s:inf\n10 40\n", 0.5f, 1, "sample period is not a finite number: \"inf\""},
+        {"period line of nan", "s:nan\n10 40\n", 0.0f, 1, "sample period is not a finite number: \"nan\""},
+        {"period line rounding to 0", "s:1e-50\n10 40\n", 0.0f, 1, "sample period rounds to 0 minutes: 1e-50"},
+        {"period line above 1000 minutes", "s:1000.5\n10 40\n", 0.0f, 1,
+         "sample period must not exceed 1000 minutes: 1000.5"},
+        // A period line without a number is reported on its own line.
+        {"end of file right after the colon", "s:", 0.0f, 1, no_period},
+        {"a line end after the colon", "s:\n", 0.0f, 1, no_period},
+        {"blank lines after the colon", "s:\n\n\n", 0.0f, 1, no_period},
+        {"a form feed after the colon", "s:\t\f", 0.0f, 1, no_period},
+        {"the number on the next line", "s: \n2\n10 40\n", 0.0f, 1, no_period},
+        {"more than 24 pairs", pairs(MAX_COMPARTMENTS + 1), 0.0f, MAX_COMPARTMENTS + 1, "more than 24 compartments"},
+        {"half-time 0", "10 40\n0 40\n", 0.0f, 2, "half-time must be positive: 0"},
+        {"half-time 0 in a pair split over lines", "10 40\n0\n88\n", 0.0f, 2, "half-time must be positive: 0"},
+        {"negative half-time", "-5 40\n", 0.0f, 1, "half-time must be positive: -5"},
+        {"negative half-time, M-value on the next line", "-5\n40\n", 0.0f, 1, "half-time must be positive: -5"},
+        {"M-value equal to surface saturation", "10 40\n20 26.07\n", 0.0f, 2, "M-value must exceed 26.07 fsw: 26.07"},
+        {"M-value below surface saturation", "10 20\n", 0.0f, 1, "M-value must exceed 26.07 fsw: 20"},
+        {"M-value below surface saturation on its own line", "10\n26\n", 0.0f, 2, "M-value must exceed 26.07 fsw: 26"},
+        {"infinite half-time", "inf 40\n", 0.0f, 1, "half-time is not a finite number: \"inf\""},
+        {"infinite M-value", "10 40\n20 infinity\n", 0.0f, 2, "M-value is not a finite number: \"infinity\""},
+        {"half-time beyond float range", "1e39 40\n", 0.0f, 1, "half-time is not a finite number: \"1e39\""},
+        {"nan M-value", "10 nan\n", 0.0f, 1, "M-value is not a finite number: \"nan\""},
+        // A NUL byte is no part of a number, nor a blank; it and other bytes
+        // that are not printable are quoted escaped.
+        {"NUL after a half-time", std::string("5\0 104\n", 7), 0.0f, 1, "half-time is not a number: \"5\\x00\""},
+        {"NUL after an M-value", std::string("10 40\n5 104\0\n", 14), 0.0f, 2, "M-value is not a number: \"104\\x00\""},
+        {"NUL alone", std::string("10 40\n\0\n", 8), 0.0f, 2, "half-time is not a number: \"\\x00\""},
+        {"escape sequences", "5 104\n\x1b]0;title\x07 88\n", 0.0f, 2,
+         "half-time is not a number: \"\\x1b]0;title\\x07\""},
+        // Words longer than any number are quoted by their first 20 bytes.
+        {"a long run of NUL bytes", std::string(100000, '\0'), 0.0f, 1,
+         "half-time is not a number: \"" + repeated("\\x00", 20) + "...\""},
+        {"a word longer than any number", "10 40\n" + std::string(100000, '1') + " 40\n", 0.0f, 2,
+         "half-time is not a number: \"" + std::string(20, '1') + "...\""},
     };
-    for (const RejectCase& c : cases)
-        expect_refused(c);
-}
-
-// The file is judged on its own: a period line that would be refused without
-// -s is refused with it too, as a word or an infinite value already are.
-TEST(LoadModel, NegativePeriodLineIsRefusedEvenWhenTheOptionSetsThePeriod)
-{
-    expect_refused({"negative period line under -s", "s:-1\n10 40\n", 0.5f, 1});
-    expect_refused({"infinite period line under -s", "s:inf\n10 40\n", 0.5f, 1});
+    for (const RejectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = load(c.text, c.given_period);
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.error.line, c.line);
+        EXPECT_EQ(std::string(loaded.error.message), c.message);
+    }
 }
 
 // A model read through a pipe, which cannot be rewound, loads exactly as the
@@ -279,17 +298,7 @@ TEST(LoadModel, LinesBeyondTwoToTheThirtyFirstAreCounted)
     const Loaded loaded = load_from(generated_lines(kNewlines, "abc 40\n"));
     EXPECT_FALSE(loaded.ok);
     EXPECT_EQ(loaded.error.line, static_cast<int64_t>(kNewlines) + 1);
-}
-
-TEST(LoadModel, PeriodLineWithoutANumberIsReportedOnItsOwnLine)
-{
-    const RejectCase cases[] = {
-        {"end of file right after the colon", "s:", 0.0f, 1},        {"a line end after the colon", "s:\n", 0.0f, 1},
-        {"blank lines after the colon", "s:\n\n\n", 0.0f, 1},        {"a form feed after the colon", "s:\t\f", 0.0f, 1},
-        {"the number on the next line", "s: \n2\n10 40\n", 0.0f, 1},
-    };
-    for (const RejectCase& c : cases)
-        expect_refused(c);
+    EXPECT_STREQ(loaded.error.message, "half-time is not a number: \"abc\"");
 }
 
 }  // namespace

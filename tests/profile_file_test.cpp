@@ -73,6 +73,8 @@ TEST(ReadProfileUnits, OptionalUnitLine)
         {"default unit as written", "u:ft:1.0000\n", UnitLineResult::name_and_factor, "ft", 1.0f},
         {"name longer than 15 characters", "u:" + long_name + ":0.25\n", UnitLineResult::name_and_factor,
          long_name.substr(0, MAX_UNIT_NAME), 0.25f},
+        {"name far longer than any unit's, with a factor", "u:" + std::string(300, 'n') + ":0.25\n60 10\n",
+         UnitLineResult::name_and_factor, long_name.substr(0, MAX_UNIT_NAME), 0.25f},
         {"empty file", "", UnitLineResult::empty_file, "yd", 0.5f},
     };
     for (const UnitLineCase& c : cases) {
@@ -86,79 +88,6 @@ TEST(ReadProfileUnits, OptionalUnitLine)
             EXPECT_EQ(std::ftell(file.get()), 0L) << "not rewound";
         }
     }
-}
-
-TEST(ReadProfileUnits, RecordsFollowTheUnitLineOrStartTheFile)
-{
-    for (const std::string text : {"60 10\n30 5\n", "u:m:0.3048\n60 10\n30 5\n", "u:m:0.3048 60 10 30 5"}) {
-        SCOPED_TRACE(text);
-        TextFile file(text);
-        DepthUnits units;
-        read_profile_units(file.get(), units);
-        ProfileRecord record;
-        int64_t line = -1;
-        ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-        EXPECT_EQ(record.depth, 60.0f);
-        EXPECT_EQ(record.minutes, 10);
-        ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-        EXPECT_EQ(record.depth, 30.0f);
-        EXPECT_EQ(record.minutes, 5);
-        EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
-    }
-}
-
-TEST(ReadProfileUnits, EmptyFileThenEndOfFile)
-{
-    TextFile file("");
-    DepthUnits units;
-    ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::empty_file);
-    ProfileRecord record;
-    int64_t line = -1;
-    EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
-}
-
-// Through a pipe, which cannot be rewound, a profile reads as the same text
-// read from a file: the unit line, then every record.
-TEST(ReadProfileUnits, PipeReadsExactlyLikeAFile)
-{
-    const std::string texts[] = {
-        "60 10\n30 5\n", "u:m:0.3048\n18.3 10\n", "u60 10\n", "u::1\n60 10\n", "sixty 10\n", "u:m\n60 10\n", "",
-    };
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        std::vector<std::string> read[2];
-        FILE* files[2] = {std::tmpfile(), pipe_holding(text)};
-        ASSERT_NE(files[0], nullptr);
-        ASSERT_NE(files[1], nullptr);
-        std::fputs(text.c_str(), files[0]);
-        std::rewind(files[0]);
-        for (int i = 0; i < 2; ++i) {
-            DepthUnits units = units_of("yd", 0.5f);
-            const UnitLineResult unit_line = read_profile_units(files[i], units);
-            read[i].push_back(std::to_string(static_cast<int>(unit_line)) + " " + units.name + " "
-                              + std::to_string(units.factor));
-            ProfileRecord record;
-            int64_t line = 0;
-            for (ProfileRecordResult result = ProfileRecordResult::record;
-                 unit_line != UnitLineResult::not_a_unit_line && result == ProfileRecordResult::record;) {
-                result = read_profile_record(files[i], record, line);
-                read[i].push_back(std::to_string(static_cast<int>(result)) + " " + std::to_string(record.depth) + " "
-                                  + std::to_string(record.minutes));
-            }
-            std::fclose(files[i]);
-        }
-        EXPECT_EQ(read[1], read[0]);
-    }
-}
-
-TEST(ReadProfileUnits, VeryLongNameWithAFactorIsCutAndKeepsTheFactor)
-{
-    const std::string long_name(300, 'n');
-    TextFile file("u:" + long_name + ":0.25\n60 10\n");
-    DepthUnits units;
-    EXPECT_EQ(read_profile_units(file.get(), units), UnitLineResult::name_and_factor);
-    EXPECT_EQ(std::string(units.name), long_name.substr(0, MAX_UNIT_NAME));
-    EXPECT_EQ(units.factor, 0.25f);
 }
 
 TEST(WriteProfileUnits, NameAndFactorWithFourDecimals)
@@ -176,17 +105,17 @@ TEST(WriteProfileUnits, NameAndFactorWithFourDecimals)
     }
 }
 
-// Every result of reading a file to its end, as text: "60.0/10" for a record,
-// "end 20.0" for a last depth with no minutes, "eof", "unreadable@<line>".
-std::vector<std::string> read_all(const std::string& text)
+// Every result of reading the records to the end of the file, as text:
+// "60.0/10" for a record, "end 20.0" for a last depth with no minutes, "eof",
+// "unreadable@<line>" (or "unreadable" without with_lines).
+std::vector<std::string> records_of(FILE* file, bool with_lines = true)
 {
-    TextFile file(text);
     std::vector<std::string> results;
     for (int guard = 0; guard < 20; ++guard) {
         ProfileRecord record;
         int64_t line = -1;
         char buffer[64];
-        switch (read_profile_record(file.get(), record, line)) {
+        switch (read_profile_record(file, record, line)) {
         case ProfileRecordResult::record:
             std::snprintf(buffer, sizeof buffer, "%.1f/%d", static_cast<double>(record.depth), record.minutes);
             results.push_back(buffer);
@@ -199,12 +128,91 @@ std::vector<std::string> read_all(const std::string& text)
             results.push_back("eof");
             return results;
         case ProfileRecordResult::unreadable:
-            results.push_back("unreadable@" + std::to_string(line));
+            results.push_back(with_lines ? "unreadable@" + std::to_string(line) : "unreadable");
             return results;
         }
     }
     results.push_back("never ended");
     return results;
+}
+
+std::vector<std::string> read_all(const std::string& text)
+{
+    TextFile file(text);
+    return records_of(file.get());
+}
+
+// What a replay reads from the file: the unit line's result and the units it
+// leaves, from "yd" 0.5 ("name_and_factor m 0.3048"), then the records as
+// records_of gives them, unless the file starts with no unit line and no
+// record.
+std::vector<std::string> read_profile(FILE* file, bool with_lines = true)
+{
+    static const char* const kResultNames[] = {"none", "name_only", "name_and_factor", "empty_file", "not_a_unit_line"};
+    DepthUnits units = units_of("yd", 0.5f);
+    const UnitLineResult unit_line = read_profile_units(file, units);
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "%g", static_cast<double>(units.factor));
+    std::vector<std::string> results {std::string(kResultNames[static_cast<int>(unit_line)]) + " " + units.name + " "
+                                      + factor};
+    if (unit_line != UnitLineResult::not_a_unit_line) {
+        const std::vector<std::string> records = records_of(file, with_lines);
+        results.insert(results.end(), records.begin(), records.end());
+    }
+    return results;
+}
+
+// A file as the program writes it for legs typed in metres.
+std::string written_profile()
+{
+    TextFile file("");
+    write_profile_units(file.get(), units_of("m", 0.3048f));
+    write_profile_record(file.get(), 18.0f, 20, 1.0f);
+    write_profile_record(file.get(), 6.0f, 6, 0.5f);
+    return file.contents();
+}
+
+// The records follow the unit line, or start the file when there is none; a
+// file the program wrote reads back as the legs it recorded.
+TEST(ReadProfile, UnitLineThenRecords)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"no unit line", "60 10\n30 5\n", {"none yd 0.5", "60.0/10", "30.0/5", "eof"}},
+        {"unit line", "u:m:0.3048\n60 10\n30 5\n", {"name_and_factor m 0.3048", "60.0/10", "30.0/5", "eof"}},
+        {"unit line and records on one line",
+         "u:m:0.3048 60 10 30 5",
+         {"name_and_factor m 0.3048", "60.0/10", "30.0/5", "eof"}},
+        {"empty file", "", {"empty_file yd 0.5", "eof"}},
+        {"written by the program", written_profile(), {"name_and_factor m 0.3048", "18.0/20", "6.0/3", "eof"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFile file(c.text);
+        EXPECT_EQ(read_profile(file.get()), c.expected);
+    }
+}
+
+// Through a pipe, which cannot be rewound, a profile reads as the same text
+// read from a file: the unit line, then every record (a pipe cannot tell the
+// line of an unreadable record).
+TEST(ReadProfile, PipeReadsExactlyLikeAFile)
+{
+    const std::string texts[] = {
+        "60 10\n30 5\n", "u:m:0.3048\n18.3 10\n", "u60 10\n", "u::1\n60 10\n", "sixty 10\n", "u:m\n60 10\n", "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        TextFile file(text);
+        FILE* pipe = pipe_holding(text);
+        ASSERT_NE(pipe, nullptr);
+        EXPECT_EQ(read_profile(pipe, false), read_profile(file.get(), false));
+        std::fclose(pipe);
+    }
 }
 
 TEST(ReadProfileRecord, RecordsUntilTheEnd)
@@ -226,6 +234,7 @@ TEST(ReadProfileRecord, RecordsUntilTheEnd)
         {"text on the first line", "sixty 10\n", {"unreadable@1"}},
         {"text in place of a depth", "60 10\nabc 5\n30 5\n", {"60.0/10", "unreadable@2"}},
         {"text in place of minutes", "60 10\n\n30 x\n", {"60.0/10", "unreadable@3"}},
+        {"text in place of minutes on the next line", "60 10\n30\nabc\n", {"60.0/10", "unreadable@3"}},
         {"text after blank lines", "60 10\n\n\n  junk\n", {"60.0/10", "unreadable@4"}},
         {"minutes beyond 16 bits",
          "60 40000\n60 -40000\n60 99999999999\n",
@@ -280,30 +289,6 @@ TEST(WriteProfileRecord, DepthWithOneDecimalAndWholeMinutes)
     write_profile_record(file.get(), -3.0f, 3, 1.0f);
     write_profile_record(file.get(), 18.288f, 20, 1.0f);
     EXPECT_EQ(file.contents(), "60.0 10\n12.3 2\n12.4 2\n0.1 1\n-3.0 3\n18.3 20\n");
-}
-
-TEST(ProfileFile, WrittenFileReplaysTheSameLegs)
-{
-    TextFile file("");
-    const DepthUnits metres = units_of("m", 0.3048f);
-    write_profile_units(file.get(), metres);
-    write_profile_record(file.get(), 18.0f, 20, 1.0f);
-    write_profile_record(file.get(), 6.0f, 6, 0.5f);
-    file.contents();
-    std::rewind(file.get());
-    DepthUnits units;
-    ASSERT_EQ(read_profile_units(file.get(), units), UnitLineResult::name_and_factor);
-    EXPECT_STREQ(units.name, "m");
-    EXPECT_EQ(units.factor, 0.3048f);
-    ProfileRecord record;
-    int64_t line = -1;
-    ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-    EXPECT_EQ(record.depth, 18.0f);
-    EXPECT_EQ(record.minutes, 20);
-    ASSERT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::record);
-    EXPECT_EQ(record.depth, 6.0f);
-    EXPECT_EQ(record.minutes, 3);
-    EXPECT_EQ(read_profile_record(file.get(), record, line), ProfileRecordResult::end_of_file);
 }
 
 }  // namespace

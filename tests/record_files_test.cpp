@@ -18,6 +18,11 @@ namespace {
 // 50 and 40 fsw.
 const char* const kSmallModel = "10 60\n20 50\n40 40\n";
 
+size_t count_sample_lines(const std::string& log)
+{
+    return sample_lines(log).size();
+}
+
 std::vector<std::string> repeated(const std::string& text, size_t count)
 {
     return std::vector<std::string>(count, text);
@@ -387,6 +392,71 @@ TEST(RecordedProfiles, AutomaticAscentAndEmptyLegsAreNotRecorded)
     EXPECT_EQ(std::vector<std::string>(depths.begin(), depths.begin() + 40), repeated("100.0", 40));
     for (size_t i = 40; i < depths.size(); ++i)
         EXPECT_LT(std::stod(depths[i]), 100.0) << "sample " << i + 1;
+}
+
+// The log a replay of profile writes with the Workman model.
+std::string replayed_log(const ScratchDirectory& directory, const std::string& profile)
+{
+    directory.write("reference.profile", profile);
+    TerminalSession session(
+        decosim_options({"-m", kWorkmanModel, "-p", "reference.profile", "-l", "reference.log"}, directory.path()));
+    EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+    return directory.read("reference.log");
+}
+
+// 'q' during a replayed leg ends that leg only: the replay goes on with the
+// next record and ends at the end of the file.
+TEST(KeysDuringARun, QDuringAReplayedLegGoesOnWithTheNextRecord)
+{
+    ScratchDirectory directory;
+    directory.write("dive.profile", "60 32767\n20 2\n");
+    {
+        TerminalSession session(
+            decosim_options({"-m", kWorkmanModel, "-p", "dive.profile", "-l", "run.log"}, directory.path()));
+        ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 60.0 ft", kScreenWaitMs))
+            << session.screen_dump();
+        session.type("q");
+        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
+    }
+    const std::string log = directory.read("run.log");
+    const std::vector<std::string> depths = logged_depths(log);
+    ASSERT_GE(depths.size(), 3u);
+    const size_t at_60 = depths.size() - 2;
+    ASSERT_LT(at_60, 32767u) << "the leg was not cut short";
+    EXPECT_TRUE(depths == joined({repeated("60.0", at_60), repeated("20.0", 2)}))
+        << depths.front() << " ... " << depths[at_60 - 1] << ", " << depths[at_60] << ", " << depths.back();
+    // The cut leg logs exactly what a record of its length logs.
+    EXPECT_EQ(log, replayed_log(directory, "60 " + std::to_string(at_60) + "\n20 2\n"));
+}
+
+// 't' switches the bar graphs on the screen; the log keeps its form.
+TEST(KeysDuringARun, TChangesTheScreenButNotTheLog)
+{
+    ScratchDirectory directory;
+    {
+        TerminalSession session(decosim_options({"-m", kWorkmanModel, "-l", "run.log"}, directory.path()));
+        ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
+        session.type("20\r30000\r");
+        ASSERT_TRUE(session.wait_for_text_at(kStatusRow1, 15, "Dive: 1  Depth: 20.0 ft", kScreenWaitMs))
+            << session.screen_dump();
+        ASSERT_EQ(session.row_text(0).find("sea water abs."), std::string::npos) << session.screen_dump();
+        session.type("t");
+        ASSERT_TRUE(session.wait_until([&] { return session.row_text(0).find("sea water abs.") != std::string::npos; },
+                                       kScreenWaitMs))
+            << "the pressure graph's header is not shown\n"
+            << session.screen_dump();
+        // A few more samples are logged with the pressure graph on the screen.
+        const size_t switched_at = count_sample_lines(directory.read("run.log"));
+        ASSERT_TRUE(session.wait_until([&] { return count_sample_lines(directory.read("run.log")) >= switched_at + 3; },
+                                       kScreenWaitMs));
+        session.type("q");
+        ASSERT_TRUE(quit(session));
+    }
+    const std::string log = directory.read("run.log");
+    const size_t samples = count_sample_lines(log);
+    ASSERT_LT(samples, 30000u) << "the leg was not cut short";
+    EXPECT_EQ(logged_depths(log), repeated("20.0", samples));
+    EXPECT_EQ(log, replayed_log(directory, "20 " + std::to_string(samples) + "\n"));
 }
 
 }  // namespace

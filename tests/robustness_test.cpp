@@ -161,21 +161,6 @@ TEST(KilledRuns, SigtermAtThePromptKeepsTheLegsSoFar)
     expect_complete_lines_at_60_ft(log);
 }
 
-// 40,000 samples: far beyond the plot's 8191 and the 16-bit sample counter.
-TEST(RunLimits, ReplayOfFortyThousandSamplesRunsToTheEnd)
-{
-    ScratchDirectory directory;
-    directory.write("long.profile", "30 20000\n0 20000\n");
-    TerminalSession session(program(directory, {"-m", kWorkmanModel, "-p", "long.profile", "-l", "run.log"}));
-    EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
-    const std::vector<std::string> lines = sample_lines(directory.read("run.log"));
-    ASSERT_EQ(lines.size(), 40000u);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string depth = lines[i].substr(0, lines[i].find('\t'));
-        ASSERT_EQ(depth, i < 20000 ? "30.0" : "0.0") << "sample " << i + 1;
-    }
-}
-
 // n compartments need n + 5 rows of the terminal, whatever LINES says: with
 // fewer the program refuses to run and leaves the log it was given as it was,
 // with exactly that many it runs without depth-axis rows (status lines on rows
@@ -286,14 +271,13 @@ TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
     struct Case {
         const char* name;
         std::string profile;
-        std::regex error;
+        std::string error;
     };
     const Case cases[] = {
-        {"text for the depth", "60 10\nabc 5\n", std::regex("decosim: dive\\.profile:2" + message)},
-        {"text for the minutes", "60 10\n30 abc\n", std::regex("decosim: dive\\.profile:2" + message)},
-        {"a depth without minutes before more text", "60 10\n30\nabc\n",
-         std::regex("decosim: dive\\.profile:[23]" + message)},
-        {"minutes that are not whole", "60 10\n30 2.5\n0 5\n", std::regex("decosim: dive\\.profile:2" + message)},
+        {"text for the depth", "60 10\nabc 5\n", "decosim: dive.profile:2" + message},
+        {"text for the minutes", "60 10\n30 abc\n", "decosim: dive.profile:2" + message},
+        {"a depth without minutes before more text", "60 10\n30\nabc\n", "decosim: dive.profile:3" + message},
+        {"minutes that are not whole", "60 10\n30 2.5\n0 5\n", "decosim: dive.profile:2" + message},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,8 +287,7 @@ TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
             program(directory, {"-m", kWorkmanModel, "-p", "dive.profile", "-l", "run.log"}, 25, "errors.txt"));
         EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
         EXPECT_TRUE(terminal_given_back(session)) << session.screen_dump();
-        const std::string errors = directory.read("errors.txt");
-        EXPECT_TRUE(std::regex_match(errors, c.error)) << errors;
+        EXPECT_EQ(directory.read("errors.txt"), c.error);
         const std::string log = directory.read("run.log");
         EXPECT_EQ(count_sample_lines(log), 10u);
         expect_complete_lines_at_60_ft(log);
@@ -362,32 +345,33 @@ TEST(RunLimits, DurationsBeyondTheLegLimitAreCutAndRecordedSo)
     }
 }
 
-// A replayed record of more minutes than a leg holds is cut to 32767 samples.
-TEST(RunLimits, ReplayedDurationBeyondTheLegLimitIsCut)
+// A replay logs every sample of every record: 40,000 samples run far beyond
+// the plot's 8191 and the 16-bit sample counter; a record of more minutes
+// than a leg holds is cut to 32767 samples; depths are held within 10,000 ft
+// either side of the surface, and a depth that is not a number is the surface.
+TEST(RunLimits, ReplayedRecordsAreLoggedSampleBySample)
 {
-    ScratchDirectory directory;
-    directory.write("long.profile", "60 100000\n");
-    TerminalSession session(program(directory, {"-m", kWorkmanModel, "-p", "long.profile", "-l", "run.log"}));
-    EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
-    const std::vector<std::string> lines = sample_lines(directory.read("run.log"));
-    EXPECT_EQ(lines.size(), 32767u);
-    for (size_t i = 0; i < lines.size(); ++i)
-        ASSERT_EQ(lines[i].substr(0, 5), "60.0\t") << "sample " << i + 1;
-}
-
-// Replayed depths are held within 10,000 ft either side of the surface, and a
-// depth that is not a number is the surface.
-TEST(RunLimits, ReplayedDepthsAreHeldWithinTenThousandFeet)
-{
+    struct Run {
+        const char* depth;  // depth column of the log
+        size_t samples;
+    };
     struct Case {
         const char* name;
         std::vector<std::string> options;
         std::string profile;
-        std::vector<std::string> depths;  // depth column of the log
+        std::vector<Run> logged;
     };
     const Case cases[] = {
-        {"feet", {}, "1e9 1\n-1e9 1\nnan 1\ninf 1\n", {"10000.0", "-10000.0", "0.0", "10000.0"}},
-        {"metres: 10,000 ft are 3048 m", {"-u", "m:0.3048"}, "1e9 1\n-5000 1\n", {"3048.0", "-3048.0"}},
+        {"forty thousand samples", {}, "30 20000\n0 20000\n", {{"30.0", 20000}, {"0.0", 20000}}},
+        {"a record beyond the leg limit", {}, "60 100000\n", {{"60.0", 32767}}},
+        {"depths in feet",
+         {},
+         "1e9 1\n-1e9 1\nnan 1\ninf 1\n",
+         {{"10000.0", 1}, {"-10000.0", 1}, {"0.0", 1}, {"10000.0", 1}}},
+        {"depths in metres: 10,000 ft are 3048 m",
+         {"-u", "m:0.3048"},
+         "1e9 1\n-5000 1\n",
+         {{"3048.0", 1}, {"-3048.0", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,8 +381,13 @@ TEST(RunLimits, ReplayedDepthsAreHeldWithinTenThousandFeet)
         for (const char* word : {"-m", kWorkmanModel.c_str(), "-p", "dive.profile", "-l", "run.log"})
             arguments.push_back(word);
         TerminalSession session(program(directory, arguments));
-        EXPECT_EQ(session.wait_exit(kRunWaitMs), 0);
-        EXPECT_EQ(logged_depths(directory.read("run.log")), c.depths);
+        EXPECT_EQ(session.wait_exit(kLongWaitMs), 0);
+        std::vector<std::string> expected;
+        for (const Run& run : c.logged)
+            expected.insert(expected.end(), run.samples, run.depth);
+        const std::vector<std::string> depths = logged_depths(directory.read("run.log"));
+        EXPECT_EQ(depths.size(), expected.size());
+        EXPECT_TRUE(depths == expected) << "the depth column differs from the records";
     }
 }
 

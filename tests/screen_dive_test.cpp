@@ -275,7 +275,8 @@ TEST(ScreenDive, AutomaticAscentWithoutCeilingSimulatesNothing)
 
 TEST(ScreenDive, ArrowKeysTypedWithTheReplyActInTheFirstSample)
 {
-    TerminalSession session(decosim_options({"-m", kWorkmanModel}));
+    ScratchDirectory directory;
+    TerminalSession session(decosim_options({"-m", kWorkmanModel, "-l", "run.log"}, directory.path()));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     // Down in the first of two samples at 40 ft: 60 ft from then on.
     session.type("40\r2\r\x1bOB");
@@ -293,6 +294,10 @@ TEST(ScreenDive, ArrowKeysTypedWithTheReplyActInTheFirstSample)
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt)) << session.screen_dump();
     EXPECT_EQ(session.text_at(kStatusRow2, 15, 65), padded("NDL: INF  Sfc Int: 1 min", 15)) << session.screen_dump();
     EXPECT_EQ(session.text_at(kPromptRow, 0, 15), "----------   * ") << session.screen_dump();
+
+    // The log line of a sample in which a depth key acted shows the new depth too.
+    ASSERT_TRUE(quit(session));
+    EXPECT_EQ(logged_depths(directory.read("run.log")), (std::vector<std::string> {"60.0", "60.0", "-20.0"}));
 }
 
 TEST(ScreenDive, KeysDuringALegMoveTheDepthAndEndTheLeg)

@@ -417,36 +417,20 @@ TEST(StartUpWithoutTerminal, UnitsAndSamplePeriodThatAreNotPositiveNumbers)
     });
 }
 
-// The file and the line of the offending value are named.
+// A faulty model file ends the start-up with its file, line and reason: one
+// file for each kind of fault (every reason the loader gives is pinned in the
+// loader's own tests).
 TEST(StartUpWithoutTerminal, ModelFilesThatAreNotValid)
 {
     run_cases({
-        model_case("text where a half-time belongs", "5 104\nabc 88\n", "2: half-time is not a number: \"abc\""),
-        model_case("text where an M-value belongs", "5 104\n10 eighty\n", "2: M-value is not a number: \"eighty\""),
-        model_case("text after a pair on its line", "5 104 # fast\n10 88\n", "1: half-time is not a number: \"#\""),
-        model_case("comment lines are counted", "# fast\n5 104\n  # slow\nabc 88\n",
+        model_case("text where a half-time belongs, after comment lines", "# fast\n5 104\n  # slow\nabc 88\n",
                    "4: half-time is not a number: \"abc\""),
         model_case("a lone number at the end", "5 104\n10\n", "2: half-time 10 has no M-value"),
-        model_case("a lone number before a comment", "5 104\n10\n# end\n", "2: half-time 10 has no M-value"),
-        model_case("s: without a number", "s:\n5 104\n", "1: sample-period line \"s:\" without a number"),
-        model_case("s: with text", "s: abc\n5 104\n", "1: sample period is not a number: \"abc\""),
-        model_case("s: negative", "s:-1\n5 104\n", "1: sample period must not be negative: -1"),
-        model_case("s: negative with -s", "s:-1\n5 104\n", "1: sample period must not be negative: -1", {"-s", "2"}),
-        model_case("25 pairs", "# too many\n" + pairs(25), "26: more than 24 compartments"),
-        model_case("half-time 0", "5 104\n0 88\n", "2: half-time must be positive: 0"),
-        model_case("half-time negative", "5 104\n-10 88\n", "2: half-time must be positive: -10"),
-        model_case("half-time 0 in a pair split over lines", "5 104\n0\n88\n", "2: half-time must be positive: 0"),
-        model_case("M-value 26.07", "5 104\n10 26.07\n", "2: M-value must exceed 26.07 fsw: 26.07"),
-        model_case("M-value 26.07 in a pair split over lines", "5 104\n10\n26.07\n",
+        model_case("an M-value out of range on its own line", "5 104\n10\n26.07\n",
                    "3: M-value must exceed 26.07 fsw: 26.07"),
-        model_case("M-value inf", "5 104\n10 inf\n", "2: M-value is not a finite number: \"inf\""),
-        model_case("half-time nan", "5 104\nnan 88\n", "2: half-time is not a finite number: \"nan\""),
-        model_case("a NUL byte after a number", std::string("5 104\n10\0 88\n", 14),
-                   "2: half-time is not a number: \"10\\x00\""),
-        model_case("escape sequences are quoted", "5 104\n\x1b]0;title\x07 88\n",
-                   "2: half-time is not a number: \"\\x1b]0;title\\x07\""),
-        model_case("s: rounding to 0", "s:1e-50\n5 104\n", "1: sample period rounds to 0 minutes: 1e-50"),
-        model_case("s: above 1000 minutes", "s:2000\n5 104\n", "1: sample period must not exceed 1000 minutes: 2000"),
+        model_case("a negative period line, with -s", "s:-1\n5 104\n", "1: sample period must not be negative: -1",
+                   {"-s", "2"}),
+        model_case("25 pairs", "# too many\n" + pairs(25), "26: more than 24 compartments"),
         {"an endless stream of NUL bytes",
          {"-m", "/dev/zero"},
          1,

@@ -317,12 +317,14 @@ TEST(TerminalSession, ReadsTheModesTheChildSets)
 
 TEST(TerminalSession, PumpReturnsOnceOutputGoesQuiet)
 {
-    TerminalSession session(shell("printf first; sleep 0.2; printf ' second'; exec sleep 30"));
-    EXPECT_TRUE(session.pump(600));
+    // The quiet times are far longer than the pause in the output, and than
+    // any pause a loaded machine puts into an endless output.
+    TerminalSession session(shell("printf first; sleep 0.1; printf ' second'; exec sleep 30"));
+    EXPECT_TRUE(session.pump(2000));
     EXPECT_EQ(session.text_at(0, 0, 12), "first second");
 
     TerminalSession endless(shell("exec yes"));
-    EXPECT_FALSE(endless.pump(200, 500));
+    EXPECT_FALSE(endless.pump(1000, 2000));
 }
 
 }  // namespace

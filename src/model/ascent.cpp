@@ -126,6 +126,8 @@ double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float
         if (std::isinf(samples))
             return std::numeric_limits<double>::infinity();
         advance_at_stop(table, work, stop_pressure, samples);
+        if (schedule != nullptr)
+            schedule->stepped_samples = MAX_STEPPED_SAMPLES - work.stepped_budget;
         total_min += samples * static_cast<double>(sample_period);
         if (schedule != nullptr && samples > 0.0f)
             record_stop(*schedule, stop_ft, samples * static_cast<double>(sample_period));

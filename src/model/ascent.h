@@ -28,6 +28,7 @@ struct AscentSchedule {
     int stop_count = 0;
     float depth_ft[MAX_SCHEDULED_STOPS] = {};   // feet
     double wait_min[MAX_SCHEDULED_STOPS] = {};  // minutes, whole samples
+    int stepped_samples = 0;                    // samples simulated one by one, at most MAX_STEPPED_SAMPLES
 };
 
 // Depth of the first stop for a ceiling of max_ceiling feet, feet.
@@ -45,7 +46,8 @@ float first_stop(int16_t max_ceiling);
 // the next stop, for the dive's first stop gf_first_stop_ft, which is
 // deepened at every stop as the evaluation of the limits deepens it.
 //
-// When schedule is given, the stops with a wait are recorded in it.
+// When schedule is given, the stops with a wait are recorded in it, and the
+// samples that were simulated one by one.
 double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float sample_period,
                        const DecoSettings& settings = DecoSettings {}, float gf_first_stop_ft = 0.0f,
                        AscentSchedule* schedule = nullptr);
