@@ -62,6 +62,7 @@ bench:
 	@cmake --build build-bench -j $(JOBS)
 	./build-bench/decosim_bench
 	@if [ -x bench/replay_bench ]; then bench/replay_bench build-bench/decosim; fi
+	bench/headless_bench build-bench/decosim
 
 package: setup-test
 	@scripts/check-package

@@ -34,24 +34,6 @@ float clamp_depth_ft(double depth_ft)
     exit_with_error("decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
 }
 
-// A leg from the replayed profile.
-void next_replayed_leg(RunState& run)
-{
-    ProfileRecord record;
-    int64_t line = 0;
-    switch (read_profile_record(run.profile_in, record, line)) {
-    case ProfileRecordResult::end_of_file:
-    case ProfileRecordResult::depth_at_end:
-        exit_program(0);
-    case ProfileRecordResult::unreadable:
-        stop_unreadable_replay(run, line);
-    case ProfileRecordResult::record:
-        break;
-    }
-    run.samples_left = leg_samples(record.minutes, run.sample_period);
-    run.depth_ft = depth_to_feet(record.depth, run.units.factor);
-}
-
 [[noreturn]] void stop_on_closed_input()
 {
     exit_with_error("decosim: the terminal's input has closed\n");
@@ -95,27 +77,17 @@ void show_notice(Simulation& simulation, const char* notice)
     }
 }
 
-// A one-sample leg of the automatic ascent, or its end: when no compartment
-// exceeds its M-value, or at a stop that can never clear.
+// A one-sample leg of the automatic ascent, or its end; at a stop that can
+// never clear, a notice says so.
 void next_ascent_leg(Simulation& simulation)
 {
     RunState& run = simulation.run;
-    const AscentStep step = autodecompress_step(run.limits.max_ceiling, run.depth_ft);
-    if (step.ascent_over) {
-        run.autodecompress = 0;
+    if (take_ascent_leg(run, simulation.compartments) != AscentLeg::stop_never_clears)
         return;
-    }
-    if (step.depth_ft == run.depth_ft
-        && stop_never_clears(simulation.compartments, step.depth_ft, run.deco, run.limits.gf_first_stop_ft)) {
-        run.autodecompress = 0;
-        char notice[LINE_BUFFER_SIZE];
-        std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
-                      static_cast<double>(step.depth_ft) * run.units.factor, run.units.name);
-        show_notice(simulation, notice);
-        return;
-    }
-    run.depth_ft = step.depth_ft;
-    run.samples_left = 1;
+    char notice[LINE_BUFFER_SIZE];
+    std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
+                  static_cast<double>(run.depth_ft) * run.units.factor, run.units.name);
+    show_notice(simulation, notice);
 }
 
 // Shows a prompt on the prompt row and reads the reply into reply. A repaint
@@ -162,12 +134,11 @@ void next_typed_leg(Simulation& simulation)
     }
     const float depth = static_cast<float>(std::atof(reply));
     ask(simulation, DURATION_PROMPT, reply);
-    run.samples_left = leg_samples(std::atof(reply), run.sample_period);
+    start_leg(run, depth, std::atof(reply));
     clear_from(row, STATUS_COLUMN);
     if (run.profile_out != nullptr && run.samples_left != 0)
         check_written(write_profile_record(run.profile_out, depth, run.samples_left, run.sample_period),
                       run.profile_out_name);
-    run.depth_ft = depth_to_feet(depth, run.units.factor);
 }
 
 }  // namespace
@@ -182,16 +153,58 @@ float depth_to_feet(double depth, float factor)
     return clamp_depth_ft(depth / factor);
 }
 
+void start_leg(RunState& run, float depth, double minutes)
+{
+    run.samples_left = leg_samples(minutes, run.sample_period);
+    run.depth_ft = depth_to_feet(depth, run.units.factor);
+}
+
+bool take_replayed_leg(RunState& run)
+{
+    ProfileRecord record;
+    int64_t line = 0;
+    switch (read_profile_record(run.profile_in, record, line)) {
+    case ProfileRecordResult::end_of_file:
+    case ProfileRecordResult::depth_at_end:
+        return false;
+    case ProfileRecordResult::unreadable:
+        stop_unreadable_replay(run, line);
+    case ProfileRecordResult::record:
+        break;
+    }
+    start_leg(run, record.depth, record.minutes);
+    return true;
+}
+
+AscentLeg take_ascent_leg(RunState& run, const CompartmentTable& table)
+{
+    const AscentStep step = autodecompress_step(run.limits.max_ceiling, run.depth_ft);
+    if (step.ascent_over) {
+        run.autodecompress = 0;
+        return AscentLeg::over;
+    }
+    if (step.depth_ft == run.depth_ft
+        && stop_never_clears(table, step.depth_ft, run.deco, run.limits.gf_first_stop_ft)) {
+        run.autodecompress = 0;
+        return AscentLeg::stop_never_clears;
+    }
+    run.depth_ft = step.depth_ft;
+    run.samples_left = 1;
+    return AscentLeg::started;
+}
+
 void next_sample(Simulation& simulation)
 {
     RunState& run = simulation.run;
     while (run.samples_left == 0) {
-        if (run.profile_in != nullptr)
-            next_replayed_leg(run);
-        else if (run.autodecompress != 0)
+        if (run.profile_in != nullptr) {
+            if (!take_replayed_leg(run))
+                exit_program(0);
+        } else if (run.autodecompress != 0) {
             next_ascent_leg(simulation);
-        else
+        } else {
             next_typed_leg(simulation);
+        }
     }
     --run.samples_left;
     poll_keys_without_waiting();
@@ -237,6 +250,11 @@ void handle_key(RunState& run, int key)
     default:
         break;
     }
+}
+
+int no_key_pressed()
+{
+    return NO_KEY;
 }
 
 void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)

@@ -33,6 +33,27 @@ constexpr int MIN_SCREEN_COLUMNS = STATUS_COLUMN + static_cast<int>(sizeof DEPTH
 // pending. Ends the program on the reply 'q' and at the end of a replay.
 void next_sample(Simulation& simulation);
 
+// Starts a leg of depth (display units, as typed or replayed) for minutes
+// minutes: the samples it holds and its depth in feet.
+void start_leg(RunState& run, float depth, double minutes);
+
+// Starts the next leg of the replayed profile (run.profile_in); false at its
+// end. A record that cannot be read ends the program with the file and line.
+bool take_replayed_leg(RunState& run);
+
+// What the next step of the automatic ascent did.
+enum class AscentLeg {
+    started,            // a one-sample leg at the next depth
+    over,               // no compartment exceeds its M-value: the ascent has ended
+    stop_never_clears,  // the diver is at a stop that can never clear: the ascent has ended there
+};
+
+// Starts the next one-sample leg of the automatic ascent from the ceiling the
+// latest evaluation left in run.limits, or ends the ascent (clears
+// run.autodecompress and starts no leg): when there is no ceiling, or when the
+// diver is at the first stop already and it can never clear.
+AscentLeg take_ascent_leg(RunState& run, const CompartmentTable& table);
+
 // Advances bottom time, surface interval and dive number by one sample. A new
 // dive starts without a first stop for the gradient factors.
 void advance_dive_clocks(RunState& run);
@@ -43,6 +64,9 @@ void handle_key(RunState& run, int key);
 
 // Where a sample's key comes from: the terminal's poll_key in a run.
 using KeyPoll = int (*)();
+
+// The key poll of a run without a terminal: never a key (NO_KEY).
+int no_key_pressed();
 
 // One sample at the depth next_sample gave, in the order that is behaviour:
 // the dive clocks, the sample count, the inspired pressure and the

@@ -12,6 +12,8 @@
 #include "display/frame.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
+#include "driver/headless.h"
+#include "driver/model_lookup.h"
 #include "driver/option_values.h"
 #include "driver/options.h"
 #include "driver/options_help.h"
@@ -49,6 +51,9 @@ struct ScannedOptions {
     const char* model_file_name = nullptr;
     UnitSource unit_source;
     OutputFiles outputs;  // named, opened only after every check
+    HeadlessRequest headless;
+    ModelDirectories model_directories;
+    char found_model[MODEL_PATH_SIZE];  // the file a model name was found as
 };
 
 // A screen size from the environment, read as atoi reads it (text that is no
@@ -118,8 +123,8 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
         run.profile_in_name = argument;
         break;
     case 'm':
-        open_input(scanned.model_file, argument);
-        scanned.model_file_name = argument;
+        scanned.model_file_name = find_model(argument, scanned.model_directories, scanned.found_model);
+        open_input(scanned.model_file, scanned.model_file_name);
         std::snprintf(run.model_name, sizeof run.model_name, "%s", argument);
         break;
     case 'o':
@@ -127,6 +132,7 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
         break;
     case 'l':
         scanned.outputs.log.name = argument;
+        scanned.headless.log_name = argument;
         break;
     case 's':
         refuse_option_value('s', argument, read_sample_period(argument, run.sample_period));
@@ -156,9 +162,22 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
 
 void scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned)
 {
+    this_program_model_directories(scanned.model_directories);
     OptionScanner scanner;
-    for (int letter; (letter = get_option(scanner, argc, argv, OPTION_STRING)) != -1;)
+    for (int letter; (letter = get_option(scanner, argc, argv, OPTION_STRING)) != -1;) {
+        if (letter == LONG_OPTION
+            && take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless))
+            continue;
         act_on_option(letter, scanner.option_argument, run, scanned);
+    }
+    // In a mode without a terminal, -l - is standard output; in a run, a file
+    // named "-".
+    HeadlessRequest& headless = scanned.headless;
+    if (headless.mode != HeadlessMode::none && headless.log_name != nullptr
+        && std::strcmp(headless.log_name, "-") == 0) {
+        headless.log_to_standard_output = true;
+        scanned.outputs.log.name = nullptr;
+    }
 }
 
 void read_profile_unit_line(RunState& run, UnitSource& source)
@@ -285,6 +304,11 @@ void start_up(int argc, char* argv[], Simulation& simulation)
         print_usage(stderr);
         std::exit(0);
     }
+    HeadlessRequest& headless = scanned.headless;
+    check_headless_request(headless, run);
+    if (headless.mode == HeadlessMode::list_models)
+        run_headless(simulation, headless);
+    const bool interactive = headless.mode == HeadlessMode::none;
     if (scanned.model_file == nullptr)
         exit_with_error("You must specify a model with the \"-m\" option\n");
     if (run.profile_in != nullptr) {
@@ -292,10 +316,17 @@ void start_up(int argc, char* argv[], Simulation& simulation)
         read_profile_setting_lines(run);
     }
     check_unit_factor(run, scanned.unit_source);
+    read_headless_arguments(headless, run);
     const FileIdentity model = load_model_or_exit(simulation, scanned);
     build_pressure_headers(run.units, simulation.headers);
-    if (run.profile_in != nullptr && scanned.outputs.profile.name != nullptr)
+    if (scanned.outputs.profile.name != nullptr && (run.profile_in != nullptr || !interactive))
         exit_with_error("-o option can only be used in interactive mode.\n");
+    if (!interactive) {
+        open_outputs_apart_from_inputs(run, scanned, model);
+        commit_outputs(scanned.outputs, run);
+        saturate_at_surface(table);
+        run_headless(simulation, headless);
+    }
     compute_depth_step_or_exit(run, table.compartment_count);
     open_outputs_apart_from_inputs(run, scanned, model);
     check_terminal();

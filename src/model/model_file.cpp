@@ -394,3 +394,46 @@ bool load_model(FILE* file, float& sample_period, CompartmentTable& table, Model
         ++table.compartment_count;
     }
 }
+
+namespace {
+
+// Reads one line into line (cut at its capacity); false at the end of the file.
+bool read_line(FILE* file, char (&line)[MODEL_DESCRIPTION_SIZE])
+{
+    int length = 0;
+    int c;
+    while ((c = std::getc(file)) != EOF && c != '\n')
+        if (length < MODEL_DESCRIPTION_SIZE - 1)
+            line[length++] = static_cast<char>(c);
+    line[length] = '\0';
+    return c != EOF || length > 0;
+}
+
+const char* skip_blanks(const char* text)
+{
+    while (*text != '\0' && is_blank(*text))
+        ++text;
+    return text;
+}
+
+}  // namespace
+
+void read_model_description(FILE* file, char (&description)[MODEL_DESCRIPTION_SIZE])
+{
+    description[0] = '\0';
+    char line[MODEL_DESCRIPTION_SIZE];
+    for (bool first = true; read_line(file, line); first = false) {
+        if (first && line[0] == 's' && line[1] == ':')
+            continue;
+        const char* text = skip_blanks(line);
+        if (*text == '\0')
+            continue;
+        if (*text != '#')
+            return;
+        std::snprintf(description, sizeof description, "%s", skip_blanks(text + 1));
+        for (int end = static_cast<int>(std::strlen(description)); end > 0 && is_blank(description[end - 1]); --end)
+            description[end - 1] = '\0';
+        if (description[0] != '\0')
+            return;
+    }
+}

@@ -31,3 +31,12 @@ struct ModelLoadError {
 // a regular file. Returns false with error filled when the file is not a valid
 // model; the file is left open for the caller to close.
 bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error);
+
+// Capacity of a model's description.
+constexpr int MODEL_DESCRIPTION_SIZE = 160;
+
+// The first line of the file's leading comment (the comment lines before the
+// first compartment, after the optional period line) that holds more than its
+// '#', without the '#' and the blanks around the text; empty when there is
+// none. Reads from where the file stands.
+void read_model_description(FILE* file, char (&description)[MODEL_DESCRIPTION_SIZE]);

@@ -7,18 +7,29 @@ float axis_row_depth_ft(int row_index, float depth_step, float factor)
     return static_cast<float>(row_index * static_cast<double>(depth_step) / factor);
 }
 
+int16_t limit_at_depth(const CompartmentTable& table, float depth_ft, LimitState& limits, const DecoSettings& settings)
+{
+    const float pressure = static_cast<float>(inspired_pressure(depth_ft, settings.gas));
+    return evaluate_limits(table, pressure, limits, settings.gradient);
+}
+
+void evaluate_current_depth(const CompartmentTable& table, float inspired_n2, LimitState& limits, SampleView& view,
+                            const DecoSettings& settings)
+{
+    view.limit = evaluate_limits(table, inspired_n2, limits, settings.gradient);
+    view.max_ceiling = limits.max_ceiling;
+}
+
 void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
                          LimitState& limits, SampleView& view, const DecoSettings& settings, float depth_ft)
 {
     const GradientFactors& factors = settings.gradient;
-    view.limit = evaluate_limits(table, inspired_n2, limits, factors);
-    view.max_ceiling = limits.max_ceiling;
+    evaluate_current_depth(table, inspired_n2, limits, view, settings);
 
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     for (int row = 0; row < view.axis_row_count; ++row) {
         const float row_depth_ft = axis_row_depth_ft(row, axis.depth_step, axis.factor);
-        const float pressure = static_cast<float>(inspired_pressure(row_depth_ft, settings.gas));
-        const int16_t ndl = evaluate_limits(table, pressure, limits, factors);
+        const int16_t ndl = limit_at_depth(table, row_depth_ft, limits, settings);
         view.ndl_by_row[row] = ndl < 0 ? 0 : ndl;
         view.beyond_operating_depth_by_row[row]
             = settings.gas_set && beyond_operating_depth(settings.gas, row_depth_ft);

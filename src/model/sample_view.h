@@ -40,6 +40,21 @@ struct SampleView {
 // Depth in feet of axis row row_index (0 at the surface).
 float axis_row_depth_ft(int row_index, float depth_step, float factor);
 
+// evaluate_limits at the inspired pressure of depth_ft feet (held as float),
+// as the NDL column evaluates each of its rows: the NDL in whole minutes,
+// NO_LIMIT, or a negative value when decompression would be required there.
+// The inspired pressure is that of settings.gas, the evaluation uses
+// settings.gradient.
+int16_t limit_at_depth(const CompartmentTable& table, float depth_ft, LimitState& limits, const DecoSettings& settings);
+
+// The status evaluation of a sample, the first of compute_sample_view:
+// evaluate_limits at the current inspired pressure, into view.limit and
+// view.max_ceiling. The max_ceiling it leaves in limits is the one every later
+// evaluation of the same sample leaves, so it is all the next sample's
+// automatic ascent needs.
+void evaluate_current_depth(const CompartmentTable& table, float inspired_n2, LimitState& limits, SampleView& view,
+                            const DecoSettings& settings);
+
 // Works out view for the compartments as they are, at the inspired pressure
 // inspired_n2 (fsw absolute). The order of the evaluations is behaviour, since
 // each one leaves its max_ceiling and leading_compartment in limits: first the

@@ -8,8 +8,14 @@
 
 namespace {
 
-// The fields -x and -g add to the model line: "   Gas: EAN32   ppO2 limit:
-// 1.4" and "   GF: 30/85".
+// Loading of compartment i as logged: percent of its allowance, truncated.
+int logged_percent(const CompartmentTable& table, int i)
+{
+    return saturate_to_int(std::trunc(100.0 * m_value_fraction(table, static_cast<int16_t>(i))));
+}
+
+}  // namespace
+
 void write_settings_fields(FILE* file, const DecoSettings& deco)
 {
     if (deco.gas_set) {
@@ -21,8 +27,6 @@ void write_settings_fields(FILE* file, const DecoSettings& deco)
         std::fprintf(file, "   GF: %s", gradient_text(factors, deco.gradient));
     }
 }
-
-}  // namespace
 
 int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table)
 {
@@ -46,11 +50,38 @@ int write_log_sample(FILE* file, const RunState& run, const CompartmentTable& ta
     std::fprintf(file, "%.1f\t", static_cast<double>(run.depth_ft) * run.units.factor);
     for (int i = 0; i < table.compartment_count; ++i) {
         if (run.log_pressures == 0) {
-            const double percent = std::trunc(100.0 * m_value_fraction(table, static_cast<int16_t>(i)));
-            std::fprintf(file, "%-5d ", saturate_to_int(percent));
+            std::fprintf(file, "%-5d ", logged_percent(table, i));
         } else {
             std::fprintf(file, "%-5.1f ", static_cast<double>(table.n2_pressure[i]) * run.units.factor);
         }
+    }
+    std::fputc('\n', file);
+    return flush_written(file);
+}
+
+int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable& table)
+{
+    errno = 0;
+    std::fprintf(file, "Depth (%s)", run.units.name);
+    for (int i = 0; i < table.compartment_count; ++i) {
+        if (run.log_pressures == 0)
+            std::fprintf(file, ",c%02d (%%)", i + 1);
+        else
+            std::fprintf(file, ",c%02d (%s sea water abs.)", i + 1, run.units.name);
+    }
+    std::fputc('\n', file);
+    return flush_written(file);
+}
+
+int write_log_csv_sample(FILE* file, const RunState& run, const CompartmentTable& table)
+{
+    errno = 0;
+    std::fprintf(file, "%.1f", static_cast<double>(run.depth_ft) * run.units.factor);
+    for (int i = 0; i < table.compartment_count; ++i) {
+        if (run.log_pressures == 0)
+            std::fprintf(file, ",%d", logged_percent(table, i));
+        else
+            std::fprintf(file, ",%.1f", static_cast<double>(table.n2_pressure[i]) * run.units.factor);
     }
     std::fputc('\n', file);
     return flush_written(file);

@@ -8,6 +8,10 @@
 #include "model/compartments.h"
 #include "state/run_state.h"
 
+// The fields -x and -g add to the model line, when they were given:
+// "   Gas: EAN32   ppO2 limit: 1.4" and "   GF: 30/85".
+void write_settings_fields(FILE* file, const DecoSettings& deco);
+
 // The model line, the column titles and one label per compartment. Returns 0,
 // or the system's error number when a write or the flush failed.
 int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table);
@@ -17,3 +21,10 @@ int write_log_header(FILE* file, const RunState& run, const CompartmentTable& ta
 // is passed on to the file at once, so a killed run loses none. Returns 0, or
 // the system's error number when a write or the flush failed.
 int write_log_sample(FILE* file, const RunState& run, const CompartmentTable& table);
+
+// The log as CSV: a header row "Depth (UNIT)" and one column per compartment
+// ("c01 (%)", or with pressures "c01 (UNIT sea water abs.)"), then one row
+// per sample with the values of write_log_sample, unpadded. Each returns 0,
+// or the system's error number when a write or the flush failed.
+int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable& table);
+int write_log_csv_sample(FILE* file, const RunState& run, const CompartmentTable& table);
