@@ -495,19 +495,6 @@ TEST(HeadlessModes, RunWithoutATerminal)
     }
 }
 
-// --help names each mode at the start of a line; the bare usage text, which
-// predates them, does not.
-TEST(HeadlessModes, HelpNamesEachMode)
-{
-    const CommandResult help = headless({"--help"});
-    ASSERT_EQ(help.status, 0) << help.error_output;
-    const CommandResult usage = headless({});
-    for (const std::string word : {"--plan", "--ndl-table", "--batch", "--csv", "--list-models"}) {
-        EXPECT_NE(help.output.find("\n " + word + " "), std::string::npos) << word << "\n" << help.output;
-        EXPECT_EQ(usage.error_output.find(word), std::string::npos) << word;
-    }
-}
-
 // ---- Models found by name ----
 
 TEST(ModelLookup, FindsAModelByNameFromAnyDirectory)

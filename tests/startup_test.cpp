@@ -36,7 +36,12 @@ const std::string kAddedHelpLines
       " -g<low>:<high>   Gradient factors in percent, 1 <= low <= high <= 100\n"
       " -um | -uft       Depth units metres or feet, no factor needed\n"
       " --help           Print this text and exit\n"
-      " --version        Print the version and exit\n";
+      " --version        Print the version and exit\n"
+      " --plan <d:m,...> Print the dive of these legs (depth:minutes) and its automatic ascent\n"
+      " --ndl-table      Print the NDL by depth; FROM:TO:STEP may follow (default 10:190:10 ft)\n"
+      " --batch          Replay -p without a terminal into the -l log (-l - or no -l: standard output)\n"
+      " --csv            Print --plan, --ndl-table, --batch or --list-models as CSV\n"
+      " --list-models    List the models that -m finds by name\n";
 const std::string kMissingModel = "You must specify a model with the \"-m\" option\n";
 const std::string kConflict = "-o option can only be used in interactive mode.\n";
 

@@ -26,11 +26,11 @@ constexpr const char* ADDED_OPTION_LINES[] = {
     " -um | -uft       Depth units metres or feet, no factor needed\n",
     " --help           Print this text and exit\n",
     " --version        Print the version and exit\n",
-    " --plan <d>:<min>[,...]  Print the dive of these legs and its automatic ascent, e.g. --plan 130:25\n",
-    " --ndl-table [<from>:<to>:<step>]  Print the NDL by depth, e.g. --ndl-table 30:190:10\n",
-    " --batch          With -p, replay without a terminal, writing the -l log (-l - or none: standard output)\n",
+    " --plan <d:m,...> Print the dive of these legs (depth:minutes) and its automatic ascent\n",
+    " --ndl-table      Print the NDL by depth; FROM:TO:STEP may follow (default 10:190:10 ft)\n",
+    " --batch          Replay -p without a terminal into the -l log (-l - or no -l: standard output)\n",
     " --csv            Print --plan, --ndl-table, --batch or --list-models as CSV\n",
-    " --list-models    List the models -m finds by name, e.g. decosim -m zhl16a\n",
+    " --list-models    List the models that -m finds by name\n",
 };
 
 }  // namespace
