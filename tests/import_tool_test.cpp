@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -399,12 +400,15 @@ TEST(ImportTool, RefusesWrongCommandLines)
     EXPECT_NE(help.output.find("--minutes-per-leg"), std::string::npos) << help.output;
 }
 
-// The largest value of the depth column of a log and the number of its sample
-// lines times the sample period of its header.
+// The largest value of the depth column of a log, the number of its sample
+// lines times the sample period of its header, its gas and where its
+// compartments ended.
 struct LoggedDive {
     double duration_minutes = 0.0;
     double max_depth = 0.0;
-    std::string unit_line;  // the second title line, up to the tab
+    std::string unit_line;               // the second title line, up to the tab
+    std::string gas;                     // the header's "Gas: " word, or "" when it names none
+    std::vector<int> final_percentages;  // of the last sample line, compartment by compartment
 };
 
 LoggedDive logged_dive(const std::string& log)
@@ -414,19 +418,72 @@ LoggedDive logged_dive(const std::string& log)
     const std::size_t period_at = log.find(period_label);
     const double period
         = period_at == std::string::npos ? 0.0 : std::atof(log.c_str() + period_at + period_label.size());
-    dive.duration_minutes = sample_lines(log).size() * period;
+    const std::vector<std::string> samples = sample_lines(log);
+    dive.duration_minutes = samples.size() * period;
     for (const std::string& depth : logged_depths(log))
         dive.max_depth = std::max(dive.max_depth, std::atof(depth.c_str()));
     const std::vector<std::string> lines = lines_of(log);
     if (lines.size() >= kLogHeaderLines)
         dive.unit_line = lines[3].substr(0, lines[3].find('\t'));
+    const std::string gas_label = "   Gas: ";
+    if (!lines.empty() && lines[0].find(gas_label) != std::string::npos) {
+        std::istringstream gas(lines[0].substr(lines[0].find(gas_label) + gas_label.size()));
+        gas >> dive.gas;
+    }
+    if (!samples.empty()) {
+        std::istringstream words(samples.back().substr(samples.back().find('\t') + 1));
+        for (int percentage; words >> percentage;)
+            dive.final_percentages.push_back(percentage);
+    }
     return dive;
 }
 
-// Imported, then replayed by the program with -p and logged with -l: the log
-// lasts as long as the dives and the surface interval of the source file,
-// to the whole leg, and reaches its greatest depth.
-TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
+// The program's words that replay `profile` through the Workman model.
+std::vector<std::string> replay_arguments(const std::string& profile, const std::string& log,
+                                          const std::vector<std::string>& options)
+{
+    std::vector<std::string> arguments = {"-m", kWorkmanModel, "-p", profile, "-l", log};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+}
+
+// Imports `source` into the scratch directory's `profile_name` and replays it
+// with --batch, without a terminal, into `log_name`; returns the log.
+std::string import_and_replay(const ScratchDirectory& scratch, const std::string& source,
+                              const std::vector<std::string>& import_options,
+                              const std::vector<std::string>& replay_options, const std::string& profile_name,
+                              const std::string& log_name)
+{
+    std::vector<std::string> command = {IMPORT_TOOL, source, "-o", scratch.file(profile_name)};
+    command.insert(command.end(), import_options.begin(), import_options.end());
+    const CommandResult imported = run_command(command);
+    EXPECT_EQ(imported.status, 0) << imported.error_output;
+    EXPECT_EQ(imported.error_output, "");
+
+    std::vector<std::string> replay = {DECOSIM_BINARY, "--batch"};
+    const std::vector<std::string> arguments
+        = replay_arguments(scratch.file(profile_name), scratch.file(log_name), replay_options);
+    replay.insert(replay.end(), arguments.begin(), arguments.end());
+    const CommandResult replayed = run_command(replay, {}, {"TERM", "LINES", "COLUMNS"});
+    EXPECT_EQ(replayed.status, 0) << replayed.error_output;
+    EXPECT_EQ(replayed.error_output, "");
+    return scratch.read(log_name);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Imported, then replayed by the program with -p and logged with -l, without
+// a terminal: the log lasts as long as the dives and the surface interval of
+// the source file, to the whole leg, reaches its greatest depth and breathes
+// its gas. A nitrox dive loads the compartments less than the same dive on
+// air. One case is also replayed on a terminal, whose log is the same.
+TEST(ImportTool, ImportedDivesReplayWithTheirDurationDepthAndGas)
 {
     struct Replay {
         const char* what;
@@ -441,10 +498,13 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
         // its greatest depth for whole legs.
         double depth_tolerance;
         const char* unit_line;
+        const char* gas;        // named by the log's header, "" for air
+        std::string air_twin;   // the same dive on air, "" when not compared
+        bool also_on_terminal;  // replayed on a terminal too, into the same log
     };
     const Replay replays[] = {
         // Dive 7 at 10:00, dive 8 at 11:30 lasting 6:30.
-        {"a UDDF day in metres", "day.uddf", kUddfDay, {}, {}, 96.5, 1.0, 30.0, 0.0, "(m)"},
+        {"a UDDF day in metres", "day.uddf", kUddfDay, {}, {}, 96.5, 1.0, 30.0, 0.0, "(m)", "", "", false},
         {"a Subsurface dive in feet, two-minute legs, half-minute samples",
          "dives.ssrf",
          kSubsurfaceFeetAir,
@@ -454,7 +514,10 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
          2.0,
          60.0,
          0.0,
-         "(ft)"},
+         "(ft)",
+         "",
+         "",
+         true},
         {"a CSV dive of 20:40 in metres",
          "dive.csv",
          "time,depth\n0,0\n2:00,18.4\n18:00,18.4\n20:40,0\n",
@@ -464,7 +527,23 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
          1.0,
          18.4,
          0.0,
-         "(m)"},
+         "(m)",
+         "",
+         "",
+         false},
+        {"a UDDF dive on EAN32",
+         "ean32.uddf",
+         kUddfNitrox,
+         {},
+         {},
+         6.5,
+         1.0,
+         12.0,
+         0.0,
+         "(m)",
+         "EAN32",
+         replaced(kUddfNitrox, "<o2>0.32</o2>", "<o2>0.21</o2>"),
+         false},
         // The example of the README: dive 57 at 09:18:40, dive 58 at 11:52:10
         // lasting 51:40; the deepest sample, 31.53 m, lasts less than a minute.
         {"the README's day of two dives",
@@ -476,29 +555,47 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationAndDepth)
          1.0,
          31.53,
          0.5,
-         "(m)"},
+         "(m)",
+         "",
+         "",
+         false},
     };
     for (const Replay& replay : replays) {
         SCOPED_TRACE(replay.what);
         ScratchDirectory scratch;
         const std::string source = scratch.write(replay.file_name, replay.contents);
-        std::vector<std::string> command = {IMPORT_TOOL, source, "-o", scratch.file("dive.prof")};
-        command.insert(command.end(), replay.import_options.begin(), replay.import_options.end());
-        const CommandResult imported = run_command(command);
-        ASSERT_EQ(imported.status, 0) << imported.error_output;
-        EXPECT_EQ(imported.error_output, "");
+        const std::string log
+            = import_and_replay(scratch, source, replay.import_options, replay.replay_options, "dive.prof", "dive.log");
 
-        std::vector<std::string> arguments = {"-m", kWorkmanModel, "-p", "dive.prof", "-l", "dive.log"};
-        arguments.insert(arguments.end(), replay.replay_options.begin(), replay.replay_options.end());
-        TerminalSession session(decosim_options(arguments, scratch.path()));
-        ASSERT_EQ(session.wait_exit(kRunWaitMs), 0) << session.screen_dump();
-
-        const LoggedDive logged = logged_dive(scratch.read("dive.log"));
+        const LoggedDive logged = logged_dive(log);
         const double whole_legs = std::ceil(replay.source_minutes / replay.leg_minutes) * replay.leg_minutes;
         EXPECT_DOUBLE_EQ(logged.duration_minutes, whole_legs);
         EXPECT_LE(logged.max_depth, replay.max_depth);
         EXPECT_GE(logged.max_depth, replay.max_depth - replay.depth_tolerance);
         EXPECT_EQ(logged.unit_line, replay.unit_line);
+        EXPECT_EQ(logged.gas, replay.gas);
+
+        if (!replay.air_twin.empty()) {
+            const std::string air_source = scratch.write("air-" + std::string(replay.file_name), replay.air_twin);
+            const LoggedDive on_air = logged_dive(import_and_replay(scratch, air_source, replay.import_options,
+                                                                    replay.replay_options, "air.prof", "air.log"));
+            EXPECT_EQ(on_air.gas, "");
+            EXPECT_DOUBLE_EQ(on_air.duration_minutes, logged.duration_minutes);
+            ASSERT_EQ(logged.final_percentages.size(), 9u);
+            ASSERT_EQ(on_air.final_percentages.size(), logged.final_percentages.size());
+            for (std::size_t i = 0; i < logged.final_percentages.size(); ++i)
+                EXPECT_LE(logged.final_percentages[i], on_air.final_percentages[i]) << "compartment " << i + 1;
+            // The fastest compartment, nearly saturated at the end, shows the
+            // smaller share of nitrogen plainly.
+            EXPECT_LT(logged.final_percentages[0], on_air.final_percentages[0]);
+        }
+
+        if (replay.also_on_terminal) {
+            TerminalSession session(
+                decosim_options(replay_arguments("dive.prof", "terminal.log", replay.replay_options), scratch.path()));
+            ASSERT_EQ(session.wait_exit(kRunWaitMs), 0) << session.screen_dump();
+            EXPECT_EQ(scratch.read("terminal.log"), log);
+        }
     }
 }
 
