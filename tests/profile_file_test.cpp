@@ -106,8 +106,9 @@ TEST(WriteProfileUnits, NameAndFactorWithFourDecimals)
 }
 
 // Every result of reading the records to the end of the file, as text:
-// "60.0/10" for a record, "end 20.0" for a last depth with no minutes, "eof",
-// "unreadable@<line>" (or "unreadable" without with_lines).
+// "60.0/10" for a record ("60.0ft/10" for a depth in feet, "60.0/10 k:65.0"
+// with a "k:" line after it), "end 20.0" for a last depth with no minutes,
+// "eof", "unreadable@<line>" (or "unreadable" without with_lines).
 std::vector<std::string> records_of(FILE* file, bool with_lines = true)
 {
     std::vector<std::string> results;
@@ -117,8 +118,14 @@ std::vector<std::string> records_of(FILE* file, bool with_lines = true)
         char buffer[64];
         switch (read_profile_record(file, record, line)) {
         case ProfileRecordResult::record:
-            std::snprintf(buffer, sizeof buffer, "%.1f/%d", static_cast<double>(record.depth), record.minutes);
+            std::snprintf(buffer, sizeof buffer, "%.1f%s/%.9g", static_cast<double>(record.depth),
+                          record.depth_in_feet ? "ft" : "", record.minutes);
             results.push_back(buffer);
+            if (record.depth_moves_after) {
+                std::snprintf(buffer, sizeof buffer, " k:%.1f%s", static_cast<double>(record.depth_after),
+                              record.depth_after_in_feet ? "ft" : "");
+                results.back() += buffer;
+            }
             continue;
         case ProfileRecordResult::depth_at_end:
             std::snprintf(buffer, sizeof buffer, "end %.1f", static_cast<double>(record.depth));
@@ -203,7 +210,9 @@ TEST(ReadProfile, UnitLineThenRecords)
 TEST(ReadProfile, PipeReadsExactlyLikeAFile)
 {
     const std::string texts[] = {
-        "60 10\n30 5\n", "u:m:0.3048\n18.3 10\n", "u60 10\n", "u::1\n60 10\n", "sixty 10\n", "u:m\n60 10\n", "",
+        "60 10\n30 5\n", "u:m:0.3048\n18.3 10\n", "u60 10\n", "u::1\n60 10\n",
+        "sixty 10\n",    "u:m\n60 10\n",          "",         "u:m:0.3048\n18.3 3.5\nk:24.4\n24.4 0.5\n105ft 1\n",
+        "60 3\nk65\n",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -240,6 +249,26 @@ TEST(ReadProfileRecord, RecordsUntilTheEnd)
          "60 40000\n60 -40000\n60 99999999999\n",
          {"60.0/32767", "60.0/-32768", "60.0/32767", "eof"}},
         {"minutes at the 16-bit limits", "60 32767\n60 -32768\n", {"60.0/32767", "60.0/-32768", "eof"}},
+        {"whole minutes with a sign and leading zeros",
+         "60 +5\n60 -0\n60 0007\n60 " + std::string(60, '0') + "12\n",
+         {"60.0/5", "60.0/0", "60.0/7", "60.0/12", "eof"}},
+        {"decimal minutes",
+         "60 0.5\n60 2.25\n60 .5\n60 3.\n60 -1.5\n60 0.100000125\n",
+         {"60.0/0.5", "60.0/2.25", "60.0/0.5", "60.0/3", "60.0/-1.5", "60.0/0.100000125", "eof"}},
+        {"decimal minutes beyond 16 bits", "60 40000.5\n60 -99999.9\n", {"60.0/32767", "60.0/-32768", "eof"}},
+        {"a point alone", "60 10\n30 .\n", {"60.0/10", "unreadable@2"}},
+        {"two points", "60 10\n30 2.5.1\n", {"60.0/10", "unreadable@2"}},
+        {"an exponent", "60 10\n30 1e2\n", {"60.0/10", "unreadable@2"}},
+        {"not a number", "60 10\n30 nan\n30 inf\n", {"60.0/10", "unreadable@2"}},
+        {"a depth in feet", "105ft 1\n32.5 2\n", {"105.0ft/1", "32.5/2", "eof"}},
+        {"a depth with another suffix", "60 10\n30m 1\n", {"60.0/10", "unreadable@2"}},
+        {"a depth with text after the suffix", "60 10\n30ftx 1\n", {"60.0/10", "unreadable@2"}},
+        {"a depth-key line after a record",
+         "60 3\nk:65\n65 7\n60 1 k:55ft\n",
+         {"60.0/3 k:65.0", "65.0/7", "60.0/1 k:55.0ft", "eof"}},
+        {"a depth-key line without a depth", "60 3\nk:\n65 7\n", {"unreadable@2"}},
+        {"a depth-key line without its colon", "60 3\nk65\n", {"unreadable@2"}},
+        {"a depth-key line before any record", "k:65\n60 3\n", {"unreadable@1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -277,7 +277,7 @@ TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
         {"text for the depth", "60 10\nabc 5\n", "decosim: dive.profile:2" + message},
         {"text for the minutes", "60 10\n30 abc\n", "decosim: dive.profile:2" + message},
         {"a depth without minutes before more text", "60 10\n30\nabc\n", "decosim: dive.profile:3" + message},
-        {"minutes that are not whole", "60 10\n30 2.5\n0 5\n", "decosim: dive.profile:2" + message},
+        {"minutes with a comma", "60 10\n30 2,5\n0 5\n", "decosim: dive.profile:2" + message},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,7 @@ bool terminal_given_back(TerminalSession& session)
 
 TEST(WriteErrors, FullDeviceAtTheStart)
 {
-    for (const char* option : {"-l", "-o"}) {
+    for (const char* option : {"-l", "-o", "-O"}) {
         SCOPED_TRACE(option);
         ScratchDirectory directory;
         TerminalSession session(program_after(directory, ":", {"-m", kWorkmanModel, option, "/dev/full"}));
@@ -92,11 +92,11 @@ TEST(WriteErrors, FileSizeLimitDuringALeg)
         ASSERT_EQ(lines[i].substr(0, 5), "60.0\t") << "line " << i;
 }
 
-// A log or a recorded profile written into a pipe whose reader goes away
-// after the first lines.
+// A log, a recorded profile or a recording of the run written into a pipe
+// whose reader goes away after the first lines.
 TEST(WriteErrors, PipeWhoseReaderHasGone)
 {
-    for (const char* option : {"-l", "-o"}) {
+    for (const char* option : {"-l", "-o", "-O"}) {
         SCOPED_TRACE(option);
         ScratchDirectory directory;
         const std::string fifo = directory.file("pipe");

@@ -7,6 +7,7 @@
 #include "common/whole_numbers.h"
 #include "display/bar_graphs.h"
 #include "display/ndl_column.h"
+#include "display/pace_row.h"
 #include "display/screen_map.h"
 #include "display/settings_row.h"
 #include "display/status_lines.h"
@@ -72,4 +73,6 @@ void redraw_screen(const RunState& run, const CompartmentTable& table, const Bar
         draw_percent_bars(run, table, view.leading_compartment);
     else
         draw_pressure_bars(run, table, headers, view.leading_compartment);
+    if (run.pace_rate > 0.0f)
+        draw_pace(table.compartment_count, run.pace_rate, run.pace_paused != 0);
 }

@@ -27,7 +27,7 @@ void build_pressure_headers(const DepthUnits& units, BarHeaders& headers);
 void draw_frame(const RunState& run, const CompartmentTable& table, const BarHeaders& headers);
 
 // Draws the sample's view: the extension row (only with -x or -g), the status
-// lines, the NDL column and the selected bar graph, in that order. Computes
-// nothing. No refresh.
+// lines, the NDL column and the selected bar graph, in that order, then the
+// pace of a paced run. Computes nothing. No refresh.
 void redraw_screen(const RunState& run, const CompartmentTable& table, const BarHeaders& headers,
                    const SampleView& view);

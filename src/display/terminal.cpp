@@ -27,6 +27,12 @@ volatile std::sig_atomic_t screen_open_for_signals = 0;
 volatile std::sig_atomic_t repaint_requested = 0;
 bool input_gone = false;
 
+// Keys read while a paced sample was held, kept for the polls of the samples
+// that follow: a ring of held_count keys from held_first.
+int held_keys[MAX_HELD_KEYS];
+int held_first = 0;
+int held_count = 0;
+
 // The terminal's modes before the screen opened (again after a suspension),
 // and the program's modes when it was suspended.
 termios shell_modes;
@@ -149,6 +155,26 @@ int read_key()
         return ERR;
     input_gone = true;
     return INPUT_CLOSED_KEY;
+}
+
+// A key from read_key as poll_key gives it; a change of the window's size is
+// kept for take_repaint_request.
+int key_code(int key)
+{
+    switch (key) {
+    case ERR:
+    case INPUT_CLOSED_KEY:
+        return NO_KEY;
+    case REPAINT_KEY:
+        repaint_requested = 1;
+        return NO_KEY;
+    case KEY_UP:
+        return ARROW_UP_KEY;
+    case KEY_DOWN:
+        return ARROW_DOWN_KEY;
+    default:
+        return key;
+    }
 }
 
 // Waits for a key with nodelay off, waking up regularly for hang-ups and
@@ -368,20 +394,41 @@ void poll_keys_without_waiting()
 
 int poll_key()
 {
-    switch (const int key = read_key()) {
-    case ERR:
-    case INPUT_CLOSED_KEY:
-        return NO_KEY;
-    case REPAINT_KEY:
-        repaint_requested = 1;
-        return NO_KEY;
-    case KEY_UP:
-        return ARROW_UP_KEY;
-    case KEY_DOWN:
-        return ARROW_DOWN_KEY;
-    default:
+    if (held_count > 0) {
+        const int key = held_keys[held_first];
+        held_first = (held_first + 1) % MAX_HELD_KEYS;
+        --held_count;
         return key;
     }
+    return key_code(read_key());
+}
+
+int wait_for_key_press(int milliseconds)
+{
+    nodelay(stdscr, TRUE);
+    int key = read_key();
+    if (key == ERR) {
+        pollfd input {};
+        input.fd = STDIN_FILENO;
+        input.events = POLLIN;
+        if (poll(&input, 1, milliseconds < 0 ? -1 : milliseconds) <= 0)
+            return NO_KEY;
+        key = read_key();
+    }
+    return key == INPUT_CLOSED_KEY ? INPUT_CLOSED : key_code(key);
+}
+
+void hold_key_for_poll(int key)
+{
+    if (held_count == MAX_HELD_KEYS)
+        return;
+    held_keys[(held_first + held_count) % MAX_HELD_KEYS] = key;
+    ++held_count;
+}
+
+bool keys_held_for_poll()
+{
+    return held_count > 0;
 }
 
 void refresh_screen()
@@ -391,6 +438,7 @@ void refresh_screen()
 
 ReplyResult read_reply(int row, int column, char* reply, int capacity)
 {
+    held_count = 0;
     int length = static_cast<int>(std::strlen(reply));
     for (;;) {
         show_reply(row, column, reply, length);

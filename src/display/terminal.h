@@ -10,6 +10,7 @@
 // What poll_key reports besides a character code (other function keys come
 // through as curses codes, which no key handling acts on).
 constexpr int NO_KEY = -1;             // no key was waiting
+constexpr int INPUT_CLOSED = -2;       // wait_for_key_press: the terminal's input has gone
 constexpr int ARROW_UP_KEY = 0x10000;  // beyond every curses key code
 constexpr int ARROW_DOWN_KEY = 0x10001;
 
@@ -95,7 +96,8 @@ enum class ReplyResult {
 // most capacity - 1 characters, and no more than fit before the end of the
 // row while the window is wide enough for MIN_REPLY_CHARACTERS. The echo
 // never runs past the end of the row. Key reads wait only while it waits.
-// Signal keys (Ctrl-C, Ctrl-\, Ctrl-Z) act as anywhere else.
+// Signal keys (Ctrl-C, Ctrl-\, Ctrl-Z) act as anywhere else. Keys held for
+// the poll belonged to the leg that ended and are dropped.
 ReplyResult read_reply(int row, int column, char* reply, int capacity);
 
 // Waits for a key after a notice: Enter only takes the notice away, any other
@@ -108,7 +110,28 @@ void poll_keys_without_waiting();
 // One key press if one is waiting, else NO_KEY; the arrow keys as
 // ARROW_UP_KEY and ARROW_DOWN_KEY. A change of the window's size and the end
 // of the terminal's input are kept for take_repaint_request and input_closed.
+// Keys held for the poll come first, in the order they were held.
 int poll_key();
+
+// wait_for_key_press without a time limit.
+constexpr int WAIT_WITHOUT_LIMIT = -1;
+
+// Waits up to milliseconds for one key press, sleeping meanwhile (no CPU is
+// used while no key comes); the keys as poll_key gives them. NO_KEY when none
+// came in time, or when a signal or a change of the window's size ended the
+// wait early (the change is kept for take_repaint_request); INPUT_CLOSED when
+// the terminal's input has gone. Keys held for the poll are not read here.
+int wait_for_key_press(int milliseconds);
+
+// Capacity of the keys held for the poll.
+constexpr int MAX_HELD_KEYS = 64;
+
+// Holds key for a later poll_key, after those held before it. A key beyond
+// MAX_HELD_KEYS is dropped.
+void hold_key_for_poll(int key);
+
+// Whether keys are held for the poll.
+bool keys_held_for_poll();
 
 // Sends what changed on the screen to the terminal.
 void refresh_screen();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/pace.h"
 #include "model/model_file.h"
 
 namespace {
@@ -17,6 +18,8 @@ struct UnitShorthand {
 
 static_assert(MAX_SAMPLE_PERIOD_MIN == 1000.0, "the reason below names this limit");
 static_assert(MAX_UNIT_FACTOR == 1e6, "the reason below names this limit");
+static_assert(MIN_PACE_RATE == 0.001f && MAX_PACE_RATE == 1e6f, "the reason below names these limits");
+constexpr const char* PACE_RANGE_REASON = "the pace must be a number of samples a second from 0.001 to 1000000";
 
 constexpr UnitShorthand UNIT_SHORTHANDS[] = {
     {"m", METRES_PER_FOOT},
@@ -82,5 +85,17 @@ const char* unit_factor_error(float factor)
         return "the unit factor must be a positive number";
     if (factor > MAX_UNIT_FACTOR)
         return "the unit factor must not exceed 1000000";
+    return nullptr;
+}
+
+const char* read_pace_rate(const char* argument, float& rate)
+{
+    double value = 0.0;
+    if (!read_whole_number(argument, value))
+        return PACE_RANGE_REASON;
+    const float stored = static_cast<float>(value);
+    if (!(stored >= MIN_PACE_RATE && stored <= MAX_PACE_RATE))
+        return PACE_RANGE_REASON;
+    rate = stored;
     return nullptr;
 }

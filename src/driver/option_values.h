@@ -1,4 +1,4 @@
-// The values of the -s and -u options: the whole argument must be the value,
+// The values of the -s, -u and -r options: the whole argument must be the value,
 // and values the simulation cannot work with are refused. Each function
 // returns nullptr when the value is good, or the reason it is not, for the
 // message "decosim: -s ARGUMENT: REASON".
@@ -28,3 +28,7 @@ const char* read_units(const char* argument, DepthUnits& units);
 
 // Refused: a factor that is not a positive number, or above MAX_UNIT_FACTOR.
 const char* unit_factor_error(float factor);
+
+// Reads a pace in samples a second. Refused: text that is not wholly a
+// number, and a pace outside MIN_PACE_RATE..MAX_PACE_RATE.
+const char* read_pace_rate(const char* argument, float& rate);

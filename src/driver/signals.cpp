@@ -29,8 +29,14 @@ constexpr int ENDING_SIGNALS[] = {
 constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction earlier_fault_actions[std::size(FAULT_SIGNALS)];
 
+// Set before the handlers can run, read only by them.
+volatile ExitSignalAction exit_action = nullptr;
+const void* volatile exit_action_context = nullptr;
+
 extern "C" void end_on_signal(int signal_number)
 {
+    if (exit_action != nullptr)
+        exit_action(exit_action_context);
     leave_screen_from_signal();
     _exit(SIGNAL_EXIT_BASE + signal_number);
 }
@@ -116,4 +122,21 @@ void ignore_write_signals()
     sigemptyset(&action.sa_mask);
     for (int signal_number : {SIGPIPE, SIGXFSZ})
         sigaction(signal_number, &action, nullptr);
+}
+
+void set_exit_signal_action(ExitSignalAction action, const void* context)
+{
+    exit_action_context = context;
+    exit_action = action;
+}
+
+void hold_back_signals(sigset_t& previous)
+{
+    const sigset_t handled = handled_signals();
+    sigprocmask(SIG_BLOCK, &handled, &previous);
+}
+
+void let_signals_through(const sigset_t& previous)
+{
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "display/profile_plot.h"
 #include "model/compartments.h"
 #include "model/sample_view.h"
+#include "records/run_recording.h"
 #include "state/run_state.h"
 
 struct Simulation {
@@ -13,4 +14,5 @@ struct Simulation {
     SampleView view;  // what the latest sample shows
     ProfilePlot plot;
     BarHeaders headers;
+    RunRecording recording;  // -O
 };

@@ -12,19 +12,14 @@
 #include "display/profile_plot.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
+#include "driver/pace.h"
+#include "driver/signals.h"
 #include "driver/startup_files.h"
 #include "model/ascent.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
 
 namespace {
-
-float clamp_depth_ft(double depth_ft)
-{
-    if (std::isnan(depth_ft))
-        return 0.0f;
-    return static_cast<float>(std::fmax(-MAX_DEPTH_FT, std::fmin(depth_ft, MAX_DEPTH_FT)));
-}
 
 [[noreturn]] void stop_unreadable_replay(const RunState& run, int64_t line)
 {
@@ -34,28 +29,37 @@ float clamp_depth_ft(double depth_ft)
     exit_with_error("decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
 }
 
-[[noreturn]] void stop_on_closed_input()
-{
-    exit_with_error("decosim: the terminal's input has closed\n");
-}
-
 const char AUTODECOMPRESS_MESSAGE[] = "*** autodecompressing ***";
 
-// Draws the whole screen again for the window's current size: the frame, the
-// panels, the plot from its recorded depths, and what the prompt row shows
-// while a leg runs. Prompts draw themselves again.
-void repaint_whole_screen(Simulation& simulation)
+// Writes the leg the recording of the run has open, before the run waits for
+// the user.
+void close_recording_leg(Simulation& simulation)
 {
-    RunState& run = simulation.run;
-    const CompartmentTable& table = simulation.compartments;
-    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
-    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
-    begin_repaint();
-    draw_frame(run, table, simulation.headers);
-    show_sample(simulation);
-    replot_profile(run, table, simulation.plot);
-    if (run.autodecompress != 0)
-        put_styled_text(prompt_row(table.compartment_count), STATUS_COLUMN, AUTODECOMPRESS_MESSAGE, TextStyle::reverse);
+    const RunState& run = simulation.run;
+    if (run.recording_out == nullptr)
+        return;
+    if (const int error = close_recorded_leg(simulation.recording))
+        stop_on_write_error(run.recording_out_name, error);
+}
+
+// The end of a replay; with -w the last screen stays, with a message on the
+// prompt row, until a key is pressed (or the terminal's input has gone).
+[[noreturn]] void end_replay(Simulation& simulation)
+{
+    if (simulation.run.keep_last_screen != 0) {
+        const int row = prompt_row(simulation.compartments.compartment_count);
+        for (;;) {
+            clear_from(row, STATUS_COLUMN);
+            put_text(row, STATUS_COLUMN, "end of profile: press any key");
+            refresh_screen();
+            const int key = wait_for_key_press(WAIT_WITHOUT_LIMIT);
+            if (take_repaint_request())
+                repaint_whole_screen(simulation);
+            else if (key != NO_KEY)
+                break;
+        }
+    }
+    exit_program(0);
 }
 
 // Shows the notice in reverse video on the prompt row until a key is pressed.
@@ -69,7 +73,7 @@ void show_notice(Simulation& simulation, const char* notice)
         case ReplyResult::entered:
             return;
         case ReplyResult::input_closed:
-            stop_on_closed_input();
+            stop_on_closed_input(simulation);
         case ReplyResult::repaint:
             repaint_whole_screen(simulation);
             break;
@@ -87,6 +91,7 @@ void next_ascent_leg(Simulation& simulation)
     char notice[LINE_BUFFER_SIZE];
     std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
                   static_cast<double>(run.depth_ft) * run.units.factor, run.units.name);
+    close_recording_leg(simulation);
     show_notice(simulation, notice);
 }
 
@@ -104,7 +109,7 @@ void ask(Simulation& simulation, const char* prompt, char (&reply)[LINE_BUFFER_S
         case ReplyResult::entered:
             return;
         case ReplyResult::input_closed:
-            stop_on_closed_input();
+            stop_on_closed_input(simulation);
         case ReplyResult::repaint:
             repaint_whole_screen(simulation);
             break;
@@ -120,9 +125,12 @@ void start_autodecompress(RunState& run, int row)
 }
 
 // A leg typed at the two prompts, recorded when a profile is being written.
+// The run's recording has every sample so far in its file while the prompts
+// wait.
 void next_typed_leg(Simulation& simulation)
 {
     RunState& run = simulation.run;
+    close_recording_leg(simulation);
     const int row = prompt_row(simulation.compartments.compartment_count);
     char reply[LINE_BUFFER_SIZE];
     ask(simulation, DEPTH_PROMPT, reply);
@@ -143,16 +151,6 @@ void next_typed_leg(Simulation& simulation)
 
 }  // namespace
 
-int16_t leg_samples(double minutes, float sample_period)
-{
-    return saturate_to_int16(truncate_near_whole(minutes / sample_period), 0, MAX_LEG_SAMPLES);
-}
-
-float depth_to_feet(double depth, float factor)
-{
-    return clamp_depth_ft(depth / factor);
-}
-
 void start_leg(RunState& run, float depth, double minutes)
 {
     run.samples_left = leg_samples(minutes, run.sample_period);
@@ -172,7 +170,10 @@ bool take_replayed_leg(RunState& run)
     case ProfileRecordResult::record:
         break;
     }
-    start_leg(run, record.depth, record.minutes);
+    run.samples_left = leg_samples(record.minutes, run.sample_period);
+    run.depth_ft = profile_depth_ft(record.depth, record.depth_in_feet, run.units.factor);
+    run.leg_end_depth_set = record.depth_moves_after ? 1 : 0;
+    run.leg_end_depth_ft = profile_depth_ft(record.depth_after, record.depth_after_in_feet, run.units.factor);
     return true;
 }
 
@@ -199,7 +200,7 @@ void next_sample(Simulation& simulation)
     while (run.samples_left == 0) {
         if (run.profile_in != nullptr) {
             if (!take_replayed_leg(run))
-                exit_program(0);
+                end_replay(simulation);
         } else if (run.autodecompress != 0) {
             next_ascent_leg(simulation);
         } else {
@@ -264,7 +265,43 @@ void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
         ++run.sample_count;
     run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft, run.deco.gas));
     update_compartments(table, run.inspired_n2);
+    if (run.leg_end_depth_set != 0 && run.samples_left == 0) {
+        run.depth_ft = run.leg_end_depth_ft;
+        run.leg_end_depth_set = 0;
+    }
     handle_key(run, poll());
+}
+
+void stop_on_closed_input(Simulation& simulation)
+{
+    if (simulation.run.recording_out != nullptr)
+        close_recorded_leg(simulation.recording);
+    exit_with_error("decosim: the terminal's input has closed\n");
+}
+
+void record_run_sample(Simulation& simulation, float sample_depth_ft)
+{
+    const RunState& run = simulation.run;
+    if (run.recording_out == nullptr)
+        return;
+    if (const int error = record_sample(simulation.recording, sample_depth_ft, run.depth_ft))
+        stop_on_write_error(run.recording_out_name, error);
+}
+
+void write_sample_records(Simulation& simulation, float sample_depth_ft)
+{
+    const RunState& run = simulation.run;
+    if (run.recording_out == nullptr) {
+        if (run.log_file != nullptr)
+            check_written(write_log_sample(run.log_file, run, simulation.compartments), run.log_name);
+        return;
+    }
+    sigset_t previous;
+    hold_back_signals(previous);
+    if (run.log_file != nullptr)
+        check_written(write_log_sample(run.log_file, run, simulation.compartments), run.log_name);
+    record_run_sample(simulation, sample_depth_ft);
+    let_signals_through(previous);
 }
 
 void show_sample(Simulation& simulation)
@@ -277,20 +314,35 @@ void show_sample(Simulation& simulation)
     redraw_screen(run, table, simulation.headers, simulation.view);
 }
 
+void repaint_whole_screen(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    const CompartmentTable& table = simulation.compartments;
+    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
+    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
+    begin_repaint();
+    draw_frame(run, table, simulation.headers);
+    show_sample(simulation);
+    replot_profile(run, table, simulation.plot);
+    if (run.autodecompress != 0)
+        put_styled_text(prompt_row(table.compartment_count), STATUS_COLUMN, AUTODECOMPRESS_MESSAGE, TextStyle::reverse);
+}
+
 void run_simulation(Simulation& simulation)
 {
     RunState& run = simulation.run;
     for (;;) {
         next_sample(simulation);
+        const float sample_depth_ft = run.depth_ft;
         advance_sample(run, simulation.compartments, poll_key);
         if (input_closed())
-            stop_on_closed_input();
+            stop_on_closed_input(simulation);
         show_sample(simulation);
         plot_profile(run, simulation.compartments, simulation.plot);
         if (take_repaint_request())
             repaint_whole_screen(simulation);
         refresh_screen();
-        if (run.log_file != nullptr)
-            check_written(write_log_sample(run.log_file, run, simulation.compartments), run.log_name);
+        write_sample_records(simulation, sample_depth_ft);
+        hold_sample(simulation);
     }
 }

@@ -4,21 +4,18 @@
 
 #include <cstdint>
 
+#include "common/leg_length.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
 #include "driver/simulation.h"
+#include "state/depth_units.h"
 #include "state/run_state.h"
 
-// Deepest depth the simulator takes, feet either side of the surface: larger
-// depths (typed, replayed or reached with the depth keys) are held at it.
-constexpr float MAX_DEPTH_FT = 10000.0f;
 // Depths deeper than this count as being at depth for the dive clocks, feet.
 constexpr float AT_DEPTH_FT = 3.0f;
 // A surface interval shorter than this joins the dive that follows; a longer
 // one, or one of exactly this length, starts a new dive. Minutes.
 constexpr float NEW_DIVE_INTERVAL_MIN = 5.0f;
-// Longest leg, samples.
-constexpr int16_t MAX_LEG_SAMPLES = INT16_MAX;
 
 constexpr char DEPTH_PROMPT[] = "Enter Depth ('q' to quit): ";
 constexpr char DURATION_PROMPT[] = "Enter Duration (min): ";
@@ -37,8 +34,9 @@ void next_sample(Simulation& simulation);
 // minutes: the samples it holds and its depth in feet.
 void start_leg(RunState& run, float depth, double minutes);
 
-// Starts the next leg of the replayed profile (run.profile_in); false at its
-// end. A record that cannot be read ends the program with the file and line.
+// Starts the next leg of the replayed profile (run.profile_in), with the
+// depth-key move its record may carry (a "k:" line); false at its end. A
+// record that cannot be read ends the program with the file and line.
 bool take_replayed_leg(RunState& run);
 
 // What the next step of the automatic ascent did.
@@ -70,20 +68,32 @@ int no_key_pressed();
 
 // One sample at the depth next_sample gave, in the order that is behaviour:
 // the dive clocks, the sample count, the inspired pressure and the
-// compartments, and only then the key polled from poll. A depth key thus moves
+// compartments, then, on the last sample of a replayed leg recorded with a
+// depth-key move, that move, and only then the key polled from poll. A depth key thus moves
 // the diver after this sample's update: the screen and the log line of this
 // sample show the new depth, the compartments take it from the next sample on.
 void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll);
+
+// Ends the run when the terminal's input has gone: the recorded leg still
+// open is written, the terminal given back, the message shown, status 1.
+[[noreturn]] void stop_on_closed_input(Simulation& simulation);
+
+// Records the sample to the -O file when one is open: sample_depth_ft is the
+// depth the sample's update used, run.depth_ft the depth after its keys. A
+// failed write ends the run with the file's name and the system's reason.
+void record_run_sample(Simulation& simulation, float sample_depth_ft);
+
+// The sample's log line and, when the run is recorded (-O), its recording,
+// with the signals that end the run held back across both, so that a run
+// ended by a signal leaves a recording that replays to its log.
+void write_sample_records(Simulation& simulation, float sample_depth_ft);
+
+// Draws the whole screen again for the window's current size: the frame, the
+// panels, the plot from its recorded depths, and what the prompt row shows
+// while a leg runs. Prompts draw themselves again.
+void repaint_whole_screen(Simulation& simulation);
 
 // Works out what the sample shows (compute_sample_view), then draws it. The
 // evaluations leave run.limits behind: the next sample's automatic ascent
 // starts from its max_ceiling.
 void show_sample(Simulation& simulation);
-
-// Samples of a leg of minutes minutes, truncated toward zero by
-// truncate_near_whole, held to 0..MAX_LEG_SAMPLES.
-int16_t leg_samples(double minutes, float sample_period);
-
-// A depth in display units converted to feet, held to +-MAX_DEPTH_FT; a value
-// that is not a number gives the surface.
-float depth_to_feet(double depth, float factor);

@@ -17,12 +17,14 @@
 #include "driver/option_values.h"
 #include "driver/options.h"
 #include "driver/options_help.h"
+#include "driver/pace.h"
 #include "driver/signals.h"
 #include "driver/simulation_loop.h"
 #include "driver/startup_files.h"
 #include "model/model_file.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
+#include "records/run_recording.h"
 
 namespace {
 
@@ -151,6 +153,15 @@ void act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
     case 'g':
         set_gradient_factors(run, argument);
         break;
+    case 'r':
+        refuse_option_value('r', argument, read_pace_rate(argument, run.pace_rate));
+        break;
+    case 'w':
+        run.keep_last_screen = 1;
+        break;
+    case 'O':
+        scanned.outputs.recording.name = argument;
+        break;
     case LONG_OPTION:
         act_on_long_option(argument);
         break;
@@ -178,6 +189,24 @@ void scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
         headless.log_to_standard_output = true;
         scanned.outputs.log.name = nullptr;
     }
+}
+
+// Refuses the recordings that cannot go together: -o with -p or a mode
+// without a terminal, then -O with either, then -o with -O.
+void check_recording_options(const RunState& run, const OutputFiles& outputs, bool interactive)
+{
+    const bool replay_or_headless = run.profile_in != nullptr || !interactive;
+    if (replay_or_headless && outputs.profile.name != nullptr)
+        exit_with_error("-o option can only be used in interactive mode.\n");
+    if (replay_or_headless && outputs.recording.name != nullptr)
+        exit_with_error("-O option can only be used in interactive mode.\n");
+    if (outputs.profile.name != nullptr && outputs.recording.name != nullptr)
+        exit_with_error("decosim: -o and -O cannot be used together\n");
+}
+
+void write_recording_on_signal(const void* recording)
+{
+    write_open_leg_on_signal(*static_cast<const RunRecording*>(recording));
 }
 
 void read_profile_unit_line(RunState& run, UnitSource& source)
@@ -235,14 +264,23 @@ void open_outputs_apart_from_inputs(RunState& run, ScannedOptions& scanned, cons
     open_outputs(scanned.outputs, inputs, input_count);
 }
 
-void write_output_headers(const RunState& run, const CompartmentTable& table)
+void write_output_headers(Simulation& simulation)
 {
+    const RunState& run = simulation.run;
     if (run.profile_out != nullptr) {
         check_written(write_profile_units(run.profile_out, run.units), run.profile_out_name);
         check_written(write_profile_settings(run.profile_out, run.deco), run.profile_out_name);
     }
+    // The recording begins with the lines -o writes, its unit line giving the
+    // factor exactly.
+    if (run.recording_out != nullptr) {
+        check_written(start_recording(simulation.recording, run.recording_out, run.units, run.sample_period),
+                      run.recording_out_name);
+        check_written(write_profile_settings(run.recording_out, run.deco), run.recording_out_name);
+        set_exit_signal_action(write_recording_on_signal, &simulation.recording);
+    }
     if (run.log_file != nullptr)
-        check_written(write_log_header(run.log_file, run, table), run.log_name);
+        check_written(write_log_header(run.log_file, run, simulation.compartments), run.log_name);
 }
 
 void compute_depth_step_or_exit(RunState& run, int compartment_count)
@@ -319,8 +357,7 @@ void start_up(int argc, char* argv[], Simulation& simulation)
     read_headless_arguments(headless, run);
     const FileIdentity model = load_model_or_exit(simulation, scanned);
     build_pressure_headers(run.units, simulation.headers);
-    if (scanned.outputs.profile.name != nullptr && (run.profile_in != nullptr || !interactive))
-        exit_with_error("-o option can only be used in interactive mode.\n");
+    check_recording_options(run, scanned.outputs, interactive);
     if (!interactive) {
         open_outputs_apart_from_inputs(run, scanned, model);
         commit_outputs(scanned.outputs, run);
@@ -338,7 +375,7 @@ void start_up(int argc, char* argv[], Simulation& simulation)
     draw_frame(run, table, simulation.headers);
     check_screen_size(run, table.compartment_count);
     commit_outputs(scanned.outputs, run);
-    write_output_headers(run, table);
+    write_output_headers(simulation);
     show_sample(simulation);
     run_simulation(simulation);
 }

@@ -8,7 +8,7 @@
 #include "state/run_state.h"
 
 // The option letters; a letter followed by ':' takes an argument.
-constexpr char OPTION_STRING[] = "p:m:o:s:u:l:Px:g:";
+constexpr char OPTION_STRING[] = "p:m:o:s:u:l:Px:g:r:wO:";
 
 // Sets run.depth_step to the smallest multiple of 5 ft (in display units) with
 // which 200 ft take no more axis steps than the rows left by screen_lines for

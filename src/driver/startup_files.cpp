@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "display/terminal.h"
 
@@ -47,6 +48,7 @@ void discard_outputs(OutputFiles& outputs)
 {
     discard_output(outputs.profile);
     discard_output(outputs.log);
+    discard_output(outputs.recording);
 }
 
 extern "C" void discard_uncommitted_outputs()
@@ -91,6 +93,14 @@ void refuse_outputs_naming_inputs(OutputFiles& outputs, OutputFile& output, cons
             refuse(outputs, output.name, inputs[i].role, output.role);
 }
 
+// Refuses two outputs that are one file.
+void refuse_same_outputs(OutputFiles& outputs, const OutputFile& earlier, const OutputFile& later)
+{
+    if (earlier.descriptor >= 0 && later.descriptor >= 0
+        && same_file(identity_of_descriptor(earlier.descriptor), identity_of_descriptor(later.descriptor)))
+        refuse(outputs, later.name, earlier.role, later.role);
+}
+
 }  // namespace
 
 FileIdentity identity_of(FILE* file)
@@ -124,14 +134,14 @@ void open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count
     static bool cleanup_registered = false;
     if (!cleanup_registered)
         cleanup_registered = std::atexit(discard_uncommitted_outputs) == 0;
-    open_output(outputs, outputs.profile);
-    open_output(outputs, outputs.log);
-    refuse_outputs_naming_inputs(outputs, outputs.profile, inputs, input_count);
-    refuse_outputs_naming_inputs(outputs, outputs.log, inputs, input_count);
-    if (outputs.profile.descriptor >= 0 && outputs.log.descriptor >= 0
-        && same_file(identity_of_descriptor(outputs.profile.descriptor),
-                     identity_of_descriptor(outputs.log.descriptor)))
-        refuse(outputs, outputs.log.name, outputs.profile.role, outputs.log.role);
+    OutputFile* const all[] = {&outputs.profile, &outputs.log, &outputs.recording};
+    for (OutputFile* output : all)
+        open_output(outputs, *output);
+    for (OutputFile* output : all)
+        refuse_outputs_naming_inputs(outputs, *output, inputs, input_count);
+    for (int later = 1; later < static_cast<int>(std::size(all)); ++later)
+        for (int earlier = 0; earlier < later; ++earlier)
+            refuse_same_outputs(outputs, *all[earlier], *all[later]);
 }
 
 void commit_outputs(OutputFiles& outputs, RunState& run)
@@ -144,6 +154,7 @@ void commit_outputs(OutputFiles& outputs, RunState& run)
     Handover handovers[] = {
         {outputs.profile, run.profile_out, run.profile_out_name},
         {outputs.log, run.log_file, run.log_name},
+        {outputs.recording, run.recording_out, run.recording_out_name},
     };
     for (Handover& handover : handovers) {
         OutputFile& output = handover.output;

@@ -49,18 +49,19 @@ struct OutputFile {
 struct OutputFiles {
     OutputFile profile {"output profile"};
     OutputFile log {"log"};
+    OutputFile recording {"recording"};  // -O
 };
 
 // Opens every requested output for writing without emptying it, creating
 // those that do not exist. Ends the program with status 1, removing the files
 // it created, when an output cannot be opened (reported as perror reports it)
-// or is the same file as an input or as the other output ("decosim: NAME is
+// or is the same file as an input or as another output ("decosim: NAME is
 // both the ROLE and the ROLE"). Until commit_outputs, any exit of the program
 // removes the files this run created and leaves the others untouched.
 void open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count);
 
-// Empties the opened outputs and hands them to the run (profile_out, log_file
-// and their names). Ends the program with status 1 when one cannot be emptied.
+// Empties the opened outputs and hands them to the run (profile_out, log_file,
+// recording_out and their names). Ends the program with status 1 when one cannot be emptied.
 void commit_outputs(OutputFiles& outputs, RunState& run);
 
 // Ends the program after a failed write of a record file: the terminal is

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/leg_length.h"
@@ -112,6 +113,135 @@ void write_setting_number(FILE* file, double value)
 {
     std::fprintf(file, SETTING_NUMBER_FORMAT, value);
 }
+
+// Significant digits kept of the whole part and of the fraction of a minutes
+// text: digits beyond them cannot change a value held to the 16-bit range.
+constexpr int MAX_MINUTES_DIGITS = 40;
+// A sign, the whole part (or "0"), the point, the fraction and the terminator.
+constexpr int MINUTES_TEXT_SIZE = 2 * MAX_MINUTES_DIGITS + 4;
+
+// Characters one at a time, from a file or from a text.
+struct FileChars {
+    FILE* file;
+    int next() { return std::getc(file); }
+    void put_back(int c)
+    {
+        if (c != EOF)
+            std::ungetc(c, file);
+    }
+};
+struct TextChars {
+    const char* text;
+    int next() { return *text != '\0' ? static_cast<unsigned char>(*text++) : EOF; }
+    void put_back(int c)
+    {
+        if (c != EOF)
+            --text;
+    }
+};
+
+bool is_digit(int c)
+{
+    return c != EOF && std::isdigit(c) != 0;
+}
+
+enum class MinutesScan {
+    number,
+    no_digits,      // no number at all
+    trailing_text,  // a number that does not end its word
+};
+
+// Reads minutes: an optional sign, digits, and optionally a point and more
+// digits, ending at white space or the end. Leading zeros are dropped, so a
+// whole part too long to keep is too large for 16 bits whatever follows.
+template<typename Chars> MinutesScan scan_minutes(Chars& chars, double& minutes)
+{
+    char text[MINUTES_TEXT_SIZE];
+    int length = 0;
+    int c = chars.next();
+    if (c == '+' || c == '-') {
+        if (c == '-')
+            text[length++] = '-';
+        c = chars.next();
+    }
+    bool any_digit = false;
+    int whole_digits = 0;  // significant digits of the whole part
+    for (; is_digit(c); c = chars.next()) {
+        any_digit = true;
+        if (whole_digits == 0 && c == '0')
+            continue;
+        if (whole_digits < MAX_MINUTES_DIGITS)
+            text[length++] = static_cast<char>(c);
+        ++whole_digits;
+    }
+    if (whole_digits == 0)
+        text[length++] = '0';
+    if (c == '.') {
+        text[length++] = '.';
+        int fraction_digits = 0;
+        for (c = chars.next(); is_digit(c); c = chars.next()) {
+            any_digit = true;
+            if (fraction_digits < MAX_MINUTES_DIGITS) {
+                text[length++] = static_cast<char>(c);
+                ++fraction_digits;
+            }
+        }
+    }
+    chars.put_back(c);
+    if (!any_digit)
+        return MinutesScan::no_digits;
+    if (c != EOF && std::isspace(c) == 0)
+        return MinutesScan::trailing_text;
+    text[length] = '\0';
+    const bool negative = text[0] == '-';
+    const double value
+        = whole_digits > MAX_MINUTES_DIGITS ? (negative ? -HUGE_VAL : HUGE_VAL) : std::strtod(text, nullptr);
+    // + 0.0: "-0" reads as 0, as the whole number it is.
+    minutes = std::fmax(INT16_MIN, std::fmin(value, INT16_MAX)) + 0.0;
+    return MinutesScan::number;
+}
+
+// After a depth: the suffix that gives it in feet, if there is one. False
+// when the depth does not end its word.
+bool read_feet_suffix(FILE* file, bool& in_feet)
+{
+    in_feet = false;
+    const int c = std::getc(file);
+    if (c != FEET_SUFFIX[0]) {
+        std::ungetc(c, file);
+        return c == EOF || std::isspace(c) != 0;
+    }
+    if (std::getc(file) != FEET_SUFFIX[1])
+        return false;
+    in_feet = true;
+    return ends_word(file);
+}
+
+// The "k:" line that may follow a record.
+ProfileRecordResult read_depth_key_line(FILE* file, ProfileRecord& record, int64_t& line)
+{
+    record.depth_moves_after = false;
+    skip_blanks(file);
+    const long start = std::ftell(file);
+    const int c = std::getc(file);
+    if (c != DEPTH_KEY_LINE[0]) {
+        if (c != EOF)
+            std::ungetc(c, file);
+        return ProfileRecordResult::record;
+    }
+    if (std::getc(file) != DEPTH_KEY_LINE[1])
+        return unreadable_at(file, start, line);
+    // The depth follows the colon directly: "%f" would look past white space.
+    const int first = std::getc(file);
+    std::ungetc(first, file);
+    float depth = 0.0f;
+    if (first == EOF || std::isspace(first) != 0 || std::fscanf(file, "%f", &depth) != 1
+        || !read_feet_suffix(file, record.depth_after_in_feet))
+        return unreadable_at(file, start, line);
+    record.depth_moves_after = true;
+    record.depth_after = depth;
+    return ProfileRecordResult::record;
+}
 }  // namespace
 
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
@@ -209,29 +339,52 @@ int write_profile_settings(FILE* file, const DecoSettings& deco)
 
 ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64_t& line)
 {
-    float depth = 0.0f;
-    long minutes = 0;
     line = 0;
+    record = ProfileRecord {};
     skip_blanks(file);
     const long start = std::ftell(file);
-    const int fields = std::fscanf(file, "%f %ld", &depth, &minutes);
+    const int fields = std::fscanf(file, "%f", &record.depth);
     if (fields == EOF)
         return ProfileRecordResult::end_of_file;
-    if (fields == 2 && ends_word(file)) {
-        record.depth = depth;
-        record.minutes = saturate_to_int16(static_cast<double>(minutes), INT16_MIN, INT16_MAX);
-        return ProfileRecordResult::record;
-    }
-    if (fields == 2)
+    if (fields != 1 || !read_feet_suffix(file, record.depth_in_feet))
         return unreadable_at(file, start, line);
-    if (fields == 1) {
-        skip_blanks(file);
-        if (std::feof(file)) {
-            record.depth = depth;
-            return ProfileRecordResult::depth_at_end;
-        }
+    skip_blanks(file);
+    if (std::feof(file))
+        return ProfileRecordResult::depth_at_end;
+    const long minutes_start = std::ftell(file);
+    FileChars chars {file};
+    switch (scan_minutes(chars, record.minutes)) {
+    case MinutesScan::no_digits:
+        return unreadable_at(file, minutes_start, line);
+    case MinutesScan::trailing_text:
+        return unreadable_at(file, start, line);
+    case MinutesScan::number:
+        break;
     }
-    return unreadable_at(file, fields == 1 ? std::ftell(file) : start, line);
+    return read_depth_key_line(file, record, line);
+}
+
+bool parse_profile_minutes(const char* text, double& minutes)
+{
+    TextChars chars {text};
+    return scan_minutes(chars, minutes) == MinutesScan::number && chars.next() == EOF;
+}
+
+bool parse_profile_depth(const char* text, float& depth, bool& in_feet)
+{
+    char* end = nullptr;
+    depth = std::strtof(text, &end);
+    if (end == text)
+        return false;
+    in_feet = std::strncmp(end, FEET_SUFFIX, sizeof FEET_SUFFIX - 1) == 0;
+    if (in_feet)
+        end += sizeof FEET_SUFFIX - 1;
+    return *end == '\0';
+}
+
+float profile_depth_ft(float depth, bool in_feet, float factor)
+{
+    return in_feet ? clamp_depth_ft(depth) : depth_to_feet(depth, factor);
 }
 
 int16_t recorded_minutes(int16_t samples, float sample_period)

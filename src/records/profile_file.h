@@ -56,18 +56,43 @@ enum class ProfileRecordResult {
     record,        // depth and minutes read
     depth_at_end,  // a last depth with no minutes before the end of the file
     end_of_file,   // no more records
-    unreadable,    // text that is not a depth and a whole number of minutes
+    unreadable,    // text that is not a depth and a number of minutes
 };
 
-// One record: depth (display units) and minutes (clamped to the 16-bit range).
+// Suffix of a depth given in feet whatever the unit ("105ft").
+constexpr char FEET_SUFFIX[] = "ft";
+// Start of the line that follows a record when the depth keys moved the diver
+// after the update of the leg's last sample ("k:35.0").
+constexpr char DEPTH_KEY_LINE[] = "k:";
+
+// One record: a depth and minutes, and the depth a "k:" line after it gives.
 struct ProfileRecord {
-    float depth = 0.0f;
-    int16_t minutes = 0;
+    float depth = 0.0f;              // display units, or feet when depth_in_feet
+    bool depth_in_feet = false;      // written with FEET_SUFFIX
+    double minutes = 0.0;            // held to the 16-bit range; whole or decimal
+    bool depth_moves_after = false;  // a "k:" line follows the record
+    float depth_after = 0.0f;        // its depth, display units or feet
+    bool depth_after_in_feet = false;
 };
 
-// Reads the next record with "%f %d". On unreadable, line holds the line of
+// Reads the next record: a depth ("%f", optionally followed by FEET_SUFFIX),
+// white space, and minutes (an optional sign, digits, and optionally a decimal
+// point and digits; whole minutes read as "%ld" reads them), then, when the
+// next text is a "k:" line, its depth. On unreadable, line holds the line of
 // the offending text when the file can tell it (0 otherwise, as for a pipe).
 ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64_t& line);
+
+// The minutes text of a record read as read_profile_record reads it. False
+// when it is not such a number.
+bool parse_profile_minutes(const char* text, double& minutes);
+
+// The depth text of a record read as read_profile_record reads it, into depth
+// and in_feet. False when it is not such a depth.
+bool parse_profile_depth(const char* text, float& depth, bool& in_feet);
+
+// A depth read from a profile in feet: divided by the unit's factor unless it
+// was given in feet, and held to +-MAX_DEPTH_FT.
+float profile_depth_ft(float depth, bool in_feet, float factor);
 
 // Minutes recorded for a leg of samples samples: samples x sample_period,
 // truncated toward zero by truncate_near_whole.

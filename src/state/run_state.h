@@ -42,5 +42,14 @@ struct RunState {
     const char* profile_out_name = "";  // its name as given, for error reports
     FILE* log_file = nullptr;           // -l
     const char* log_name = "";          // its name as given, for error reports
+    FILE* recording_out = nullptr;      // -O: the run as simulated
+    const char* recording_out_name = "";
+    // A replayed leg recorded with a depth-key move: after the update of its
+    // last sample the depth becomes leg_end_depth_ft.
+    int16_t leg_end_depth_set = 0;
+    float leg_end_depth_ft = 0.0f;
+    float pace_rate = 0.0f;        // -r: at most this many samples a second; 0: as fast as drawn
+    int16_t pace_paused = 0;       // the space key holds the paced run
+    int16_t keep_last_screen = 0;  // -w: the end of a replay waits for a key
     char model_name[MAX_MODEL_NAME + 1] = "";
 };
