@@ -69,7 +69,21 @@ ProfileRecordResult unreadable_at(FILE* file, long position, int64_t& line)
 // Skips white space so that the position names the offending text.
 void skip_blanks(FILE* file)
 {
-    std::fscanf(file, " ");
+    int c = std::getc(file);
+    while (c != EOF && std::isspace(c) != 0)
+        c = std::getc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+}
+
+// Skips the characters before the next ':' (or the end of the file).
+void skip_to_colon(FILE* file)
+{
+    int c = std::getc(file);
+    while (c != EOF && c != ':')
+        c = std::getc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
 }
 
 // The longest setting line taken after its "x:" or "g:", characters.
@@ -269,7 +283,7 @@ UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
     if (fields == 0 || std::strlen(name) != static_cast<std::size_t>(name_length))
         return UnitLineResult::not_a_unit_line;
     std::snprintf(units.name, sizeof units.name, "%s", name);
-    std::fscanf(file, "%*[^:]");  // the part of a longer name beyond the capacity
+    skip_to_colon(file);  // the part of a longer name beyond the capacity
     float factor = 0.0f;
     if (std::fscanf(file, ":%f", &factor) != 1)
         return UnitLineResult::name_only;
