@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "model/model_file.h"
+#include "pipe_input.h"
 
 namespace {
 // Inputs up to this size also go through a pipe, whose buffer takes them
@@ -50,19 +51,6 @@ Load load_from(FILE* file, float option_period)
     else if (result.error.line < 1 || result.error.message[0] == '\0')
         std::abort();
     return result;
-}
-
-FILE* pipe_holding(const uint8_t* data, size_t size)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return nullptr;
-    const bool written = write(ends[1], data, size) == static_cast<ssize_t>(size);
-    close(ends[1]);
-    FILE* file = written ? fdopen(ends[0], "r") : nullptr;
-    if (file == nullptr)
-        close(ends[0]);
-    return file;
 }
 
 bool same_load(const Load& a, const Load& b)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pipe_input.h"
 #include "records/profile_file.h"
 
 namespace {
@@ -71,19 +72,6 @@ Reading read_all(FILE* file, size_t size)
     }
     std::fclose(file);
     return reading;
-}
-
-FILE* pipe_holding(const uint8_t* data, size_t size)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return nullptr;
-    const bool written = write(ends[1], data, size) == static_cast<ssize_t>(size);
-    close(ends[1]);
-    FILE* file = written ? fdopen(ends[0], "r") : nullptr;
-    if (file == nullptr)
-        close(ends[0]);
-    return file;
 }
 
 // Compared bit for bit, so that NaN equals NaN.

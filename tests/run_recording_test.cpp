@@ -20,34 +20,6 @@
 
 namespace {
 
-// A temporary file for the recording, read back whole.
-class RecordingFile {
-public:
-    RecordingFile()
-        : file_(std::tmpfile())
-    {
-        if (file_ == nullptr)
-            throw std::runtime_error("tmpfile failed");
-    }
-    RecordingFile(const RecordingFile&) = delete;
-    RecordingFile& operator=(const RecordingFile&) = delete;
-    ~RecordingFile() { std::fclose(file_); }
-    FILE* get() const { return file_; }
-
-    std::string contents() const
-    {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        for (int c; (c = std::getc(file_)) != EOF;)
-            text += static_cast<char>(c);
-        return text;
-    }
-
-private:
-    FILE* file_;
-};
-
 // What the profile reader makes of text: every record's depth in feet and its
 // samples, until the end; fails the test on anything else.
 struct ReadLeg {
@@ -56,7 +28,7 @@ struct ReadLeg {
 };
 std::vector<ReadLeg> replay_legs(const std::string& text, const DepthUnits& units, float sample_period)
 {
-    RecordingFile file;
+    TextFile file;
     std::fputs(text.c_str(), file.get());
     std::rewind(file.get());
     std::vector<ReadLeg> legs;
@@ -239,7 +211,7 @@ TEST(RunRecording, MergesSamplesAtOneDepthAndWritesDepthKeyMoves)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingFile file;
+        TextFile file;
         RunRecording recording;
         ASSERT_EQ(start_recording(recording, file.get(), c.units, c.period), 0);
         for (const Sample& sample : c.samples)
@@ -252,7 +224,7 @@ TEST(RunRecording, MergesSamplesAtOneDepthAndWritesDepthKeyMoves)
 
 TEST(RunRecording, LegLongerThanARecordHoldsIsSplit)
 {
-    RecordingFile file;
+    TextFile file;
     RunRecording recording;
     ASSERT_EQ(start_recording(recording, file.get(), units_of("ft", 1.0f), 10.0f), 0);
     for (int i = 0; i < 3300; ++i)
@@ -265,7 +237,7 @@ TEST(RunRecording, LegLongerThanARecordHoldsIsSplit)
 // handler's call, as it stands, and only then.
 TEST(RunRecording, OpenLegIsWrittenOnTheWayOut)
 {
-    RecordingFile file;
+    TextFile file;
     RunRecording recording;
     ASSERT_EQ(start_recording(recording, file.get(), units_of("ft", 1.0f), 1.0f), 0);
     write_open_leg_on_signal(recording);

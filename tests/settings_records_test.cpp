@@ -18,35 +18,6 @@
 
 namespace {
 
-// A temporary file holding text, positioned at its start.
-class TextFile {
-public:
-    explicit TextFile(const std::string& text)
-        : file_(std::tmpfile())
-    {
-        if (file_ == nullptr)
-            throw std::runtime_error("tmpfile failed");
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::rewind(file_);
-    }
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-    ~TextFile() { std::fclose(file_); }
-    FILE* get() const { return file_; }
-    std::string contents() const
-    {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        for (int c; (c = std::getc(file_)) != EOF;)
-            text += static_cast<char>(c);
-        return text;
-    }
-
-private:
-    FILE* file_;
-};
-
 DecoSettings settings_of(double oxygen_percent, double limit_atm, double low, double high)
 {
     DecoSettings deco;

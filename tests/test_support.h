@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,38 @@ FILE* pipe_holding(const std::string& contents);
 // A read-only stream, seekable, of `newlines` line ends followed by `tail`,
 // made up as it is read (so billions of lines take no memory).
 FILE* generated_lines(uint64_t newlines, const std::string& tail);
+
+// A temporary file holding the given text (none by default), positioned at
+// its start, for the readers and writers that take a FILE*.
+class TextFile {
+public:
+    explicit TextFile(const std::string& text = "")
+        : file_(std::tmpfile())
+    {
+        if (file_ == nullptr)
+            throw std::runtime_error("tmpfile failed");
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::rewind(file_);
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() { std::fclose(file_); }
+    FILE* get() const { return file_; }
+
+    // The whole content, as written so far.
+    std::string contents() const
+    {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        for (int c; (c = std::getc(file_)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    FILE* file_;
+};
 
 // A directory of its own for a test, removed with everything in it at the end.
 // ok() says whether it could be made; path() and whatever uses it throw
