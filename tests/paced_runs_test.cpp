@@ -22,23 +22,6 @@ namespace {
 constexpr int kExtensionRow = 10;
 constexpr int kPaceColumn = 50;
 
-// Bottom time in whole minutes on the first status line, -1 when it cannot
-// be read (a run kept under an hour).
-int bottom_time(const TerminalSession& session)
-{
-    const std::string line = session.row_text(kStatusRow1);
-    const std::size_t at = line.find("BT: ");
-    int minutes = -1;
-    if (at == std::string::npos || std::sscanf(line.c_str() + at, "BT: %d min", &minutes) != 1)
-        return -1;
-    return minutes;
-}
-
-bool wait_for_bottom_time(TerminalSession& session, int at_least)
-{
-    return session.wait_until([&] { return bottom_time(session) >= at_least; }, kRunWaitMs);
-}
-
 bool wait_for_pace(TerminalSession& session, const std::string& text)
 {
     return session.wait_for_text_at(kExtensionRow, kPaceColumn, padded(text, kPaceColumn), kScreenWaitMs);
@@ -123,7 +106,7 @@ TEST(Pace, KeysActInTheMiddleOfALeg)
     EXPECT_TRUE(wait_for_pace(session, "Paused: 10 samples/s")) << session.screen_dump();
     session.type(" ");
     ASSERT_TRUE(wait_for_pace(session, "Pace: 10 samples/s")) << session.screen_dump();
-    const int resumed_at = bottom_time(session);
+    const int resumed_at = shown_bottom_time(session);
     ASSERT_TRUE(wait_for_bottom_time(session, resumed_at + 2)) << session.screen_dump();
     session.type("--");
     EXPECT_TRUE(wait_for_pace(session, "Pace: 2.5 samples/s")) << session.screen_dump();
@@ -134,7 +117,7 @@ TEST(Pace, KeysActInTheMiddleOfALeg)
     EXPECT_TRUE(session.wait_for_text("Depth: 80.0 ft", kScreenWaitMs)) << session.screen_dump();
     session.type("q");
     ASSERT_TRUE(wait_for_prompt(session)) << session.screen_dump();
-    EXPECT_LT(bottom_time(session), 50) << session.screen_dump();
+    EXPECT_LT(shown_bottom_time(session), 50) << session.screen_dump();
     ASSERT_TRUE(quit(session));
 }
 
@@ -199,7 +182,7 @@ TEST(Pace, TerminalGoneWhilePausedEndsTheRun)
     ASSERT_TRUE(wait_for_bottom_time(session, 3)) << session.screen_dump();
     session.type(" ");
     ASSERT_TRUE(wait_for_pace(session, "Paused: 20 samples/s")) << session.screen_dump();
-    const int bottom_time_paused = bottom_time(session);
+    const int bottom_time_paused = shown_bottom_time(session);
     session.hang_up();
     EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
     EXPECT_EQ(directory.read("errors.txt"), "decosim: the terminal's input has closed\n");

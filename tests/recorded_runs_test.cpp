@@ -18,22 +18,6 @@ namespace {
 
 const std::string kRecordingOptions[] = {"-O", "run.profile", "-l", "run.log"};
 
-// Bottom time in whole minutes on the first status line; -1 when unreadable.
-int bottom_time(const TerminalSession& session)
-{
-    const std::string line = session.row_text(kStatusRow1);
-    const std::size_t at = line.find("BT: ");
-    int minutes = -1;
-    if (at == std::string::npos || std::sscanf(line.c_str() + at, "BT: %d min", &minutes) != 1)
-        return -1;
-    return minutes;
-}
-
-bool wait_for_bottom_time(TerminalSession& session, int at_least)
-{
-    return session.wait_until([&] { return bottom_time(session) >= at_least; }, kRunWaitMs);
-}
-
 // The depth on the first status line, as shown ("Depth: 60.0 ft" gives "60.0").
 std::string shown_depth(const TerminalSession& session)
 {

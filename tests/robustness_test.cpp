@@ -46,19 +46,6 @@ size_t count_sample_lines(const std::string& log)
     return newlines < kLogHeaderLines ? 0 : newlines - kLogHeaderLines;
 }
 
-// The bottom time shown on the status row, in minutes ("%d min" or
-// "%d h %d m"); -1 when it cannot be read.
-int shown_bottom_time(const TerminalSession& session)
-{
-    const std::string row = session.row_text(kStatusRow1);
-    std::smatch match;
-    if (std::regex_search(row, match, std::regex(R"(BT: (\d+) h (\d+) m)")))
-        return std::stoi(match[1]) * 60 + std::stoi(match[2]);
-    if (std::regex_search(row, match, std::regex(R"(BT: (\d+) min)")))
-        return std::stoi(match[1]);
-    return -1;
-}
-
 // After the exit, waits for the output that leaves the alternate screen (the
 // last bytes a child writes may reach the pty's reader after its exit).
 bool terminal_given_back(TerminalSession& session)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -318,6 +319,22 @@ bool wait_for_prompt(TerminalSession& session, const std::string& prompt, int ro
 bool wait_for_status(TerminalSession& session, const std::string& line, int row)
 {
     return session.wait_for_text_at(row, 15, padded(line, 15), kScreenWaitMs);
+}
+
+int shown_bottom_time(const TerminalSession& session)
+{
+    const std::string row = session.row_text(kStatusRow1);
+    std::smatch match;
+    if (std::regex_search(row, match, std::regex(R"(BT: (\d+) h (\d+) m)")))
+        return std::stoi(match[1]) * 60 + std::stoi(match[2]);
+    if (std::regex_search(row, match, std::regex(R"(BT: (\d+) min)")))
+        return std::stoi(match[1]);
+    return -1;
+}
+
+bool wait_for_bottom_time(TerminalSession& session, int at_least)
+{
+    return session.wait_until([&] { return shown_bottom_time(session) >= at_least; }, kRunWaitMs);
 }
 
 void run_leg(TerminalSession& session, const std::string& depth, const std::string& minutes, const std::string& status,

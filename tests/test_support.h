@@ -158,6 +158,12 @@ bool wait_for_prompt(TerminalSession& session, const std::string& prompt = kDept
 // Waits until a status row from column 15 reads `line` and blanks after it.
 bool wait_for_status(TerminalSession& session, const std::string& line, int row = kStatusRow1);
 
+// The bottom time shown on the first status row, in whole minutes ("%d min"
+// or "%d h %d m"); -1 when it cannot be read.
+int shown_bottom_time(const TerminalSession& session);
+// Waits until the bottom time shown reaches at_least minutes.
+bool wait_for_bottom_time(TerminalSession& session, int at_least);
+
 // Runs one leg typed at the prompts and waits until its last sample shows
 // `status` on the status row `status_row` and the prompt is back.
 void run_leg(TerminalSession& session, const std::string& depth, const std::string& minutes, const std::string& status,
