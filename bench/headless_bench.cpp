@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "driver/headless_plan.h"
-#include "driver/ndl_table.h"
-#include "driver/simulation.h"
+#include "headless/plan_mode.h"
+#include "reports/ndl_table.h"
+#include "engine/dive_state.h"
 
 namespace {
 
@@ -59,8 +59,9 @@ public:
 };
 
 // The whole simulation state, as the program holds it, outside the stack.
-Simulation fresh;
-Simulation simulation;
+DiveState fresh;
+DiveState simulation;
+ProgramEnd program_end;
 
 void BM_plan(benchmark::State& state)
 {
@@ -75,7 +76,8 @@ void BM_plan(benchmark::State& state)
         simulation.run = fresh.run;
         simulation.compartments = fresh.compartments;
         CountedRows rows;
-        const PlanEnd end = run_plan(simulation, legs, rows);
+        PlanEnd end;
+        run_plan(simulation, legs, rows, end, program_end);
         benchmark::DoNotOptimize(end.run_time_min);
         samples = rows.samples;
     }

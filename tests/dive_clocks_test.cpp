@@ -9,8 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "display/terminal.h"
-#include "driver/simulation_loop.h"
+#include "state/run_keys.h"
+#include "common/leg_length.h"
+#include "engine/sample_engine.h"
 #include "state/run_state.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "state/run_state.h"
-#include "driver/simulation_loop.h"
+#include "engine/sample_engine.h"
 #include "model/ascent.h"
 #include "model/compartments.h"
 #include "model/gradient_factors.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/headless_plan.h"
-#include "driver/model_lookup.h"
-#include "driver/ndl_table.h"
-#include "driver/table_output.h"
+#include "headless/plan_mode.h"
+#include "headless/model_lookup.h"
+#include "reports/ndl_table.h"
+#include "reports/table_output.h"
 #include "model/model_file.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/leg_length.h"
-#include "driver/simulation_loop.h"
+#include "engine/sample_engine.h"
 #include "records/profile_file.h"
 
 namespace {

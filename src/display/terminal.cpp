@@ -2,13 +2,13 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -288,20 +288,22 @@ void close_screen()
     screen_open_for_signals = 0;
 }
 
-void exit_program(int status)
+int end_program(const ProgramEnd& end)
 {
     close_screen();
-    std::exit(status);
+    if (end.message[0] != '\0')
+        std::fputs(end.message, stderr);
+    return end.exit_status;
 }
 
-void exit_with_error(const char* format, ...)
+bool terminal_size(int& row_count, int& column_count)
 {
-    close_screen();
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    std::exit(1);
+    struct winsize size { };
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    row_count = size.ws_row;
+    column_count = size.ws_col;
+    return true;
 }
 
 void leave_screen_from_signal()

@@ -7,12 +7,12 @@
 
 #include <cstddef>
 
-// What poll_key reports besides a character code (other function keys come
-// through as curses codes, which no key handling acts on).
-constexpr int NO_KEY = -1;             // no key was waiting
-constexpr int INPUT_CLOSED = -2;       // wait_for_key_press: the terminal's input has gone
-constexpr int ARROW_UP_KEY = 0x10000;  // beyond every curses key code
-constexpr int ARROW_DOWN_KEY = 0x10001;
+#include "common/program_end.h"
+#include "state/run_keys.h"
+
+// poll_key reports a character code, or one of the codes of state/run_keys.h
+// (other function keys come through as curses codes, which no key handling
+// acts on).
 
 // Characters a reply can always hold, however narrow the window: enough for
 // any depth the simulator takes, with a sign and one decimal.
@@ -40,12 +40,14 @@ void open_screen();
 // Gives the terminal back if the screen is open; safe to call more than once.
 void close_screen();
 
-// Closes the screen, writes out every open stream and ends the program.
-[[noreturn]] void exit_program(int status);
+// The way out at the top of the program: gives the terminal back if the
+// screen is open, writes end's message to standard error, and returns the
+// exit status.
+int end_program(const ProgramEnd& end);
 
-// Closes the screen, writes the formatted message to standard error and ends
-// the program with status 1.
-[[noreturn]] void exit_with_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The terminal's size as the system reports it, before the screen opens;
+// false when it cannot tell.
+bool terminal_size(int& row_count, int& column_count);
 
 // For signal handlers, async-signal-safe: gives the terminal back as it was
 // before the screen opened (modes, normal screen, visible cursor, output

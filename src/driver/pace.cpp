@@ -6,7 +6,7 @@
 #include "display/frame.h"
 #include "display/pace_row.h"
 #include "display/terminal.h"
-#include "driver/simulation_loop.h"
+#include "engine/sample_engine.h"
 
 namespace {
 
@@ -107,11 +107,11 @@ float slower_pace(float rate)
     return std::fmax(rate / 2.0f, MIN_PACE_RATE);
 }
 
-void hold_sample(Simulation& simulation)
+bool hold_sample(Simulation& simulation, const ScreenRepaint& repaint, ProgramEnd& end)
 {
     RunState& run = simulation.run;
     if (run.pace_rate <= 0.0f)
-        return;
+        return true;
     Hold hold;
     for (;;) {
         int key = NO_KEY;
@@ -121,16 +121,16 @@ void hold_sample(Simulation& simulation)
             const Clock::time_point due = hold.shown + hold.paused_for + sample_interval(run.pace_rate);
             const Clock::time_point now = Clock::now();
             if (now >= due)
-                return;
+                return true;
             key = wait_for_key_press(wait_milliseconds(due - now));
         }
         if (key == INPUT_CLOSED)
-            stop_on_closed_input(simulation);
+            return fail(end, "%s", INPUT_CLOSED_MESSAGE);
         if (take_repaint_request()) {
-            repaint_whole_screen(simulation);
+            repaint.repaint(repaint.context);
             refresh_screen();
         }
         if (key != NO_KEY && act_on_key(simulation, hold, key) == HoldGoesOn::no)
-            return;
+            return true;
     }
 }

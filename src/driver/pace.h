@@ -4,6 +4,8 @@
 // between samples.
 #pragma once
 
+#include "common/program_end.h"
+#include "display/prompts.h"
 #include "driver/simulation.h"
 
 // The range of the pace, samples a second; the -r value must lie in it, and
@@ -27,6 +29,6 @@ float slower_pace(float rate);
 // to the prompts ends the hold); every other key, and every key after a held
 // one, is held for the key polls of the samples that follow, one per sample,
 // so that a depth key still acts after a sample's update. A change of the
-// window's size repaints the screen at once; when the terminal's input has
-// gone the run ends as at a prompt.
-void hold_sample(Simulation& simulation);
+// window's size repaints the screen at once through repaint. False, with end
+// filled, when the terminal's input has gone: the run ends as at a prompt.
+bool hold_sample(Simulation& simulation, const ScreenRepaint& repaint, ProgramEnd& end);

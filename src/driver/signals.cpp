@@ -6,27 +6,15 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "common/signal_lists.h"
 #include "display/terminal.h"
+#include "driver/startup_files.h"
 
 namespace {
 
 // Exit status of a run ended by a signal: 128 + its number, as shells report it.
 constexpr int SIGNAL_EXIT_BASE = 128;
 
-// Signals whose default action ends the program without a fault of its own.
-constexpr int ENDING_SIGNALS[] = {
-    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
-#ifdef SIGIO
-    SIGIO,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
-// Signals of a fault in the program: once the terminal is given back, each
-// takes the course it would have taken (a core dump, a sanitizer's report).
-constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction earlier_fault_actions[std::size(FAULT_SIGNALS)];
 
 // Set before the handlers can run, read only by them.
@@ -37,6 +25,7 @@ extern "C" void end_on_signal(int signal_number)
 {
     if (exit_action != nullptr)
         exit_action(exit_action_context);
+    discard_uncommitted_outputs_from_signal();
     leave_screen_from_signal();
     _exit(SIGNAL_EXIT_BASE + signal_number);
 }
@@ -82,17 +71,6 @@ bool ignored_at_start(int signal_number)
     return current.sa_handler == SIG_IGN;
 }
 
-// No handler runs while another one does.
-sigset_t handled_signals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal_number : ENDING_SIGNALS)
-        sigaddset(&set, signal_number);
-    sigaddset(&set, SIGTSTP);
-    return set;
-}
-
 void install(int signal_number, void (*handler)(int), int flags, struct sigaction* earlier = nullptr)
 {
     if (ignored_at_start(signal_number))
@@ -115,28 +93,9 @@ void install_signal_handlers()
     install(SIGTSTP, suspend_on_signal, SA_RESTART);
 }
 
-void ignore_write_signals()
-{
-    struct sigaction action { };
-    action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGPIPE, SIGXFSZ})
-        sigaction(signal_number, &action, nullptr);
-}
-
 void set_exit_signal_action(ExitSignalAction action, const void* context)
 {
     exit_action_context = context;
     exit_action = action;
 }
 
-void hold_back_signals(sigset_t& previous)
-{
-    const sigset_t handled = handled_signals();
-    sigprocmask(SIG_BLOCK, &handled, &previous);
-}
-
-void let_signals_through(const sigset_t& previous)
-{
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-}

@@ -1,18 +1,12 @@
-// The single instances of the run's state, in one place.
+// The single instances of the run's state, in one place: the state the
+// sample engine works on, and what the screen keeps besides.
 #pragma once
 
 #include "display/frame.h"
 #include "display/profile_plot.h"
-#include "model/compartments.h"
-#include "model/sample_view.h"
-#include "records/run_recording.h"
-#include "state/run_state.h"
+#include "engine/dive_state.h"
 
-struct Simulation {
-    RunState run;
-    CompartmentTable compartments;
-    SampleView view;  // what the latest sample shows
+struct Simulation : DiveState {
     ProfilePlot plot;
     BarHeaders headers;
-    RunRecording recording;  // -O
 };

@@ -12,15 +12,16 @@
 #include "display/frame.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
-#include "driver/headless.h"
-#include "driver/model_lookup.h"
+#include "display/prompts.h"
+#include "driver/headless_options.h"
 #include "driver/option_values.h"
 #include "driver/options.h"
 #include "driver/options_help.h"
 #include "driver/pace.h"
 #include "driver/signals.h"
-#include "driver/simulation_loop.h"
+#include "driver/screen_run.h"
 #include "driver/startup_files.h"
+#include "headless/model_lookup.h"
 #include "model/model_file.h"
 #include "records/log_file.h"
 #include "records/profile_file.h"
@@ -74,104 +75,98 @@ void read_environment(RunState& run)
         run.screen_width = screen_size_setting(width);
 }
 
-// Ends the program with "decosim: -LETTER ARGUMENT: REASON" when reason is set.
-void refuse_option_value(char letter, const char* argument, const char* reason)
+// "decosim: -LETTER ARGUMENT: REASON" when reason is set (false); true when
+// the value was good.
+bool accept_option_value(char letter, const char* argument, const char* reason, ProgramEnd& end)
 {
     if (reason == nullptr)
-        return;
+        return true;
     char quoted[QUOTED_ARGUMENT_SIZE];
-    exit_with_error("decosim: -%c %s: %s\n", letter, printable_text(argument, quoted, sizeof quoted), reason);
+    return fail(end, "decosim: -%c %s: %s\n", letter, printable_text(argument, quoted, sizeof quoted), reason);
 }
 
-// Writes text to standard output and ends the program with status 0, or with
-// status 1 when standard output cannot take it.
-[[noreturn]] void print_and_exit(void (*print)(FILE*))
+// Writes text to standard output; the program ends with status 0, or with
+// status 1 when standard output cannot take it. Returns false.
+bool print_and_stop(void (*print)(FILE*), ProgramEnd& end)
 {
     errno = 0;
     print(stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        exit_with_error("decosim: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
-    std::exit(0);
+        return fail(end, "decosim: standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    return stop_with(end, 0);
 }
 
-void act_on_long_option(const char* word)
+bool act_on_long_option(const char* word, ProgramEnd& end)
 {
     if (std::strcmp(word, "--help") == 0)
-        print_and_exit(print_help);
+        return print_and_stop(print_help, end);
     if (std::strcmp(word, "--version") == 0)
-        print_and_exit(print_version);
+        return print_and_stop(print_version, end);
+    // Reported as the scanner reports an unknown option, as it scans.
     OptionScanner reporter;
     report_option_error(reporter, UNRECOGNIZED_OPTION, word);
-    std::exit(1);
+    return stop_with(end, 1);
 }
 
-void set_gas(RunState& run, const char* argument)
+bool set_gas(RunState& run, const char* argument, ProgramEnd& end)
 {
-    refuse_option_value('x', argument, read_gas_setting(argument, run.deco.gas));
     run.deco.gas_set = true;
+    return accept_option_value('x', argument, read_gas_setting(argument, run.deco.gas), end);
 }
 
-void set_gradient_factors(RunState& run, const char* argument)
+bool set_gradient_factors(RunState& run, const char* argument, ProgramEnd& end)
 {
-    refuse_option_value('g', argument, read_gradient_setting(argument, run.deco.gradient));
     run.deco.gradient_set = true;
+    return accept_option_value('g', argument, read_gradient_setting(argument, run.deco.gradient), end);
 }
 
-void act_on_option(int letter, const char* argument, RunState& run, ScannedOptions& scanned)
+bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptions& scanned, ProgramEnd& end)
 {
     switch (letter) {
     case 'p':
-        open_input(run.profile_in, argument);
         run.profile_in_name = argument;
-        break;
+        return open_input(run.profile_in, argument, end);
     case 'm':
         scanned.model_file_name = find_model(argument, scanned.model_directories, scanned.found_model);
-        open_input(scanned.model_file, scanned.model_file_name);
         std::snprintf(run.model_name, sizeof run.model_name, "%s", argument);
-        break;
+        return open_input(scanned.model_file, scanned.model_file_name, end);
     case 'o':
         scanned.outputs.profile.name = argument;
-        break;
+        return true;
     case 'l':
         scanned.outputs.log.name = argument;
         scanned.headless.log_name = argument;
-        break;
+        return true;
     case 's':
-        refuse_option_value('s', argument, read_sample_period(argument, run.sample_period));
-        break;
+        return accept_option_value('s', argument, read_sample_period(argument, run.sample_period), end);
     case 'u':
-        refuse_option_value('u', argument, read_units(argument, run.units));
         scanned.unit_source.option_argument = argument;
-        break;
+        return accept_option_value('u', argument, read_units(argument, run.units), end);
     case 'P':
         run.log_pressures = 1;
         run.graph_mode = 1;
-        break;
+        return true;
     case 'x':
-        set_gas(run, argument);
-        break;
+        return set_gas(run, argument, end);
     case 'g':
-        set_gradient_factors(run, argument);
-        break;
+        return set_gradient_factors(run, argument, end);
     case 'r':
-        refuse_option_value('r', argument, read_pace_rate(argument, run.pace_rate));
-        break;
+        return accept_option_value('r', argument, read_pace_rate(argument, run.pace_rate), end);
     case 'w':
         run.keep_last_screen = 1;
-        break;
+        return true;
     case 'O':
         scanned.outputs.recording.name = argument;
-        break;
+        return true;
     case LONG_OPTION:
-        act_on_long_option(argument);
-        break;
+        return act_on_long_option(argument, end);
     default:
         // The scanner has reported the error.
-        std::exit(1);
+        return stop_with(end, 1);
     }
 }
 
-void scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned)
+bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned, ProgramEnd& end)
 {
     this_program_model_directories(scanned.model_directories);
     OptionScanner scanner;
@@ -179,7 +174,8 @@ void scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
         if (letter == LONG_OPTION
             && take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless))
             continue;
-        act_on_option(letter, scanner.option_argument, run, scanned);
+        if (!act_on_option(letter, scanner.option_argument, run, scanned, end))
+            return false;
     }
     // In a mode without a terminal, -l - is standard output; in a run, a file
     // named "-".
@@ -189,19 +185,21 @@ void scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
         headless.log_to_standard_output = true;
         scanned.outputs.log.name = nullptr;
     }
+    return true;
 }
 
 // Refuses the recordings that cannot go together: -o with -p or a mode
 // without a terminal, then -O with either, then -o with -O.
-void check_recording_options(const RunState& run, const OutputFiles& outputs, bool interactive)
+bool check_recording_options(const RunState& run, const OutputFiles& outputs, bool interactive, ProgramEnd& end)
 {
     const bool replay_or_headless = run.profile_in != nullptr || !interactive;
     if (replay_or_headless && outputs.profile.name != nullptr)
-        exit_with_error("-o option can only be used in interactive mode.\n");
+        return fail(end, "-o option can only be used in interactive mode.\n");
     if (replay_or_headless && outputs.recording.name != nullptr)
-        exit_with_error("-O option can only be used in interactive mode.\n");
+        return fail(end, "-O option can only be used in interactive mode.\n");
     if (outputs.profile.name != nullptr && outputs.recording.name != nullptr)
-        exit_with_error("decosim: -o and -O cannot be used together\n");
+        return fail(end, "decosim: -o and -O cannot be used together\n");
+    return true;
 }
 
 void write_recording_on_signal(const void* recording)
@@ -209,13 +207,13 @@ void write_recording_on_signal(const void* recording)
     write_open_leg_on_signal(*static_cast<const RunRecording*>(recording));
 }
 
-void read_profile_unit_line(RunState& run, UnitSource& source)
+bool read_profile_unit_line(RunState& run, UnitSource& source, ProgramEnd& end)
 {
     switch (read_profile_units(run.profile_in, run.units)) {
     case UnitLineResult::name_only:
-        exit_with_error("decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
+        return fail(end, "decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
     case UnitLineResult::not_a_unit_line:
-        exit_with_error("decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name);
+        return fail(end, "decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name);
     case UnitLineResult::name_and_factor:
         source.from_profile = true;
         break;
@@ -223,92 +221,138 @@ void read_profile_unit_line(RunState& run, UnitSource& source)
     case UnitLineResult::empty_file:
         break;
     }
+    return true;
 }
 
-void read_profile_setting_lines(RunState& run)
+bool read_profile_setting_lines(RunState& run, ProgramEnd& end)
 {
     ProfileSettingsError error;
     if (!read_profile_settings(run.profile_in, run.deco, error))
-        exit_with_error("decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message);
+        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message);
+    return true;
 }
 
-void check_unit_factor(const RunState& run, const UnitSource& source)
+bool check_unit_factor(const RunState& run, const UnitSource& source, ProgramEnd& end)
 {
     const char* reason = unit_factor_error(run.units.factor);
     if (reason == nullptr)
-        return;
+        return true;
     if (source.from_profile)
-        exit_with_error("decosim: %s:1: %s\n", run.profile_in_name, reason);
-    refuse_option_value('u', source.option_argument, reason);
+        return fail(end, "decosim: %s:1: %s\n", run.profile_in_name, reason);
+    return accept_option_value('u', source.option_argument, reason, end);
 }
 
-// Loads the model and returns the identity of its file.
-FileIdentity load_model_or_exit(Simulation& simulation, const ScannedOptions& scanned)
+// Loads the model and keeps the identity of its file.
+bool load_model_file(Simulation& simulation, const ScannedOptions& scanned, FileIdentity& identity, ProgramEnd& end)
 {
     ModelLoadError error;
-    const FileIdentity identity = identity_of(scanned.model_file);
+    identity = identity_of(scanned.model_file);
     const bool loaded = load_model(scanned.model_file, simulation.run.sample_period, simulation.compartments, error);
     std::fclose(scanned.model_file);
     if (!loaded)
-        exit_with_error("decosim: %s:%" PRId64 ": %s\n", scanned.model_file_name, error.line, error.message);
-    return identity;
+        return fail(end, "decosim: %s:%" PRId64 ": %s\n", scanned.model_file_name, error.line, error.message);
+    return true;
 }
 
 // Opens the outputs, refusing any that is the model or the replayed profile.
-void open_outputs_apart_from_inputs(RunState& run, ScannedOptions& scanned, const FileIdentity& model)
+bool open_outputs_apart_from_inputs(RunState& run, ScannedOptions& scanned, const FileIdentity& model,
+                                    ProgramEnd& end)
 {
     InputFile inputs[] = {{"model", model}, {"input profile", {}}};
     int input_count = 1;
     if (run.profile_in != nullptr)
         inputs[input_count++].identity = identity_of(run.profile_in);
-    open_outputs(scanned.outputs, inputs, input_count);
+    return open_outputs(scanned.outputs, inputs, input_count, end);
 }
 
-void write_output_headers(Simulation& simulation)
+bool write_output_headers(Simulation& simulation, ProgramEnd& end)
 {
     const RunState& run = simulation.run;
-    if (run.profile_out != nullptr) {
-        check_written(write_profile_units(run.profile_out, run.units), run.profile_out_name);
-        check_written(write_profile_settings(run.profile_out, run.deco), run.profile_out_name);
-    }
+    if (run.profile_out != nullptr
+        && (!written(write_profile_units(run.profile_out, run.units), run.profile_out_name, end)
+            || !written(write_profile_settings(run.profile_out, run.deco), run.profile_out_name, end)))
+        return false;
     // The recording begins with the lines -o writes, its unit line giving the
     // factor exactly.
     if (run.recording_out != nullptr) {
-        check_written(start_recording(simulation.recording, run.recording_out, run.units, run.sample_period),
-                      run.recording_out_name);
-        check_written(write_profile_settings(run.recording_out, run.deco), run.recording_out_name);
+        if (!written(start_recording(simulation.recording, run.recording_out, run.units, run.sample_period),
+                     run.recording_out_name, end)
+            || !written(write_profile_settings(run.recording_out, run.deco), run.recording_out_name, end))
+            return false;
         set_exit_signal_action(write_recording_on_signal, &simulation.recording);
     }
-    if (run.log_file != nullptr)
-        check_written(write_log_header(run.log_file, run, simulation.compartments), run.log_name);
+    return run.log_file == nullptr
+        || written(write_log_header(run.log_file, run, simulation.compartments), run.log_name, end);
 }
 
-void compute_depth_step_or_exit(RunState& run, int compartment_count)
+bool settle_depth_step(RunState& run, int compartment_count, ProgramEnd& end)
 {
     if (compute_depth_step(run, compartment_count))
-        return;
-    exit_with_error("decosim: LINES=%d leaves no row for the depth axis of a %d-compartment model; "
-                    "set LINES to at least %d\n",
-                    run.screen_lines, compartment_count, compartment_count + ROWS_ABOVE_AXIS + 1);
+        return true;
+    return fail(end,
+                "decosim: LINES=%d leaves no row for the depth axis of a %d-compartment model; "
+                "set LINES to at least %d\n",
+                run.screen_lines, compartment_count, compartment_count + ROWS_ABOVE_AXIS + 1);
 }
 
 // Standard input and output must be a terminal that can show the screen.
-void check_terminal()
+bool check_terminal(ProgramEnd& end)
 {
     char reason[LINE_BUFFER_SIZE];
     if (!terminal_can_show_screen(reason, sizeof reason))
-        exit_with_error("%s\n", reason);
+        return fail(end, "%s\n", reason);
+    return true;
 }
 
-void check_screen_size(const RunState& run, int compartment_count)
+bool check_screen_size(int screen_lines, int screen_columns, int compartment_count, ProgramEnd& end)
 {
     const int rows_needed = axis_top_row(compartment_count);
-    if (run.screen_lines < rows_needed)
-        exit_with_error("decosim: the terminal has %d rows; a %d-compartment model needs at least %d\n",
-                        run.screen_lines, compartment_count, rows_needed);
-    if (run.screen_columns < MIN_SCREEN_COLUMNS)
-        exit_with_error("decosim: the terminal has %d columns; the prompts need at least %d\n", run.screen_columns,
-                        MIN_SCREEN_COLUMNS);
+    if (screen_lines < rows_needed)
+        return fail(end, "decosim: the terminal has %d rows; a %d-compartment model needs at least %d\n",
+                    screen_lines, compartment_count, rows_needed);
+    if (screen_columns < MIN_SCREEN_COLUMNS)
+        return fail(end, "decosim: the terminal has %d columns; the prompts need at least %d\n", screen_columns,
+                    MIN_SCREEN_COLUMNS);
+    return true;
+}
+
+// The modes without a terminal, once the model is loaded: the outputs opened
+// and handed over, the compartments saturated at the surface.
+void run_without_terminal(Simulation& simulation, ScannedOptions& scanned, const FileIdentity& model,
+                          ProgramEnd& end)
+{
+    RunState& run = simulation.run;
+    if (!open_outputs_apart_from_inputs(run, scanned, model, end) || !commit_outputs(scanned.outputs, run, end))
+        return;
+    saturate_at_surface(simulation.compartments);
+    run_headless(simulation, scanned.headless, end);
+}
+
+// The run on the screen: the terminal and its size checked before the screen
+// opens, the outputs opened, the screen opened and its frame drawn, the
+// outputs handed over with their headers, the first screen, then the run.
+void run_with_terminal(Simulation& simulation, ScannedOptions& scanned, const FileIdentity& model, ProgramEnd& end)
+{
+    RunState& run = simulation.run;
+    CompartmentTable& table = simulation.compartments;
+    if (!settle_depth_step(run, table.compartment_count, end)
+        || !open_outputs_apart_from_inputs(run, scanned, model, end) || !check_terminal(end))
+        return;
+    int rows = 0;
+    int columns = 0;
+    if (terminal_size(rows, columns) && !check_screen_size(rows, columns, table.compartment_count, end))
+        return;
+    saturate_at_surface(table);
+    install_signal_handlers();
+    open_screen();
+    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
+    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
+    draw_frame(run, table, simulation.headers);
+    if (!check_screen_size(run.screen_lines, run.screen_columns, table.compartment_count, end)
+        || !commit_outputs(scanned.outputs, run, end) || !write_output_headers(simulation, end))
+        return;
+    show_sample(simulation);
+    run_on_screen(simulation, end);
 }
 
 }  // namespace
@@ -329,53 +373,44 @@ bool compute_depth_step(RunState& run, int compartment_count)
     return true;
 }
 
-void start_up(int argc, char* argv[], Simulation& simulation)
+void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
 {
     RunState& run = simulation.run;
-    CompartmentTable& table = simulation.compartments;
     ignore_write_signals();
     std::snprintf(run.units.name, sizeof run.units.name, "ft");
     read_environment(run);
     ScannedOptions scanned;
-    scan_options(argc, argv, run, scanned);
+    if (!scan_options(argc, argv, run, scanned, end))
+        return;
     if (argc == 1) {
         print_usage(stderr);
-        std::exit(0);
+        stop_with(end, 0);
+        return;
     }
     HeadlessRequest& headless = scanned.headless;
-    check_headless_request(headless, run);
-    if (headless.mode == HeadlessMode::list_models)
-        run_headless(simulation, headless);
+    if (!check_headless_request(headless, run, end))
+        return;
+    if (headless.mode == HeadlessMode::list_models) {
+        run_headless(simulation, headless, end);
+        return;
+    }
     const bool interactive = headless.mode == HeadlessMode::none;
-    if (scanned.model_file == nullptr)
-        exit_with_error("You must specify a model with the \"-m\" option\n");
-    if (run.profile_in != nullptr) {
-        read_profile_unit_line(run, scanned.unit_source);
-        read_profile_setting_lines(run);
+    if (scanned.model_file == nullptr) {
+        fail(end, "You must specify a model with the \"-m\" option\n");
+        return;
     }
-    check_unit_factor(run, scanned.unit_source);
-    read_headless_arguments(headless, run);
-    const FileIdentity model = load_model_or_exit(simulation, scanned);
+    if (run.profile_in != nullptr
+        && (!read_profile_unit_line(run, scanned.unit_source, end) || !read_profile_setting_lines(run, end)))
+        return;
+    FileIdentity model;
+    if (!check_unit_factor(run, scanned.unit_source, end) || !read_headless_arguments(headless, run, end)
+        || !load_model_file(simulation, scanned, model, end))
+        return;
     build_pressure_headers(run.units, simulation.headers);
-    check_recording_options(run, scanned.outputs, interactive);
-    if (!interactive) {
-        open_outputs_apart_from_inputs(run, scanned, model);
-        commit_outputs(scanned.outputs, run);
-        saturate_at_surface(table);
-        run_headless(simulation, headless);
-    }
-    compute_depth_step_or_exit(run, table.compartment_count);
-    open_outputs_apart_from_inputs(run, scanned, model);
-    check_terminal();
-    saturate_at_surface(table);
-    install_signal_handlers();
-    open_screen();
-    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
-    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
-    draw_frame(run, table, simulation.headers);
-    check_screen_size(run, table.compartment_count);
-    commit_outputs(scanned.outputs, run);
-    write_output_headers(simulation);
-    show_sample(simulation);
-    run_simulation(simulation);
+    if (!check_recording_options(run, scanned.outputs, interactive, end))
+        return;
+    if (interactive)
+        run_with_terminal(simulation, scanned, model, end);
+    else
+        run_without_terminal(simulation, scanned, model, end);
 }

@@ -1,9 +1,10 @@
 // Start-up: environment, command line, files, model, output headers, the
-// depth axis and the screen, then the simulation loop.
+// depth axis and the screen, then the mode the command line chose.
 #pragma once
 
 #include <cstdint>
 
+#include "common/program_end.h"
 #include "driver/simulation.h"
 #include "state/run_state.h"
 
@@ -16,5 +17,7 @@ constexpr char OPTION_STRING[] = "p:m:o:s:u:l:Px:g:r:wO:";
 // screen_lines leaves no axis row at all.
 bool compute_depth_step(RunState& run, int compartment_count);
 
-// Runs start-up and then the simulation; never returns.
-[[noreturn]] void start_up(int argc, char* argv[], Simulation& simulation);
+// Runs start-up and then the chosen mode, and fills end with how the program
+// ends: its exit status and the message for standard error. The screen may
+// still be open: the caller gives the terminal back before it prints.
+void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end);

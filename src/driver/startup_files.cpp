@@ -9,7 +9,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "display/terminal.h"
 
 namespace {
 
@@ -57,16 +56,16 @@ extern "C" void discard_uncommitted_outputs()
         discard_outputs(*uncommitted_outputs);
 }
 
-[[noreturn]] void refuse(OutputFiles& outputs, const char* name, const char* first_role, const char* second_role)
+bool refuse(OutputFiles& outputs, const char* name, const char* first_role, const char* second_role, ProgramEnd& end)
 {
     discard_outputs(outputs);
-    exit_with_error("decosim: %s is both the %s and the %s\n", name, first_role, second_role);
+    return fail(end, "decosim: %s is both the %s and the %s\n", name, first_role, second_role);
 }
 
-void open_output(OutputFiles& outputs, OutputFile& output)
+bool open_output(OutputFiles& outputs, OutputFile& output, ProgramEnd& end)
 {
     if (output.name == nullptr)
-        return;
+        return true;
     // Created here only when it did not exist, so that a refusal can remove
     // exactly what this run made.
     int descriptor = open(output.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
@@ -76,29 +75,31 @@ void open_output(OutputFiles& outputs, OutputFile& output)
     if (descriptor < 0) {
         const int error_number = errno;
         discard_outputs(outputs);
-        errno = error_number;
-        std::perror(output.name);
-        std::exit(1);
+        return fail_as_perror(end, output.name, error_number);
     }
     output.descriptor = descriptor;
+    return true;
 }
 
-void refuse_outputs_naming_inputs(OutputFiles& outputs, OutputFile& output, const InputFile* inputs, int input_count)
+bool refuse_outputs_naming_inputs(OutputFiles& outputs, OutputFile& output, const InputFile* inputs, int input_count,
+                                  ProgramEnd& end)
 {
     if (output.descriptor < 0)
-        return;
+        return true;
     const FileIdentity identity = identity_of_descriptor(output.descriptor);
     for (int i = 0; i < input_count; ++i)
         if (same_file(identity, inputs[i].identity))
-            refuse(outputs, output.name, inputs[i].role, output.role);
+            return refuse(outputs, output.name, inputs[i].role, output.role, end);
+    return true;
 }
 
 // Refuses two outputs that are one file.
-void refuse_same_outputs(OutputFiles& outputs, const OutputFile& earlier, const OutputFile& later)
+bool refuse_same_outputs(OutputFiles& outputs, const OutputFile& earlier, const OutputFile& later, ProgramEnd& end)
 {
     if (earlier.descriptor >= 0 && later.descriptor >= 0
         && same_file(identity_of_descriptor(earlier.descriptor), identity_of_descriptor(later.descriptor)))
-        refuse(outputs, later.name, earlier.role, later.role);
+        return refuse(outputs, later.name, earlier.role, later.role, end);
+    return true;
 }
 
 }  // namespace
@@ -113,22 +114,23 @@ bool same_file(const FileIdentity& a, const FileIdentity& b)
     return a.known && b.known && a.device == b.device && a.inode == b.inode && !a.character_device;
 }
 
-void open_input(FILE*& slot, const char* name)
+bool open_input(FILE*& slot, const char* name, ProgramEnd& end)
 {
     FILE* file = std::fopen(name, "r");
-    if (file == nullptr) {
-        std::perror(name);
-        std::exit(1);
-    }
+    if (file == nullptr)
+        return fail_as_perror(end, name, errno);
     struct stat status { };
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode))
-        exit_with_error("decosim: %s: %s\n", name, std::strerror(EISDIR));
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return fail(end, "decosim: %s: %s\n", name, std::strerror(EISDIR));
+    }
     if (slot != nullptr)
         std::fclose(slot);
     slot = file;
+    return true;
 }
 
-void open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count)
+bool open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count, ProgramEnd& end)
 {
     uncommitted_outputs = &outputs;
     static bool cleanup_registered = false;
@@ -136,46 +138,75 @@ void open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count
         cleanup_registered = std::atexit(discard_uncommitted_outputs) == 0;
     OutputFile* const all[] = {&outputs.profile, &outputs.log, &outputs.recording};
     for (OutputFile* output : all)
-        open_output(outputs, *output);
+        if (!open_output(outputs, *output, end))
+            return false;
     for (OutputFile* output : all)
-        refuse_outputs_naming_inputs(outputs, *output, inputs, input_count);
+        if (!refuse_outputs_naming_inputs(outputs, *output, inputs, input_count, end))
+            return false;
     for (int later = 1; later < static_cast<int>(std::size(all)); ++later)
         for (int earlier = 0; earlier < later; ++earlier)
-            refuse_same_outputs(outputs, *all[earlier], *all[later]);
+            if (!refuse_same_outputs(outputs, *all[earlier], *all[later], end))
+                return false;
+    return true;
 }
 
-void commit_outputs(OutputFiles& outputs, RunState& run)
+bool commit_outputs(OutputFiles& outputs, RunState& run, ProgramEnd& end)
 {
     struct Handover {
         OutputFile& output;
         FILE*& slot;
         const char*& name;
+        FILE* stream;
     };
     Handover handovers[] = {
-        {outputs.profile, run.profile_out, run.profile_out_name},
-        {outputs.log, run.log_file, run.log_name},
-        {outputs.recording, run.recording_out, run.recording_out_name},
+        {outputs.profile, run.profile_out, run.profile_out_name, nullptr},
+        {outputs.log, run.log_file, run.log_name, nullptr},
+        {outputs.recording, run.recording_out, run.recording_out_name, nullptr},
     };
+    // Every output a stream first: a failure here leaves every file as it was.
+    for (Handover& handover : handovers) {
+        if (handover.output.descriptor < 0)
+            continue;
+        handover.stream = fdopen(handover.output.descriptor, "w");
+        if (handover.stream == nullptr) {
+            const int error_number = errno;
+            for (Handover& made : handovers)
+                if (made.stream != nullptr) {
+                    // The stream owns the descriptor now: closed with it.
+                    std::fclose(made.stream);
+                    made.output.descriptor = -1;
+                    if (made.output.created)
+                        unlink(made.output.name);
+                    made.output.created = false;
+                }
+            discard_outputs(outputs);
+            return fail_to_write(end, handover.output.name, error_number);
+        }
+    }
+    // Then every regular file emptied, and the streams handed over.
     for (Handover& handover : handovers) {
         OutputFile& output = handover.output;
-        if (output.descriptor < 0)
+        if (handover.stream == nullptr)
             continue;
         struct stat status { };
         const bool regular = fstat(output.descriptor, &status) == 0 && S_ISREG(status.st_mode);
         if (regular && ftruncate(output.descriptor, 0) != 0)
-            stop_on_write_error(output.name, errno);
-        FILE* file = fdopen(output.descriptor, "w");
-        if (file == nullptr)
-            stop_on_write_error(output.name, errno);
+            return fail_to_write(end, output.name, errno);
         output.descriptor = -1;
         output.created = false;
-        handover.slot = file;
+        handover.slot = handover.stream;
         handover.name = output.name;
     }
     uncommitted_outputs = nullptr;
+    return true;
 }
 
-void stop_on_write_error(const char* name, int error_number)
+void discard_uncommitted_outputs_from_signal()
 {
-    exit_with_error("decosim: %s: %s\n", name, std::strerror(error_number));
+    OutputFiles* const outputs = uncommitted_outputs;
+    if (outputs == nullptr)
+        return;
+    for (const OutputFile* output : {&outputs->profile, &outputs->log, &outputs->recording})
+        if (output->descriptor >= 0 && output->created)
+            unlink(output->name);
 }

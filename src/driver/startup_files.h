@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "common/program_end.h"
 #include "state/run_state.h"
 
 // Which file a name leads to, whatever the path: device and inode.
@@ -27,10 +28,10 @@ FileIdentity identity_of(FILE* file);
 bool same_file(const FileIdentity& a, const FileIdentity& b);
 
 // Opens name for reading into slot (closing a file an earlier occurrence of
-// the option opened). Ends the program with status 1 when it cannot be opened
+// the option opened). False, with end filled, when it cannot be opened
 // (reported as perror reports it) or is a directory ("decosim: NAME: Is a
 // directory").
-void open_input(FILE*& slot, const char* name);
+bool open_input(FILE*& slot, const char* name, ProgramEnd& end);
 
 // An input already read or open, named in same-file refusals.
 struct InputFile {
@@ -53,24 +54,21 @@ struct OutputFiles {
 };
 
 // Opens every requested output for writing without emptying it, creating
-// those that do not exist. Ends the program with status 1, removing the files
-// it created, when an output cannot be opened (reported as perror reports it)
+// those that do not exist. False, with end filled and the files it created
+// removed, when an output cannot be opened (reported as perror reports it)
 // or is the same file as an input or as another output ("decosim: NAME is
-// both the ROLE and the ROLE"). Until commit_outputs, any exit of the program
-// removes the files this run created and leaves the others untouched.
-void open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count);
+// both the ROLE and the ROLE"). Until commit_outputs, any exit of the program,
+// and a signal that ends it, removes the files this run created and leaves
+// the others untouched.
+bool open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count, ProgramEnd& end);
 
-// Empties the opened outputs and hands them to the run (profile_out, log_file,
-// recording_out and their names). Ends the program with status 1 when one cannot be emptied.
-void commit_outputs(OutputFiles& outputs, RunState& run);
+// Hands the opened outputs to the run (profile_out, log_file, recording_out
+// and their names), all or none: each is made a stream first, and only once
+// every one is, the regular files among them are emptied. False, with end
+// filled, when one cannot be (no file is emptied when a stream cannot be
+// made, and the files this run created are removed).
+bool commit_outputs(OutputFiles& outputs, RunState& run, ProgramEnd& end);
 
-// Ends the program after a failed write of a record file: the terminal is
-// given back, "decosim: NAME: REASON" goes to standard error, status 1.
-[[noreturn]] void stop_on_write_error(const char* name, int error_number);
-
-// Stops the run as stop_on_write_error does when error_number is not 0.
-inline void check_written(int error_number, const char* name)
-{
-    if (error_number != 0)
-        stop_on_write_error(name, error_number);
-}
+// For a signal handler, async-signal-safe: removes the outputs this run
+// created and has not yet handed to the run.
+void discard_uncommitted_outputs_from_signal();

@@ -46,3 +46,12 @@ void compute_sample_view(const CompartmentTable& table, float inspired_n2, const
     view.ppo2_atm = oxygen_pressure_atm(settings.gas, depth_ft);
     view.ppo2_beyond_limit = settings.gas_set && beyond_operating_depth(settings.gas, depth_ft);
 }
+
+NdlRow ndl_row(const CompartmentTable& table, float depth_ft, LimitState& limits, const DecoSettings& settings)
+{
+    const int16_t limit = limit_at_depth(table, depth_ft, limits, settings);
+    NdlRow row {limit < 0 ? static_cast<int16_t>(0) : limit};
+    if (limit != NO_LIMIT)
+        row.governing = limits.leading_compartment;
+    return row;
+}

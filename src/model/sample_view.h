@@ -70,3 +70,14 @@ void evaluate_current_depth(const CompartmentTable& table, float inspired_n2, Li
 void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
                          LimitState& limits, SampleView& view, const DecoSettings& settings = DecoSettings {},
                          float depth_ft = 0.0f);
+
+// One row of an NDL table: the NDL at a depth and the compartment that
+// governs it.
+struct NdlRow {
+    int16_t ndl;             // whole minutes; NO_LIMIT: none; 0 where decompression would be required
+    int16_t governing = -1;  // compartment index, -1 when none governs (no limit)
+};
+
+// The NDL at depth_ft feet for the compartments as they are, evaluated as the
+// NDL column evaluates a row (the gas and gradient factors of settings).
+NdlRow ndl_row(const CompartmentTable& table, float depth_ft, LimitState& limits, const DecoSettings& settings);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/leg_length.h"
+#include "common/signal_lists.h"
 #include "records/profile_file.h"
 #include "records/written_lines.h"
 
@@ -49,19 +50,13 @@ bool reads_back(const char* text, float depth_ft, float factor)
     return parse_profile_depth(text, depth, in_feet) && same_depth(profile_depth_ft(depth, in_feet, factor), depth_ft);
 }
 
-// Signals of a fault in the program, never held back.
-constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
 // Writes text and passes it on to the file, with the asynchronous signals
 // held back meanwhile, so that a signal handler never writes the same leg
 // again. The open leg is written by then. 0 or the errno of the failure.
 int write_through(RunRecording& recording, const char* text)
 {
-    sigset_t held;
+    const sigset_t held = all_but_fault_signals();
     sigset_t previous;
-    sigfillset(&held);
-    for (int fault : FAULT_SIGNALS)
-        sigdelset(&held, fault);
     sigprocmask(SIG_BLOCK, &held, &previous);
     recording.open_leg_ready = 0;
     recording.leg_open = 0;

@@ -1,4 +1,4 @@
-#include "driver/model_lookup.h"
+#include "headless/model_lookup.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/table_output.h"
+#include "reports/table_output.h"
 #include "model/compartments.h"
 #include "model/model_file.h"
 

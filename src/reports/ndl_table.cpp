@@ -1,46 +1,11 @@
-#include "driver/ndl_table.h"
+#include "reports/ndl_table.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
-#include "driver/table_output.h"
+#include "reports/table_output.h"
 #include "model/breathing_gas.h"
 #include "model/sample_view.h"
 #include "records/log_file.h"
-
-namespace {
-
-constexpr char RANGE_SEPARATOR = ':';
-// A quotient this close below a whole number counts as that number when the
-// rows of a ladder are counted (0.1 steps from 10 to 11 are 11 rows).
-constexpr double ROW_COUNT_TOLERANCE = 1e-9;
-
-// Reads the next number of "FROM:TO:STEP" up to the separator or the end;
-// moves text past it.
-bool read_field(const char*& text, bool last, double& value)
-{
-    if (*text == ' ' || *text == '\t' || *text == '\0')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    if (end == text || !std::isfinite(value) || errno == ERANGE)
-        return false;
-    if (last ? *end != '\0' : *end != RANGE_SEPARATOR)
-        return false;
-    text = last ? end : end + 1;
-    return true;
-}
-
-bool ladder_error(char (&error)[LADDER_ERROR_SIZE], const char* text, const char* what)
-{
-    std::snprintf(error, sizeof error, "\"%.60s\" %s", text, what);
-    return false;
-}
-
-}  // namespace
 
 DepthLadder default_ladder(float factor)
 {
@@ -49,41 +14,9 @@ DepthLadder default_ladder(float factor)
     return {DEFAULT_LADDER_FROM_FT * factor, DEFAULT_LADDER_TO_FT * factor, step, rows};
 }
 
-bool parse_depth_ladder(const char* text, double max_depth, DepthLadder& ladder, char (&error)[LADDER_ERROR_SIZE])
-{
-    const char* rest = text;
-    double from = 0.0;
-    double to = 0.0;
-    double step = 0.0;
-    if (!read_field(rest, false, from) || !read_field(rest, false, to) || !read_field(rest, true, step))
-        return ladder_error(error, text, "is not FROM:TO:STEP (three numbers)");
-    if (from < 0.0 || to > max_depth)
-        return ladder_error(error, text, "reaches outside 0 to the deepest depth taken");
-    if (from > to)
-        return ladder_error(error, text, "is empty: FROM is deeper than TO");
-    if (!(step > 0.0))
-        return ladder_error(error, text, "has a STEP that is not positive");
-    const double rows = std::floor((to - from) / step + ROW_COUNT_TOLERANCE) + 1.0;
-    if (!(rows <= MAX_LADDER_ROWS)) {
-        std::snprintf(error, sizeof error, "\"%.60s\" gives more than %d depths", text, MAX_LADDER_ROWS);
-        return false;
-    }
-    ladder = {from, to, step, static_cast<int>(rows)};
-    return true;
-}
-
 double ladder_depth(const DepthLadder& ladder, int row)
 {
     return ladder.from + row * ladder.step;
-}
-
-NdlRow ndl_row(const CompartmentTable& table, float depth_ft, LimitState& limits, const DecoSettings& settings)
-{
-    const int16_t limit = limit_at_depth(table, depth_ft, limits, settings);
-    NdlRow row {limit < 0 ? static_cast<int16_t>(0) : limit};
-    if (limit != NO_LIMIT)
-        row.governing = limits.leading_compartment;
-    return row;
 }
 
 void write_ndl_table(FILE* out, bool csv, const RunState& run, CompartmentTable& table, const DepthLadder& ladder)

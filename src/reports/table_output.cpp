@@ -1,4 +1,4 @@
-#include "driver/table_output.h"
+#include "reports/table_output.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,127 @@
+#include "driver/headless_options.h"
+
+#include <cstring>
+
+#include "state/depth_units.h"
+
+namespace {
+
+// The argument of a long option given as "--word=ARGUMENT", or null.
+const char* attached_argument(const char* word, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (std::strncmp(word, name, length) == 0 && word[length] == '=')
+        return word + length + 1;
+    return nullptr;
+}
+
+bool names(const char* word, const char* name)
+{
+    return std::strcmp(word, name) == 0 || attached_argument(word, name) != nullptr;
+}
+
+void choose_mode(HeadlessRequest& request, HeadlessMode mode, const char* word)
+{
+    if (request.mode == HeadlessMode::none) {
+        request.mode = mode;
+        request.mode_word = word;
+    } else if (request.mode != mode && request.second_mode_word == nullptr) {
+        request.second_mode_word = word;
+    }
+}
+
+void next_word(OptionScanner& scanner)
+{
+    ++scanner.option_index;
+    scanner.option_position = 0;
+}
+
+bool refuse(const HeadlessRequest& request, const char* what, ProgramEnd& end)
+{
+    return fail(end, "decosim: %s %s\n", request.mode_word, what);
+}
+
+}  // namespace
+
+bool take_headless_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
+                          HeadlessRequest& request)
+{
+    if (names(word, PLAN_WORD)) {
+        choose_mode(request, HeadlessMode::plan, PLAN_WORD);
+        request.plan_text = attached_argument(word, PLAN_WORD);
+        if (request.plan_text == nullptr && scanner.option_index < argc) {
+            request.plan_text = argv[scanner.option_index];
+            next_word(scanner);
+        }
+        return true;
+    }
+    if (names(word, NDL_TABLE_WORD)) {
+        choose_mode(request, HeadlessMode::ndl_table, NDL_TABLE_WORD);
+        request.ladder_text = attached_argument(word, NDL_TABLE_WORD);
+        if (request.ladder_text == nullptr && scanner.option_index < argc && argv[scanner.option_index][0] != '-') {
+            request.ladder_text = argv[scanner.option_index];
+            next_word(scanner);
+        }
+        return true;
+    }
+    if (std::strcmp(word, BATCH_WORD) == 0)
+        choose_mode(request, HeadlessMode::batch, BATCH_WORD);
+    else if (std::strcmp(word, LIST_MODELS_WORD) == 0)
+        choose_mode(request, HeadlessMode::list_models, LIST_MODELS_WORD);
+    else if (std::strcmp(word, CSV_WORD) == 0)
+        request.csv = true;
+    else
+        return false;
+    return true;
+}
+
+bool check_headless_request(const HeadlessRequest& request, const RunState& run, ProgramEnd& end)
+{
+    if (request.second_mode_word != nullptr)
+        return fail(end, "decosim: %s and %s cannot be used together\n", request.mode_word, request.second_mode_word);
+    switch (request.mode) {
+    case HeadlessMode::none:
+        if (request.csv)
+            return fail(end, "decosim: %s goes with %s, %s, %s or %s\n", CSV_WORD, PLAN_WORD, NDL_TABLE_WORD, BATCH_WORD,
+                            LIST_MODELS_WORD);
+        break;
+    case HeadlessMode::plan:
+        if (request.plan_text == nullptr)
+            return refuse(request, "needs the legs: DEPTH:MINUTES[,DEPTH:MINUTES...]", end);
+        if (run.profile_in != nullptr)
+            return refuse(request, "takes its legs from the command line, not from a profile (-p)", end);
+        if (request.log_to_standard_output)
+            return refuse(request, "writes the plan to standard output: give -l a file name", end);
+        break;
+    case HeadlessMode::ndl_table:
+        if (run.profile_in != nullptr)
+            return refuse(request, "replays no profile (-p)", end);
+        if (request.log_name != nullptr)
+            return refuse(request, "writes no log (-l)", end);
+        break;
+    case HeadlessMode::batch:
+        if (run.profile_in == nullptr)
+            return refuse(request, "needs a profile to replay: -p FILE", end);
+        break;
+    case HeadlessMode::list_models:
+        break;
+    }
+    return true;
+}
+
+bool read_headless_arguments(HeadlessRequest& request, const RunState& run, ProgramEnd& end)
+{
+    const double max_depth = static_cast<double>(MAX_DEPTH_FT) * run.units.factor;
+    if (request.mode == HeadlessMode::plan) {
+        char error[PLAN_ERROR_SIZE];
+        if (!parse_plan_legs(request.plan_text, max_depth, request.legs, error))
+            return fail(end, "decosim: %s: %s\n", PLAN_WORD, error);
+    } else if (request.mode == HeadlessMode::ndl_table) {
+        char error[LADDER_ERROR_SIZE];
+        if (request.ladder_text == nullptr)
+            request.ladder = default_ladder(run.units.factor);
+        else if (!parse_depth_ladder(request.ladder_text, max_depth, request.ladder, error))
+            return fail(end, "decosim: %s: %s\n", NDL_TABLE_WORD, error);
+    }
+    return true;
+}

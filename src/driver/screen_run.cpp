@@ -1,0 +1,211 @@
+#include "driver/screen_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/whole_numbers.h"
+#include "display/frame.h"
+#include "display/profile_plot.h"
+#include "display/prompts.h"
+#include "display/screen_map.h"
+#include "display/terminal.h"
+#include "driver/pace.h"
+#include "engine/leg_sources.h"
+#include "engine/sample_engine.h"
+#include "engine/sample_records.h"
+#include "records/profile_file.h"
+
+namespace {
+
+ScreenRepaint repaint_of(Simulation& simulation)
+{
+    return {repaint_simulation, &simulation};
+}
+
+int prompt_row_of(const Simulation& simulation)
+{
+    return prompt_row(simulation.compartments.compartment_count);
+}
+
+bool input_has_closed(ProgramEnd& end)
+{
+    return fail(end, "%s", INPUT_CLOSED_MESSAGE);
+}
+
+LegTaken no_leg_input_closed(ProgramEnd& end)
+{
+    input_has_closed(end);
+    return LegTaken::failed;
+}
+
+// The legs of a run on the screen: the replayed profile when there is one;
+// otherwise the automatic ascent while it runs, and the prompts, whose legs
+// are recorded to the output profile (-o).
+class ScreenLegs final : public LegSource {
+public:
+    explicit ScreenLegs(Simulation& simulation)
+        : simulation_(simulation)
+    {
+    }
+
+    LegTaken next_leg(DiveState&, ProgramEnd& end) override
+    {
+        const RunState& run = simulation_.run;
+        if (run.profile_in != nullptr)
+            return take_replayed_leg(simulation_.run, end);
+        if (run.autodecompress != 0)
+            return next_ascent_leg(end);
+        return next_typed_leg(end);
+    }
+
+private:
+    // A one-sample leg of the automatic ascent, or its end; at a stop that
+    // can never clear, a notice says so.
+    LegTaken next_ascent_leg(ProgramEnd& end)
+    {
+        RunState& run = simulation_.run;
+        if (take_ascent_leg(run, simulation_.compartments) != AscentLeg::stop_never_clears)
+            return LegTaken::started;
+        char notice[LINE_BUFFER_SIZE];
+        std::snprintf(notice, sizeof notice, "*** stop at %.1f %s never clears ***",
+                      static_cast<double>(run.depth_ft) * run.units.factor, run.units.name);
+        if (!close_recording_leg(simulation_, end))
+            return LegTaken::failed;
+        if (show_notice(prompt_row_of(simulation_), notice, repaint_of(simulation_)) == PromptResult::input_closed)
+            return no_leg_input_closed(end);
+        return LegTaken::started;
+    }
+
+    // A leg typed at the two prompts, recorded when a profile is being
+    // written. The run's recording has every sample so far in its file while
+    // the prompts wait.
+    LegTaken next_typed_leg(ProgramEnd& end)
+    {
+        RunState& run = simulation_.run;
+        if (!close_recording_leg(simulation_, end))
+            return LegTaken::failed;
+        const int row = prompt_row_of(simulation_);
+        char reply[LINE_BUFFER_SIZE];
+        if (ask_at_prompt(row, DEPTH_PROMPT, reply, repaint_of(simulation_)) == PromptResult::input_closed)
+            return no_leg_input_closed(end);
+        if (reply[0] == 'q')
+            return LegTaken::run_over;
+        if (reply[0] == 'd') {
+            run.autodecompress = 1;
+            show_autodecompress_message(row);
+            return LegTaken::started;
+        }
+        const float depth = static_cast<float>(std::atof(reply));
+        if (ask_at_prompt(row, DURATION_PROMPT, reply, repaint_of(simulation_)) == PromptResult::input_closed)
+            return no_leg_input_closed(end);
+        start_leg(run, depth, std::atof(reply));
+        clear_prompt_row(row);
+        if (run.profile_out != nullptr && run.samples_left != 0
+            && !written(write_profile_record(run.profile_out, depth, run.samples_left, run.sample_period),
+                        run.profile_out_name, end))
+            return LegTaken::failed;
+        return LegTaken::started;
+    }
+
+    Simulation& simulation_;
+};
+
+// The screen as an output: each sample drawn and plotted, the whole screen
+// drawn again after a change of the window's size.
+class ScreenOutput final : public SampleOutput {
+public:
+    explicit ScreenOutput(Simulation& simulation)
+        : simulation_(simulation)
+    {
+    }
+
+    bool take_sample(DiveState&, float, ProgramEnd& end) override
+    {
+        if (input_closed())
+            return input_has_closed(end);
+        show_sample(simulation_);
+        plot_profile(simulation_.run, simulation_.compartments, simulation_.plot);
+        if (take_repaint_request())
+            repaint_whole_screen(simulation_);
+        refresh_screen();
+        return true;
+    }
+
+private:
+    Simulation& simulation_;
+};
+
+// The pace of -r as an output: the sample stays on the screen until the next
+// is due.
+class PaceOutput final : public SampleOutput {
+public:
+    explicit PaceOutput(Simulation& simulation)
+        : simulation_(simulation)
+    {
+    }
+
+    bool take_sample(DiveState&, float, ProgramEnd& end) override
+    {
+        return hold_sample(simulation_, repaint_of(simulation_), end);
+    }
+
+private:
+    Simulation& simulation_;
+};
+
+// The key poll of a run on the screen: key reads return at once (the prompts
+// wait only while they read), then one key.
+int poll_screen_key()
+{
+    poll_keys_without_waiting();
+    return poll_key();
+}
+
+}  // namespace
+
+void show_sample(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    const CompartmentTable& table = simulation.compartments;
+    const AxisRows axis {axis_row_count(run.screen_lines, table.compartment_count), run.depth_step, run.units.factor};
+    compute_sample_view(table, run.inspired_n2, axis, run.sample_period, run.limits, simulation.view, run.deco,
+                        run.depth_ft);
+    redraw_screen(run, table, simulation.headers, simulation.view);
+}
+
+void repaint_whole_screen(Simulation& simulation)
+{
+    RunState& run = simulation.run;
+    const CompartmentTable& table = simulation.compartments;
+    run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);
+    run.screen_columns = saturate_to_int16(screen_columns(), 0, INT16_MAX);
+    begin_repaint();
+    draw_frame(run, table, simulation.headers);
+    show_sample(simulation);
+    replot_profile(run, table, simulation.plot);
+    if (run.autodecompress != 0)
+        put_styled_text(prompt_row(table.compartment_count), STATUS_COLUMN, AUTODECOMPRESS_MESSAGE, TextStyle::reverse);
+}
+
+void repaint_simulation(void* context)
+{
+    repaint_whole_screen(*static_cast<Simulation*>(context));
+}
+
+void run_on_screen(Simulation& simulation, ProgramEnd& end)
+{
+    ScreenLegs legs(simulation);
+    ScreenOutput screen(simulation);
+    SampleRecords records;
+    PaceOutput pace(simulation);
+    SampleOutput* const outputs[] = {&screen, &records, &pace};
+    const bool finished = run_samples(simulation, legs, {outputs, 3}, poll_screen_key, end);
+    // The leg the recording has open is written on every way out.
+    if (simulation.run.recording_out != nullptr)
+        close_recorded_leg(simulation.recording);
+    if (!finished)
+        return;
+    if (simulation.run.profile_in != nullptr && simulation.run.keep_last_screen != 0)
+        wait_at_end_of_profile(prompt_row_of(simulation), repaint_of(simulation));
+    stop_with(end, 0);
+}

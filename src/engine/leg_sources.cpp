@@ -1,0 +1,57 @@
+#include "engine/leg_sources.h"
+
+#include <cinttypes>
+
+#include "common/leg_length.h"
+#include "model/ascent.h"
+#include "records/profile_file.h"
+
+namespace {
+
+bool unreadable_replay(const RunState& run, int64_t line, ProgramEnd& end)
+{
+    if (line > 0)
+        return fail(end, "decosim: %s:%" PRId64 ": expected a depth and a whole number of minutes\n",
+                    run.profile_in_name, line);
+    return fail(end, "decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
+}
+
+}  // namespace
+
+LegTaken take_replayed_leg(RunState& run, ProgramEnd& end)
+{
+    ProfileRecord record;
+    int64_t line = 0;
+    switch (read_profile_record(run.profile_in, record, line)) {
+    case ProfileRecordResult::end_of_file:
+    case ProfileRecordResult::depth_at_end:
+        return LegTaken::run_over;
+    case ProfileRecordResult::unreadable:
+        unreadable_replay(run, line, end);
+        return LegTaken::failed;
+    case ProfileRecordResult::record:
+        break;
+    }
+    run.samples_left = leg_samples(record.minutes, run.sample_period);
+    run.depth_ft = profile_depth_ft(record.depth, record.depth_in_feet, run.units.factor);
+    run.leg_end_depth_set = record.depth_moves_after ? 1 : 0;
+    run.leg_end_depth_ft = profile_depth_ft(record.depth_after, record.depth_after_in_feet, run.units.factor);
+    return LegTaken::started;
+}
+
+AscentLeg take_ascent_leg(RunState& run, const CompartmentTable& table)
+{
+    const AscentStep step = autodecompress_step(run.limits.max_ceiling, run.depth_ft);
+    if (step.ascent_over) {
+        run.autodecompress = 0;
+        return AscentLeg::over;
+    }
+    if (step.depth_ft == run.depth_ft
+        && stop_never_clears(table, step.depth_ft, run.deco, run.limits.gf_first_stop_ft)) {
+        run.autodecompress = 0;
+        return AscentLeg::stop_never_clears;
+    }
+    run.depth_ft = step.depth_ft;
+    run.samples_left = 1;
+    return AscentLeg::started;
+}

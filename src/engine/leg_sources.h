@@ -1,0 +1,32 @@
+// The leg sources that need no terminal: a replayed profile, and the
+// automatic ascent, which brings the diver up stop by stop one sample at a
+// time from the ceiling the latest evaluation left.
+#pragma once
+
+#include "common/program_end.h"
+#include "engine/sample_engine.h"
+
+// Starts the next leg of the replayed profile (run.profile_in), with the
+// depth-key move its record may carry (a "k:" line): LegTaken::started, or
+// run_over at its end; failed, with the file and line, for a record that
+// cannot be read.
+LegTaken take_replayed_leg(RunState& run, ProgramEnd& end);
+
+// The legs of a replayed profile, one after another, until its end.
+class ReplayedProfile final : public LegSource {
+public:
+    LegTaken next_leg(DiveState& dive, ProgramEnd& end) override { return take_replayed_leg(dive.run, end); }
+};
+
+// What the next step of the automatic ascent did.
+enum class AscentLeg {
+    started,            // a one-sample leg at the next depth
+    over,               // no compartment exceeds its M-value: the ascent has ended
+    stop_never_clears,  // the diver is at a stop that can never clear: the ascent has ended there
+};
+
+// Starts the next one-sample leg of the automatic ascent from the ceiling the
+// latest evaluation left in run.limits, or ends the ascent (clears
+// run.autodecompress and starts no leg): when there is no ceiling, or when the
+// diver is at the first stop already and it can never clear.
+AscentLeg take_ascent_leg(RunState& run, const CompartmentTable& table);

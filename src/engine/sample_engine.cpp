@@ -1,0 +1,102 @@
+#include "engine/sample_engine.h"
+
+#include "common/leg_length.h"
+#include "model/breathing_gas.h"
+#include "records/profile_file.h"
+#include "state/run_keys.h"
+
+int no_key_pressed()
+{
+    return NO_KEY;
+}
+
+void start_leg(RunState& run, float depth, double minutes)
+{
+    run.samples_left = leg_samples(minutes, run.sample_period);
+    run.depth_ft = depth_to_feet(depth, run.units.factor);
+}
+
+void advance_dive_clocks(RunState& run)
+{
+    const float t = run.sample_period;
+    if (run.depth_ft <= AT_DEPTH_FT) {
+        run.surface_interval = static_cast<float>(static_cast<double>(run.surface_interval) + t);
+        return;
+    }
+    if (run.surface_interval == 0.0f) {
+        run.bottom_time = static_cast<float>(static_cast<double>(run.bottom_time) + t);
+    } else if (run.surface_interval < NEW_DIVE_INTERVAL_MIN) {
+        run.bottom_time = static_cast<float>(static_cast<double>(run.bottom_time) + run.surface_interval + t);
+        run.surface_interval = 0.0f;
+    } else {
+        if (run.dive_number < INT16_MAX)
+            ++run.dive_number;
+        run.limits.gf_first_stop_ft = 0.0f;
+        run.bottom_time = t;
+        run.surface_interval = 0.0f;
+    }
+}
+
+void handle_key(RunState& run, int key)
+{
+    switch (key) {
+    case 'q':
+        run.autodecompress = 0;
+        run.samples_left = 0;
+        break;
+    case 't':
+        run.graph_mode = run.graph_mode == 0 ? 1 : 0;
+        break;
+    case ARROW_DOWN_KEY:
+        run.depth_ft = clamp_depth_ft(run.depth_ft + static_cast<double>(run.depth_step) / run.units.factor);
+        break;
+    case ARROW_UP_KEY:
+        run.depth_ft = clamp_depth_ft(run.depth_ft - static_cast<double>(run.depth_step) / run.units.factor);
+        break;
+    default:
+        break;
+    }
+}
+
+void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
+{
+    advance_dive_clocks(run);
+    if (run.sample_count < INT16_MAX)
+        ++run.sample_count;
+    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft, run.deco.gas));
+    update_compartments(table, run.inspired_n2);
+    if (run.leg_end_depth_set != 0 && run.samples_left == 0) {
+        run.depth_ft = run.leg_end_depth_ft;
+        run.leg_end_depth_set = 0;
+    }
+    handle_key(run, poll());
+}
+
+float step_sample(DiveState& dive, KeyPoll poll)
+{
+    RunState& run = dive.run;
+    --run.samples_left;
+    const float sample_depth_ft = run.depth_ft;
+    advance_sample(run, dive.compartments, poll);
+    return sample_depth_ft;
+}
+
+bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& outputs, KeyPoll poll, ProgramEnd& end)
+{
+    for (;;) {
+        while (dive.run.samples_left == 0) {
+            switch (source.next_leg(dive, end)) {
+            case LegTaken::started:
+                break;
+            case LegTaken::run_over:
+                return true;
+            case LegTaken::failed:
+                return false;
+            }
+        }
+        const float sample_depth_ft = step_sample(dive, poll);
+        for (int i = 0; i < outputs.count; ++i)
+            if (!outputs.outputs[i]->take_sample(dive, sample_depth_ft, end))
+                return false;
+    }
+}

@@ -1,0 +1,94 @@
+// The one sample engine under every mode. A run is a sequence of legs, each a
+// depth held for a whole number of samples; a leg source supplies the next
+// leg whenever the current one is used up, and every sample goes through the
+// same step (the dive clocks, the sample count, the inspired pressure and the
+// compartments, a replayed depth-key move, the key) and is then handed to the
+// run's outputs in order. The screen, the log, the recording and the plan
+// table are outputs; each works out what it needs of the sample itself.
+#pragma once
+
+#include <cstdint>
+
+#include "common/program_end.h"
+#include "engine/dive_state.h"
+#include "state/run_state.h"
+
+// Depths deeper than this count as being at depth for the dive clocks, feet.
+constexpr float AT_DEPTH_FT = 3.0f;
+// A surface interval shorter than this joins the dive that follows; a longer
+// one, or one of exactly this length, starts a new dive. Minutes.
+constexpr float NEW_DIVE_INTERVAL_MIN = 5.0f;
+
+// What a leg source did when asked for a leg.
+enum class LegTaken {
+    started,   // run.samples_left > 0: a leg is pending
+    run_over,  // the source has no more legs: the run ends normally
+    failed,    // the run cannot go on: the ProgramEnd says why
+};
+
+// Where legs come from: the prompts, a replayed profile, the legs of a plan,
+// the automatic ascent.
+class LegSource {
+public:
+    // Starts the next leg. Called while no samples are left; a source that
+    // starts a leg of no samples is asked again.
+    virtual LegTaken next_leg(DiveState& dive, ProgramEnd& end) = 0;
+
+protected:
+    ~LegSource() = default;
+};
+
+// Takes each sample once it has been simulated.
+class SampleOutput {
+public:
+    // sample_depth_ft is the depth the sample's update used; dive.run.depth_ft
+    // is the depth after its keys. False, with end filled, when the run
+    // cannot go on.
+    virtual bool take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd& end) = 0;
+
+protected:
+    ~SampleOutput() = default;
+};
+
+// Where a sample's key comes from: the terminal's key poll in a run on the
+// screen, no_key_pressed without one.
+using KeyPoll = int (*)();
+
+// The key poll of a run without a terminal: never a key (NO_KEY).
+int no_key_pressed();
+
+// Starts a leg of depth (display units, as typed or replayed) for minutes
+// minutes: the samples it holds and its depth in feet.
+void start_leg(RunState& run, float depth, double minutes);
+
+// Advances bottom time, surface interval and dive number by one sample. A new
+// dive starts without a first stop for the gradient factors.
+void advance_dive_clocks(RunState& run);
+
+// Acts on one key pressed during the run ('q', 't', ARROW_UP_KEY,
+// ARROW_DOWN_KEY); any other key, and NO_KEY, does nothing.
+void handle_key(RunState& run, int key);
+
+// One sample at the depth of the pending leg, in the order that is behaviour:
+// the dive clocks, the sample count, the inspired pressure and the
+// compartments, then, on the last sample of a replayed leg recorded with a
+// depth-key move, that move, and only then the key polled from poll. A depth
+// key thus moves the diver after this sample's update: the screen and the log
+// line of this sample show the new depth, the compartments take it from the
+// next sample on.
+void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll);
+
+// The whole step of one sample: the pending leg counted down, then
+// advance_sample. Returns the depth the sample's update used, feet.
+float step_sample(DiveState& dive, KeyPoll poll);
+
+// The outputs of a run, in the order each sample reaches them.
+struct SampleOutputs {
+    SampleOutput* const* outputs;
+    int count;
+};
+
+// Runs samples until the source has no more legs (true) or the source or an
+// output cannot go on (false, end filled): for each sample, a new leg from
+// source while none is pending, step_sample, then every output in order.
+bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& outputs, KeyPoll poll, ProgramEnd& end);

@@ -1,0 +1,128 @@
+#include "headless/headless_arguments.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char LEG_SEPARATOR = ',';
+constexpr char DEPTH_MINUTES_SEPARATOR = ':';
+// Capacity of one leg's text in an error message.
+constexpr int LEG_TEXT_SIZE = 64;
+
+// Reads the whole of text[0..length) as a finite number.
+bool read_number(const char* text, std::size_t length, double& value)
+{
+    char number[LEG_TEXT_SIZE];
+    if (length == 0 || length >= sizeof number)
+        return false;
+    std::memcpy(number, text, length);
+    number[length] = '\0';
+    if (number[0] == ' ' || number[0] == '\t')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(number, &end);
+    return end == number + length && std::isfinite(value) && errno != ERANGE;
+}
+
+bool leg_error(char (&error)[PLAN_ERROR_SIZE], int number, const char* text, std::size_t length, const char* what)
+{
+    const int shown = length < LEG_TEXT_SIZE ? static_cast<int>(length) : LEG_TEXT_SIZE;
+    std::snprintf(error, sizeof error, "leg %d \"%.*s\" %s", number, shown, text, what);
+    return false;
+}
+
+bool parse_leg(const char* text, std::size_t length, int number, double max_depth, PlanLeg& leg,
+               char (&error)[PLAN_ERROR_SIZE])
+{
+    const char* colon = static_cast<const char*>(std::memchr(text, DEPTH_MINUTES_SEPARATOR, length));
+    double depth = 0.0;
+    double minutes = 0.0;
+    if (colon == nullptr || !read_number(text, static_cast<std::size_t>(colon - text), depth)
+        || !read_number(colon + 1, length - static_cast<std::size_t>(colon - text) - 1, minutes))
+        return leg_error(error, number, text, length, "is not DEPTH:MINUTES (two numbers)");
+    if (depth < 0.0 || depth > max_depth)
+        return leg_error(error, number, text, length, "has a depth outside 0 to the deepest depth taken");
+    if (minutes < 0.0)
+        return leg_error(error, number, text, length, "has a negative duration");
+    leg.depth = static_cast<float>(depth);
+    leg.minutes = minutes;
+    return true;
+}
+
+constexpr char RANGE_SEPARATOR = ':';
+// A quotient this close below a whole number counts as that number when the
+// rows of a ladder are counted (0.1 steps from 10 to 11 are 11 rows).
+constexpr double ROW_COUNT_TOLERANCE = 1e-9;
+
+// Reads the next number of "FROM:TO:STEP" up to the separator or the end;
+// moves text past it.
+bool read_field(const char*& text, bool last, double& value)
+{
+    if (*text == ' ' || *text == '\t' || *text == '\0')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text, &end);
+    if (end == text || !std::isfinite(value) || errno == ERANGE)
+        return false;
+    if (last ? *end != '\0' : *end != RANGE_SEPARATOR)
+        return false;
+    text = last ? end : end + 1;
+    return true;
+}
+
+bool ladder_error(char (&error)[LADDER_ERROR_SIZE], const char* text, const char* what)
+{
+    std::snprintf(error, sizeof error, "\"%.60s\" %s", text, what);
+    return false;
+}
+
+}  // namespace
+
+bool parse_plan_legs(const char* text, double max_depth, PlanLegs& legs, char (&error)[PLAN_ERROR_SIZE])
+{
+    legs.count = 0;
+    const char* start = text;
+    for (int number = 1;; ++number) {
+        const char* comma = std::strchr(start, LEG_SEPARATOR);
+        const std::size_t length = comma != nullptr ? static_cast<std::size_t>(comma - start) : std::strlen(start);
+        if (legs.count == MAX_PLAN_LEGS) {
+            std::snprintf(error, sizeof error, "more than %d legs", MAX_PLAN_LEGS);
+            return false;
+        }
+        if (!parse_leg(start, length, number, max_depth, legs.leg[legs.count], error))
+            return false;
+        ++legs.count;
+        if (comma == nullptr)
+            return true;
+        start = comma + 1;
+    }
+}
+
+bool parse_depth_ladder(const char* text, double max_depth, DepthLadder& ladder, char (&error)[LADDER_ERROR_SIZE])
+{
+    const char* rest = text;
+    double from = 0.0;
+    double to = 0.0;
+    double step = 0.0;
+    if (!read_field(rest, false, from) || !read_field(rest, false, to) || !read_field(rest, true, step))
+        return ladder_error(error, text, "is not FROM:TO:STEP (three numbers)");
+    if (from < 0.0 || to > max_depth)
+        return ladder_error(error, text, "reaches outside 0 to the deepest depth taken");
+    if (from > to)
+        return ladder_error(error, text, "is empty: FROM is deeper than TO");
+    if (!(step > 0.0))
+        return ladder_error(error, text, "has a STEP that is not positive");
+    const double rows = std::floor((to - from) / step + ROW_COUNT_TOLERANCE) + 1.0;
+    if (!(rows <= MAX_LADDER_ROWS)) {
+        std::snprintf(error, sizeof error, "\"%.60s\" gives more than %d depths", text, MAX_LADDER_ROWS);
+        return false;
+    }
+    ladder = {from, to, step, static_cast<int>(rows)};
+    return true;
+}

@@ -1,0 +1,33 @@
+// The arguments of the headless modes: --plan's legs and --ndl-table's
+// range, read from the command line in the display unit in force.
+#pragma once
+
+#include "reports/ndl_table.h"
+
+// Most legs a plan takes.
+constexpr int MAX_PLAN_LEGS = 100;
+// Capacity of the text of a plan error.
+constexpr int PLAN_ERROR_SIZE = 200;
+// Capacity of the text of a ladder error.
+constexpr int LADDER_ERROR_SIZE = 160;
+
+struct PlanLeg {
+    float depth;     // display units, as typed
+    double minutes;  // as typed
+};
+
+struct PlanLegs {
+    PlanLeg leg[MAX_PLAN_LEGS];
+    int count = 0;
+};
+
+// Reads "DEPTH:MINUTES[,DEPTH:MINUTES...]": each depth a number of display
+// units from 0 to the deepest depth the simulator takes (max_depth), each
+// duration a number of minutes of 0 or more. Returns false with error filled
+// when a leg is not of that form.
+bool parse_plan_legs(const char* text, double max_depth, PlanLegs& legs, char (&error)[PLAN_ERROR_SIZE]);
+
+// Reads "FROM:TO:STEP" in display units: 0 <= FROM <= TO <= max_depth,
+// STEP > 0, and at most MAX_LADDER_ROWS depths. Returns false with error
+// filled otherwise.
+bool parse_depth_ladder(const char* text, double max_depth, DepthLadder& ladder, char (&error)[LADDER_ERROR_SIZE]);

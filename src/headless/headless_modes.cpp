@@ -1,0 +1,82 @@
+#include "headless/headless_modes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "headless/batch_mode.h"
+#include "headless/model_lookup.h"
+#include "headless/plan_mode.h"
+#include "records/log_file.h"
+
+namespace {
+
+// How standard output is named in error messages.
+constexpr const char* STANDARD_OUTPUT_NAME = "standard output";
+
+// Writes out what is left of file; false, with errno telling why (EIO when
+// an earlier write failed), when the file did not take everything.
+bool written_out(FILE* file)
+{
+    errno = 0;
+    if (std::fflush(file) == 0 && !std::ferror(file))
+        return true;
+    if (errno == 0)
+        errno = EIO;
+    return false;
+}
+
+// The end of a mode whose results went to out (and standard output): status
+// 0, or 1 with the system's reason when they could not be written out.
+void finish(FILE* out, const char* name, ProgramEnd& end)
+{
+    if (!written_out(out)) {
+        fail_to_write(end, name, errno);
+        return;
+    }
+    if (out != stdout && !written_out(stdout)) {
+        fail_to_write(end, STANDARD_OUTPUT_NAME, errno);
+        return;
+    }
+    stop_with(end, 0);
+}
+
+}  // namespace
+
+void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
+{
+    RunState& run = dive.run;
+    switch (request.mode) {
+    case HeadlessMode::list_models: {
+        ModelDirectories directories;
+        this_program_model_directories(directories);
+        list_models(stdout, request.csv, directories);
+        finish(stdout, STANDARD_OUTPUT_NAME, end);
+        return;
+    }
+    case HeadlessMode::ndl_table:
+        write_ndl_table(stdout, request.csv, run, dive.compartments, request.ladder);
+        finish(stdout, STANDARD_OUTPUT_NAME, end);
+        return;
+    case HeadlessMode::plan: {
+        if (run.log_file != nullptr
+            && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
+            return;
+        if (write_plan(stdout, request.csv, dive, request.legs, end))
+            finish(stdout, STANDARD_OUTPUT_NAME, end);
+        return;
+    }
+    case HeadlessMode::batch:
+        // The log file of -l, or standard output (-l -, or no -l).
+        if (run.log_file == nullptr) {
+            run.log_file = stdout;
+            run.log_name = STANDARD_OUTPUT_NAME;
+        }
+        if (replay_profile(dive, request.csv, end))
+            finish(run.log_file, run.log_name, end);
+        return;
+    case HeadlessMode::none:
+        break;
+    }
+    stop_with(end, 0);
+}

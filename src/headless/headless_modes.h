@@ -1,0 +1,44 @@
+// The modes that run without a terminal: --plan, --ndl-table, --batch and
+// --list-models, with --csv. Results go to standard output; errors are
+// returned for the top of the program to print (exit status 1). No terminal
+// is needed (TERM may be unset, standard input and output may be pipes).
+#pragma once
+
+#include "common/program_end.h"
+#include "engine/dive_state.h"
+#include "headless/headless_arguments.h"
+#include "reports/ndl_table.h"
+
+enum class HeadlessMode {
+    none,  // the interactive program
+    plan,
+    ndl_table,
+    batch,
+    list_models,
+};
+
+struct HeadlessRequest {
+    HeadlessMode mode = HeadlessMode::none;
+    const char* mode_word = "";              // the option that chose the mode, for messages
+    const char* second_mode_word = nullptr;  // a second mode asked for: refused
+    const char* plan_text = nullptr;         // --plan's legs
+    const char* ladder_text = nullptr;       // --ndl-table's range; null: the default ladder
+    bool csv = false;
+    bool log_to_standard_output = false;  // -l - (in a headless mode)
+    const char* log_name = nullptr;       // the -l argument in force
+    PlanLegs legs;                        // read from plan_text
+    DepthLadder ladder {};                // read from ladder_text
+};
+
+// The option words of the modes, as messages name them.
+constexpr const char* PLAN_WORD = "--plan";
+constexpr const char* NDL_TABLE_WORD = "--ndl-table";
+constexpr const char* BATCH_WORD = "--batch";
+constexpr const char* CSV_WORD = "--csv";
+constexpr const char* LIST_MODELS_WORD = "--list-models";
+
+// Runs the mode on dive (the model loaded, the compartments saturated; for
+// --list-models neither is needed) and fills end with how the program ends:
+// status 0 once every result is written out, or 1 with the message when a
+// record cannot be read or an output cannot be written.
+void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end);

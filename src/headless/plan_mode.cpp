@@ -1,0 +1,147 @@
+#include "headless/plan_mode.h"
+
+#include "engine/leg_sources.h"
+#include "engine/sample_engine.h"
+#include "engine/sample_records.h"
+#include "model/sample_view.h"
+
+namespace {
+
+double run_time(long samples, float sample_period)
+{
+    return static_cast<double>(samples) * sample_period;
+}
+
+// The plan as the engine runs it: a leg source (the legs, then the automatic
+// ascent) and an output that works out what the plan needs of each sample
+// (the evaluation the next ascent step starts from) and counts the samples.
+// Legs and stops go to the rows as each one ends.
+class PlanRun final : public LegSource, public SampleOutput {
+public:
+    PlanRun(const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end)
+        : legs_(legs)
+        , rows_(rows)
+        , end_(plan_end)
+    {
+    }
+
+    LegTaken next_leg(DiveState& dive, ProgramEnd&) override
+    {
+        if (next_leg_index_ <= legs_.count) {
+            if (next_leg_index_ > 0)
+                add_leg_row(dive.run);
+            if (next_leg_index_ < legs_.count) {
+                start_plan_leg(dive.run);
+                return LegTaken::started;
+            }
+            ++next_leg_index_;
+            dive.run.autodecompress = 1;
+        }
+        return next_ascent_leg(dive);
+    }
+
+    bool take_sample(DiveState& dive, float, ProgramEnd&) override
+    {
+        RunState& run = dive.run;
+        evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco);
+        ++samples_;
+        return true;
+    }
+
+    long samples() const { return samples_; }
+
+private:
+    // Samples of the automatic ascent grouped into stops, one row per depth.
+    struct StopTracker {
+        float depth_ft = 0.0f;
+        long samples = 0;
+    };
+
+    void start_plan_leg(RunState& run)
+    {
+        const PlanLeg& leg = legs_.leg[next_leg_index_];
+        start_leg(run, leg.depth, leg.minutes);
+        leg_samples_ = run.samples_left;
+        ++next_leg_index_;
+    }
+
+    void add_leg_row(const RunState& run)
+    {
+        rows_.add({PlanRowKind::leg, run.depth_ft, leg_samples_, run_time(samples_, run.sample_period)});
+    }
+
+    LegTaken next_ascent_leg(DiveState& dive)
+    {
+        RunState& run = dive.run;
+        if (run_time(end_.ascent_samples, run.sample_period) > MAX_ASCENT_MIN) {
+            end_.ascent_unending = true;
+            return LegTaken::run_over;
+        }
+        const AscentLeg leg = take_ascent_leg(run, dive.compartments);
+        if (leg != AscentLeg::started) {
+            end_.stop_never_clears = leg == AscentLeg::stop_never_clears;
+            close_stop(run.sample_period);
+            return LegTaken::run_over;
+        }
+        end_.decompression = true;
+        if (run.depth_ft != stop_.depth_ft)
+            close_stop(run.sample_period);
+        stop_.depth_ft = run.depth_ft;
+        ++stop_.samples;
+        ++end_.ascent_samples;
+        return LegTaken::started;
+    }
+
+    void close_stop(float sample_period)
+    {
+        if (stop_.samples == 0)
+            return;
+        rows_.add({PlanRowKind::stop, stop_.depth_ft, stop_.samples, run_time(samples_, sample_period)});
+        ++end_.stop_count;
+        stop_.samples = 0;
+    }
+
+    const PlanLegs& legs_;
+    PlanRows& rows_;
+    PlanEnd& end_;
+    int next_leg_index_ = 0;
+    long leg_samples_ = 0;
+    long samples_ = 0;
+    StopTracker stop_;
+};
+
+}  // namespace
+
+bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end, ProgramEnd& end)
+{
+    RunState& run = dive.run;
+    plan_end = PlanEnd {};
+    // The evaluation of the first screen, before any sample.
+    evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco);
+    PlanRun plan(legs, rows, plan_end);
+    SampleRecords records;
+    SampleOutput* const outputs[] = {&plan, &records};
+    if (!run_samples(dive, plan, {outputs, 2}, no_key_pressed, end))
+        return false;
+    plan_end.depth_ft = run.depth_ft;
+    plan_end.limit = dive.view.limit;
+    plan_end.run_time_min = run_time(plan.samples(), run.sample_period);
+    return true;
+}
+
+bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, ProgramEnd& end)
+{
+    const RunState& run = dive.run;
+    PlanTable table(out, csv, run);
+    table.header();
+    PlanEnd plan_end;
+    if (!run_plan(dive, legs, table, plan_end, end))
+        return false;
+    if (plan_end.ascent_unending) {
+        std::fflush(out);
+        return fail(end, "decosim: --plan: the automatic ascent has not ended after %.0f min (the diver is at %.1f %s)\n",
+                    MAX_ASCENT_MIN, static_cast<double>(plan_end.depth_ft) * run.units.factor, run.units.name);
+    }
+    table.summary(plan_end);
+    return true;
+}

@@ -1,0 +1,30 @@
+// A dive plan from the command line: legs given as DEPTH:MINUTES run as if
+// they had been typed at the prompts, then the automatic ascent runs as the
+// reply 'd' runs it, sample by sample through the sample engine with the same
+// evaluation, without a screen.
+#pragma once
+
+#include <cstdio>
+
+#include "common/program_end.h"
+#include "engine/dive_state.h"
+#include "headless/headless_arguments.h"
+#include "reports/plan_table.h"
+
+// An automatic ascent that has not ended after this many minutes is taken
+// never to end (the time to surface shows "INF" from the same figure on).
+// The ascent itself ends at a stop that can never clear; this bound only
+// holds a plan to a finite time whatever the arithmetic does.
+constexpr double MAX_ASCENT_MIN = NO_LIMIT;
+
+// Runs legs and then the automatic ascent on dive, whose model is loaded and
+// whose compartments are saturated at the surface; every leg and every stop
+// goes to rows in order, and every sample to the log when one is open. False,
+// with end filled, when the log cannot be written.
+bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end, ProgramEnd& end);
+
+// Runs the plan and writes it to out: plain aligned text, or CSV. False with
+// end filled when the log cannot be written or the ascent does not end (the
+// legs and the stops before the one where it stays are written, the summary
+// is not).
+bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, ProgramEnd& end);

@@ -1,0 +1,108 @@
+#include "reports/plan_table.h"
+
+#include "records/log_file.h"
+
+namespace {
+
+double run_time(long samples, float sample_period)
+{
+    return static_cast<double>(samples) * sample_period;
+}
+
+}  // namespace
+
+PlanTable::PlanTable(FILE* out, bool csv, const RunState& run)
+    : run_(run)
+    , minute_decimals_(decimals_for(run.sample_period))
+{
+    std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)", run.units.name);
+    columns_[0] = {"Segment", 7, true};
+    columns_[1] = {depth_title_, 10};
+    columns_[2] = {"Minutes", 9};
+    columns_[3] = {"Samples", 8};
+    columns_[4] = {"Run time (min)", 14};
+    output_ = {out, csv, columns_, COLUMN_COUNT};
+}
+
+void PlanTable::header()
+{
+    if (!output_.csv) {
+        std::fprintf(output_.file, "Model: %s   Sample period: %g min   Depths in %s", run_.model_name,
+                     static_cast<double>(run_.sample_period), run_.units.name);
+        write_settings_fields(output_.file, run_.deco);
+        std::fputs("\n\n", output_.file);
+    }
+    write_table_header(output_);
+}
+
+void PlanTable::add(const PlanRow& row)
+{
+    write(row.kind == PlanRowKind::leg ? "leg" : "stop", row.depth_ft, row.samples, row.run_time_min);
+}
+
+void PlanTable::summary(const PlanEnd& end)
+{
+    if (output_.csv)
+        csv_summary(end);
+    else
+        text_summary(end);
+}
+
+void PlanTable::write(const char* segment, float depth_ft, long samples, double run_time_min)
+{
+    char depth[CELL_SIZE];
+    char minutes[CELL_SIZE];
+    char sample_count[CELL_SIZE];
+    char run_time_text[CELL_SIZE];
+    format_cell(depth, "%.1f", static_cast<double>(depth_ft) * run_.units.factor);
+    format_cell(minutes, "%.*f", minute_decimals_, run_time(samples, run_.sample_period));
+    format_cell(sample_count, "%ld", samples);
+    format_cell(run_time_text, "%.*f", minute_decimals_, run_time_min);
+    const char* cells[COLUMN_COUNT] = {segment, depth, minutes, sample_count, run_time_text};
+    write_table_row(output_, cells);
+}
+
+// The summary row of CSV: the ascent (or the ascent that ended at a stop that
+// never clears), or the NDL where none was needed.
+void PlanTable::csv_summary(const PlanEnd& end)
+{
+    if (end.decompression) {
+        write(end.stop_never_clears ? "never-clears" : "ascent", end.depth_ft, end.ascent_samples, end.run_time_min);
+        return;
+    }
+    char depth[CELL_SIZE];
+    char ndl[CELL_SIZE];
+    char run_time_text[CELL_SIZE];
+    format_cell(depth, "%.1f", static_cast<double>(end.depth_ft) * run_.units.factor);
+    if (end.limit >= NO_LIMIT)
+        format_cell(ndl, "INF");
+    else
+        format_cell(ndl, "%d", end.limit);
+    format_cell(run_time_text, "%.*f", minute_decimals_, end.run_time_min);
+    const char* cells[COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text};
+    write_table_row(output_, cells);
+}
+
+void PlanTable::text_summary(const PlanEnd& end)
+{
+    FILE* out = output_.file;
+    const RunState& run = run_;
+    const int decimals = minute_decimals_;
+    const double depth = static_cast<double>(end.depth_ft) * run.units.factor;
+    if (!end.decompression) {
+        if (end.limit >= NO_LIMIT)
+            std::fprintf(out, "\nNo decompression needed. NDL at %.1f %s: no limit.\n", depth, run.units.name);
+        else
+            std::fprintf(out, "\nNo decompression needed. NDL at %.1f %s: %d min.\n", depth, run.units.name, end.limit);
+        return;
+    }
+    std::fprintf(out, "\nAscent: %.*f min (%ld samples) in %d stop%s.\n", decimals,
+                 run_time(end.ascent_samples, run.sample_period), end.ascent_samples, end.stop_count,
+                 end.stop_count == 1 ? "" : "s");
+    if (end.stop_never_clears)
+        std::fprintf(out, "End: at %.1f %s, run time %.*f min: the stop at %.1f %s never clears.\n", depth,
+                     run.units.name, decimals, end.run_time_min, depth, run.units.name);
+    else
+        std::fprintf(out, "End: at %.1f %s, run time %.*f min, no ceiling left.\n", depth, run.units.name, decimals,
+                     end.run_time_min);
+}

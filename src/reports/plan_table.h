@@ -1,0 +1,69 @@
+// The table of a dive plan: one row per leg and per stop of the automatic
+// ascent, then a summary of how the plan ends; plain aligned text under a
+// header, or CSV.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "model/limits.h"
+#include "reports/table_output.h"
+#include "state/run_state.h"
+
+enum class PlanRowKind {
+    leg,   // a leg of the plan, as typed
+    stop,  // consecutive samples of the automatic ascent at one depth
+};
+
+struct PlanRow {
+    PlanRowKind kind;
+    float depth_ft;
+    long samples;
+    double run_time_min;  // at the end of the leg, or when leaving the stop
+};
+
+// How the plan ends.
+struct PlanEnd {
+    bool decompression = false;      // a ceiling was left after the legs: the automatic ascent ran
+    bool stop_never_clears = false;  // the ascent ended at a stop that can never clear
+    bool ascent_unending = false;    // the ascent had not ended within its bound
+    float depth_ft = 0.0f;           // where the diver is left: the last stop, or the last leg's depth
+    int16_t limit = NO_LIMIT;        // the status evaluation there (the NDL when no decompression was needed)
+    long ascent_samples = 0;
+    int stop_count = 0;
+    double run_time_min = 0.0;
+};
+
+// Receives the rows of a plan as they are worked out.
+class PlanRows {
+public:
+    virtual void add(const PlanRow& row) = 0;
+
+protected:
+    ~PlanRows() = default;
+};
+
+// The plan's rows as a table of segments written to a file as they come.
+class PlanTable final : public PlanRows {
+public:
+    PlanTable(FILE* out, bool csv, const RunState& run);
+
+    // The model line (plain text only) and the title row.
+    void header();
+    void add(const PlanRow& row) override;
+    // How the plan ended: the CSV summary row, or the text's closing lines.
+    void summary(const PlanEnd& end);
+
+private:
+    static constexpr int COLUMN_COUNT = 5;
+
+    void write(const char* segment, float depth_ft, long samples, double run_time_min);
+    void csv_summary(const PlanEnd& end);
+    void text_summary(const PlanEnd& end);
+
+    const RunState& run_;
+    int minute_decimals_;
+    char depth_title_[CELL_SIZE];
+    OutputColumn columns_[COLUMN_COUNT];
+    TableOutput output_;
+};
