@@ -3,10 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "model/ascent.h"
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "model/model_file.h"
+#include "model/planner.h"
 #include "model/sample_view.h"
 
 namespace {
@@ -108,8 +113,69 @@ void BM_time_to_surface_absurd(benchmark::State& state)
         benchmark::DoNotOptimize(time_to_surface(table, limits.max_ceiling, sample_period));
 }
 
+// ZH-L16B with compartment 1b, as zhl16b.model ships it (Buhlmann,
+// Tauchmedizin, 2002).
+constexpr char ZHL16B_MODEL[] = "surface-n2: 0.7902\n"
+                                "columns: half-time a b\n"
+                                "5 1.1696 0.5578\n8 1.0000 0.6514\n12.5 0.8618 0.7222\n18.5 0.7562 0.7825\n"
+                                "27 0.6667 0.8126\n38.3 0.5600 0.8434\n54.3 0.4947 0.8693\n77 0.4500 0.8910\n"
+                                "109 0.4187 0.9092\n146 0.3798 0.9222\n187 0.3497 0.9319\n239 0.3223 0.9403\n"
+                                "305 0.2850 0.9477\n390 0.2737 0.9544\n498 0.2523 0.9602\n635 0.2327 0.9653\n";
+
+struct PlannerModel {
+    CompartmentTable table;
+    ModelConstants constants;
+};
+
+PlannerModel zhl16b_model()
+{
+    PlannerModel model;
+    char text[sizeof ZHL16B_MODEL];
+    std::memcpy(text, ZHL16B_MODEL, sizeof text);
+    FILE* file = fmemopen(text, sizeof text - 1, "r");
+    float sample_period = 0.0f;
+    ModelLoadError error;
+    if (file == nullptr || !load_model(file, sample_period, model.table, model.constants, error))
+        std::abort();
+    std::fclose(file);
+    return model;
+}
+
+// A whole plan with travel at the divers' planner settings: 45 m for 30
+// minutes on EAN32 with gradient factors 40/80, from the descent to the
+// arrival at the surface (five stops).
+void BM_planner_plan(benchmark::State& state)
+{
+    const PlannerModel model = zhl16b_model();
+    PlannerSettings settings = divers_planner_settings(model.constants, 1.0);
+    settings.gas.oxygen_percent = 32.0;
+    settings.gradient = {40.0, 80.0};
+    PlannerTissues start;
+    saturate_planner_tissues(model.table, settings, start);
+    const PlannerLeg leg {45.0, 30.0};
+    static DivePlan plan;
+    for (auto _ : state) {
+        plan_dive(model.table, settings, &leg, 1, start, plan);
+        benchmark::DoNotOptimize(plan.run_time_min);
+    }
+}
+
+// The NDL column of a --planner screen: 9 to 42 m by 3.
+void BM_planner_ndl_table(benchmark::State& state)
+{
+    const PlannerModel model = zhl16b_model();
+    const PlannerSettings settings = divers_planner_settings(model.constants, 1.0);
+    PlannerTissues start;
+    saturate_planner_tissues(model.table, settings, start);
+    for (auto _ : state)
+        for (double depth_m = 9.0; depth_m <= 42.0; depth_m += 3.0)
+            benchmark::DoNotOptimize(planner_ndl(model.table, settings, start, depth_m));
+}
+
 }  // namespace
 
+BENCHMARK(BM_planner_plan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_planner_ndl_table)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_update_compartments)->Arg(9)->Arg(24);
 BENCHMARK(BM_evaluate_limits)->Arg(9)->Arg(24);
 BENCHMARK(BM_redraw_model_side)->Arg(9)->Arg(24);

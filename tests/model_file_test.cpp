@@ -302,3 +302,124 @@ TEST(LoadModel, LinesBeyondTwoToTheThirtyFirstAreCounted)
 }
 
 }  // namespace
+
+namespace {
+
+struct LoadedWithConstants {
+    bool ok = false;
+    CompartmentTable table;
+    ModelConstants constants;
+    ModelLoadError error;
+};
+
+LoadedWithConstants load_with_constants(const std::string& text)
+{
+    LoadedWithConstants result;
+    std::string buffer = text;
+    FILE* file = fmemopen(buffer.data(), buffer.size(), "r");
+    if (file == nullptr) {
+        ADD_FAILURE() << "fmemopen failed";
+        return result;
+    }
+    float sample_period = 0.0f;
+    result.constants.water_vapour_bar = 0.5;  // left over: the load must reset it
+    result.ok = load_model(file, sample_period, result.table, result.constants, result.error);
+    std::fclose(file);
+    return result;
+}
+
+// Buhlmann's a and b become the M-value (a + 1.01325/b) x 33 / 1.01325 fsw
+// and the slope 1/b, worked out from the numbers as written.
+TEST(LoadModel, BuhlmannCoefficientsBecomeMValueAndSlope)
+{
+    const LoadedWithConstants loaded
+        = load_with_constants("# two compartments\ncolumns: half-time a b\n4 1.2599 0.5050\n635 0.2327\n0.9653\n");
+    ASSERT_TRUE(loaded.ok) << loaded.error.message;
+    ASSERT_EQ(loaded.table.compartment_count, 2);
+    const struct {
+        float half_time;
+        double a, b;
+    } expected[] = {{4.0f, 1.2599, 0.5050}, {635.0f, 0.2327, 0.9653}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.table.half_time[i], expected[i].half_time);
+        EXPECT_EQ(loaded.table.m_value[i],
+                  static_cast<float>((expected[i].a + 1.01325 / expected[i].b) * 33.0 / 1.01325));
+        EXPECT_EQ(loaded.table.m_value_slope[i], static_cast<float>(1.0 / expected[i].b));
+    }
+    EXPECT_NEAR(loaded.table.m_value[0], 106.3795, 1e-4);  // 1.2599 + 1.01325 / 0.5050 = 3.26634 bar
+    // The tolerated pressure at 2 bar is a + 2/b bar.
+    EXPECT_NEAR(tolerated_pressure(loaded.table, 0, 2.0 * 33.0 / 1.01325 - 33.0) * 1.01325 / 33.0,
+                1.2599 + 2.0 / 0.5050, 1e-5);
+}
+
+TEST(LoadModel, WaterVapourAndSurfaceNitrogenLines)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        double water_vapour_bar;
+        double surface_n2_fraction;
+        bool water_vapour_set;
+        bool surface_n2_set;
+    } cases[] = {
+        {"neither: today's figures", "5 104\n", 0.0, 0.79, false, false},
+        {"both, before the columns line", "water-vapour: 0.0627\nsurface-n2: 0.7902\ncolumns: half-time a b\n5 1.1696 0.5578\n",
+         0.0627, 0.7902, true, true},
+        {"after the columns line, among comments", "s:1\n# m\ncolumns: half-time m-value\n# vapour\nsurface-n2:0.7902  \n5 104\n",
+         0.0, 0.7902, false, true},
+        {"the range's ends", "water-vapour: 0\nsurface-n2: 1\n5 104\n", 0.0, 1.0, true, true},
+        {"no compartments", "water-vapour: 0.1", 0.1, 0.79, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadedWithConstants loaded = load_with_constants(c.text);
+        ASSERT_TRUE(loaded.ok) << loaded.error.line << ": " << loaded.error.message;
+        EXPECT_EQ(loaded.constants.water_vapour_bar, c.water_vapour_bar);
+        EXPECT_EQ(loaded.constants.surface_n2_fraction, c.surface_n2_fraction);
+        EXPECT_EQ(loaded.constants.water_vapour_set, c.water_vapour_set);
+        EXPECT_EQ(loaded.constants.surface_n2_set, c.surface_n2_set);
+    }
+}
+
+TEST(LoadModel, RefusesBadCoefficientAndConstantLinesWithTheirLine)
+{
+    const RejectCase cases[] = {
+        {"a missing b", "columns: half-time a b\n5 1.1696 0.5578\n8 1.0\n", 0.0f, 3, "half-time 8 has no b"},
+        {"a missing a", "columns: half-time a b\n5\n", 0.0f, 2, "half-time 5 has no a"},
+        {"b of 0", "columns: half-time a b\n5 1.1696 0\n", 0.0f, 2, "b must be a positive number: 0"},
+        {"negative b", "columns: half-time a b\n5 1.1696\n-0.5\n", 0.0f, 3, "b must be a positive number: -0.5"},
+        {"a word for a", "columns: half-time a b\n5 high 0.5\n", 0.0f, 2, "a is not a number: \"high\""},
+        {"M-value at surface saturation", "columns: half-time a b\n5 -1 1\n", 0.0f, 2,
+         "a -1 and b 1 give an M-value of 0.43 fsw, which must exceed 26.07 fsw"},
+        {"half-time 0", "columns: half-time a b\n0 1.1696 0.5578\n", 0.0f, 2, "half-time must be positive: 0"},
+        {"a fourth name", "columns: half-time a b c\n", 0.0f, 1, "expected \"columns: half-time a b\""},
+        {"a missing name", "columns: half-time a\n", 0.0f, 1, "expected \"columns: half-time a b\""},
+        {"water vapour above 0.1 bar", "water-vapour: 0.2\n5 104\n", 0.0f, 1,
+         "water vapour must be from 0 to 0.1 bar: 0.2"},
+        {"negative water vapour", "# w\nwater-vapour: -0.01\n", 0.0f, 2, "water vapour must be from 0 to 0.1 bar: -0.01"},
+        {"water vapour without a number", "water-vapour:\n5 104\n", 0.0f, 1, "expected \"water-vapour: BAR\""},
+        {"water vapour with two numbers", "water-vapour: 0.06 0.07\n", 0.0f, 1, "expected \"water-vapour: BAR\""},
+        {"water vapour with a unit", "water-vapour: 0.06bar\n", 0.0f, 1, "expected \"water-vapour: BAR\""},
+        {"repeated water vapour", "water-vapour: 0.06\nwater-vapour: 0.06\n", 0.0f, 2, "repeated water-vapour line"},
+        {"surface nitrogen of 0", "surface-n2: 0\n", 0.0f, 1,
+         "surface nitrogen fraction must be above 0 and at most 1: 0"},
+        {"surface nitrogen above 1", "surface-n2: 79\n", 0.0f, 1,
+         "surface nitrogen fraction must be above 0 and at most 1: 79"},
+        {"surface nitrogen as a word", "surface-n2: air\n", 0.0f, 1, "expected \"surface-n2: FRACTION\""},
+        {"repeated surface nitrogen", "surface-n2: 0.79\ncolumns: half-time m-value\nsurface-n2: 0.79\n", 0.0f, 3,
+         "repeated surface-n2 line"},
+        {"water vapour after the first compartment", "5 104\nwater-vapour: 0.06\n", 0.0f, 2,
+         "a water-vapour line must come before the first compartment"},
+        {"surface nitrogen after the first compartment", "5 104\nsurface-n2: 0.79\n", 0.0f, 2,
+         "a surface-n2 line must come before the first compartment"},
+    };
+    for (const RejectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadedWithConstants loaded = load_with_constants(c.text);
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(loaded.error.line, c.line);
+        EXPECT_EQ(std::string(loaded.error.message), c.message);
+    }
+}
+
+}  // namespace

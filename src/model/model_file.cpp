@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/printable_text.h"
+#include "model/pressure_units.h"
 
 namespace {
 
@@ -20,11 +21,24 @@ constexpr int MAX_PUT_BACK = 2;
 // Bytes read from the file at a time.
 constexpr std::size_t READ_CHUNK = 4096;
 
-// The word that opens the line naming the columns of the compartments.
-constexpr char COLUMNS_WORD[] = "columns:";
-constexpr std::size_t COLUMNS_WORD_LENGTH = sizeof COLUMNS_WORD - 1;
-// The longest columns line taken after its word, characters.
-constexpr int MAX_COLUMNS_TEXT = 127;
+// The lines that may stand before the first compartment, each opened by its
+// word: the names of the compartments' columns, the water vapour and the
+// surface nitrogen fraction.
+enum class HeaderLine { none, columns, water_vapour, surface_n2 };
+
+struct HeaderWord {
+    const char* word;
+    const char* name;  // as error messages call the line
+    HeaderLine line;
+};
+
+constexpr HeaderWord HEADER_WORDS[] = {
+    {"columns:", "columns", HeaderLine::columns},
+    {"water-vapour:", "water-vapour", HeaderLine::water_vapour},
+    {"surface-n2:", "surface-n2", HeaderLine::surface_n2},
+};
+// The longest header line taken after its word, characters.
+constexpr int MAX_HEADER_TEXT = 127;
 
 enum class WordResult { word, end_of_file, too_long };
 
@@ -59,8 +73,9 @@ struct ModelReader {
     Word pending = {};
 };
 
-// The numbers each compartment has in the file.
-enum class ModelColumns { pairs, with_slope };
+// The numbers each compartment has in the file: half-time and M-value, with
+// or without a slope, or half-time and Buhlmann's a and b.
+enum class ModelColumns { pairs, with_slope, buhlmann };
 
 bool refill(ModelReader& reader)
 {
@@ -173,9 +188,13 @@ WordResult take_word(ModelReader& reader, Word& word)
     return reader.pending_result;
 }
 
-bool starts_with_columns_word(const Word& word)
+// The header line a word opens, if any.
+const HeaderWord* header_word(const Word& word)
 {
-    return std::strncmp(word.text, COLUMNS_WORD, COLUMNS_WORD_LENGTH) == 0;
+    for (const HeaderWord& header : HEADER_WORDS)
+        if (std::strncmp(word.text, header.word, std::strlen(header.word)) == 0)
+            return &header;
+    return nullptr;
 }
 
 // Converts a whole word to a number, as scanf's "%f" would read it; false when
@@ -208,8 +227,8 @@ bool read_number(ModelReader& reader, Number& number, bool& at_end, ModelLoadErr
     case WordResult::word:
         break;
     }
-    if (starts_with_columns_word(word))
-        return fail(error, reader.line, "a columns line must come before the first compartment");
+    if (const HeaderWord* header = header_word(word))
+        return fail(error, reader.line, "a %s line must come before the first compartment", header->name);
     printable_text(word.text, static_cast<std::size_t>(word.length), quoted, sizeof quoted);
     if (!parse_number(word, number))
         return fail(error, reader.line, "%s is not a number: \"%s\"", what, quoted);
@@ -266,65 +285,181 @@ bool read_period_line(ModelReader& reader, float& sample_period, ModelLoadError&
     return true;
 }
 
-// Whether the names after "columns:" are "half-time m-value", optionally
-// followed by "slope"; sets columns when they are.
-bool known_columns(char* names, ModelColumns& columns)
+// The names after "columns:", split at blanks: the first MAX_COLUMN_NAMES of
+// them, and whether there were more.
+constexpr int MAX_COLUMN_NAMES = 3;
+
+struct ColumnNames {
+    const char* name[MAX_COLUMN_NAMES] = {};
+    int count = 0;
+    bool more = false;
+};
+
+void split_column_names(char* names, ColumnNames& split)
 {
     constexpr const char* SEPARATORS = " \t\r\v\f";
-    constexpr int MAX_NAMES = 3;
-    const char* found[MAX_NAMES] = {};
-    int count = 0;
     for (char* name = std::strtok(names, SEPARATORS); name != nullptr; name = std::strtok(nullptr, SEPARATORS)) {
-        if (count == MAX_NAMES)
-            return false;
-        found[count++] = name;
+        if (split.count == MAX_COLUMN_NAMES) {
+            split.more = true;
+            return;
+        }
+        split.name[split.count++] = name;
     }
-    if (count < 2 || std::strcmp(found[0], "half-time") != 0 || std::strcmp(found[1], "m-value") != 0)
-        return false;
-    if (count == 2) {
-        columns = ModelColumns::pairs;
-        return true;
-    }
-    columns = ModelColumns::with_slope;
-    return std::strcmp(found[2], "slope") == 0;
 }
 
-// The optional columns line before the first compartment: the word
-// "columns:" and the names of the columns on the same line. When the first
-// word is not it, the word is given back for the compartments.
-bool read_columns_line(ModelReader& reader, ModelColumns& columns, ModelLoadError& error)
+bool names_are(const ColumnNames& split, const char* first, const char* second, const char* third)
 {
-    Word word;
-    const WordResult result = next_word(reader, word);
-    if (result == WordResult::end_of_file || !starts_with_columns_word(word)) {
-        reader.has_pending = true;
-        reader.pending_result = result;
-        reader.pending = word;
-        return true;
-    }
-    const int64_t line = reader.line;
-    // The names: what follows the colon in the word, then the rest of the line.
-    // A NUL byte among them makes the line unknown.
-    char names[MAX_COLUMNS_TEXT + 2];
-    int length = std::snprintf(names, sizeof names, "%s ", word.text + COLUMNS_WORD_LENGTH);
+    const char* expected[MAX_COLUMN_NAMES] = {first, second, third};
+    const int expected_count = third == nullptr ? 2 : 3;
+    if (split.more || split.count != expected_count)
+        return false;
+    for (int i = 0; i < expected_count; ++i)
+        if (std::strcmp(split.name[i], expected[i]) != 0)
+            return false;
+    return true;
+}
+
+// Whether the names after "columns:" are "half-time m-value", optionally
+// followed by "slope", or "half-time a b"; sets columns when they are.
+bool known_columns(const ColumnNames& split, ModelColumns& columns)
+{
+    if (names_are(split, "half-time", "m-value", nullptr))
+        columns = ModelColumns::pairs;
+    else if (names_are(split, "half-time", "m-value", "slope"))
+        columns = ModelColumns::with_slope;
+    else if (names_are(split, "half-time", "a", "b"))
+        columns = ModelColumns::buhlmann;
+    else
+        return false;
+    return true;
+}
+
+// Whether the names begin as the a and b form does, for the message.
+bool begins_as_buhlmann(const ColumnNames& split)
+{
+    return split.count >= 2 && std::strcmp(split.name[0], "half-time") == 0 && std::strcmp(split.name[1], "a") == 0;
+}
+
+// The text of a header line after its word: what follows the colon in the
+// word, then the rest of the line. Leaves the reader at the next line.
+struct HeaderText {
+    char text[MAX_HEADER_TEXT + 2] = {};
+    bool usable = true;  // neither cut at its capacity nor holding a NUL byte
+};
+
+void read_header_text(ModelReader& reader, const Word& word, WordResult result, const HeaderWord& header,
+                      HeaderText& line)
+{
+    int length = std::snprintf(line.text, sizeof line.text, "%s ", word.text + std::strlen(header.word));
     bool too_long = result == WordResult::too_long;
     bool holds_nul = std::strlen(word.text) != static_cast<std::size_t>(word.length);
     int c;
     while ((c = read_char(reader)) != EOF && c != '\n') {
         holds_nul = holds_nul || c == '\0';
-        if (length < MAX_COLUMNS_TEXT)
-            names[length++] = static_cast<char>(c);
+        if (length < MAX_HEADER_TEXT)
+            line.text[length++] = static_cast<char>(c);
         else
             too_long = true;
     }
-    names[length] = '\0';
+    line.text[length] = '\0';
     if (c == '\n') {
         ++reader.line;
         reader.line_has_content = false;
     }
-    if (too_long || holds_nul || !known_columns(names, columns))
-        return fail(error, line, "expected \"columns: half-time m-value\" or \"columns: half-time m-value slope\"");
+    line.usable = !too_long && !holds_nul;
+}
+
+bool read_columns(int64_t line, HeaderText& text, ModelColumns& columns, ModelLoadError& error)
+{
+    ColumnNames split;
+    if (text.usable)
+        split_column_names(text.text, split);
+    if (text.usable && known_columns(split, columns))
+        return true;
+    if (text.usable && begins_as_buhlmann(split))
+        return fail(error, line, "expected \"columns: half-time a b\"");
+    return fail(error, line, "expected \"columns: half-time m-value\" or \"columns: half-time m-value slope\"");
+}
+
+// The one number of a header line, with nothing else on the line.
+bool read_header_number(const HeaderText& text, double& number)
+{
+    if (!text.usable)
+        return false;
+    char* end = nullptr;
+    number = std::strtod(text.text, &end);
+    if (end == text.text)
+        return false;
+    while (*end != '\0' && is_blank(*end))
+        ++end;
+    return *end == '\0' && std::isfinite(number);
+}
+
+bool read_water_vapour(int64_t line, const HeaderText& text, ModelConstants& constants, ModelLoadError& error)
+{
+    double bar = 0.0;
+    if (!read_header_number(text, bar))
+        return fail(error, line, "expected \"water-vapour: BAR\"");
+    if (!(bar >= MIN_WATER_VAPOUR_BAR && bar <= MAX_WATER_VAPOUR_BAR))
+        return fail(error, line, "water vapour must be from %g to %g bar: %g", MIN_WATER_VAPOUR_BAR,
+                    MAX_WATER_VAPOUR_BAR, bar);
+    constants.water_vapour_bar = bar;
+    constants.water_vapour_set = true;
     return true;
+}
+
+bool read_surface_n2(int64_t line, const HeaderText& text, ModelConstants& constants, ModelLoadError& error)
+{
+    double fraction = 0.0;
+    if (!read_header_number(text, fraction))
+        return fail(error, line, "expected \"surface-n2: FRACTION\"");
+    if (!(fraction > 0.0 && fraction <= 1.0))
+        return fail(error, line, "surface nitrogen fraction must be above 0 and at most 1: %g", fraction);
+    constants.surface_n2_fraction = fraction;
+    constants.surface_n2_set = true;
+    return true;
+}
+
+// The optional header lines before the first compartment, in any order: at
+// most one columns line (a second one is read as a misplaced one), one
+// water-vapour line and one surface-n2 line. The first word that opens none
+// of them is given back for the compartments.
+bool read_header_lines(ModelReader& reader, ModelColumns& columns, ModelConstants& constants, ModelLoadError& error)
+{
+    bool columns_read = false;
+    for (;;) {
+        Word word;
+        const WordResult result = next_word(reader, word);
+        const HeaderWord* header = result == WordResult::end_of_file ? nullptr : header_word(word);
+        if (header == nullptr || (header->line == HeaderLine::columns && columns_read)) {
+            reader.has_pending = true;
+            reader.pending_result = result;
+            reader.pending = word;
+            return true;
+        }
+        const int64_t line = reader.line;
+        HeaderText text;
+        read_header_text(reader, word, result, *header, text);
+        bool read = false;
+        switch (header->line) {
+        case HeaderLine::columns:
+            columns_read = true;
+            read = read_columns(line, text, columns, error);
+            break;
+        case HeaderLine::water_vapour:
+            read = constants.water_vapour_set ? fail(error, line, "repeated water-vapour line")
+                                              : read_water_vapour(line, text, constants, error);
+            break;
+        case HeaderLine::surface_n2:
+            read = constants.surface_n2_set ? fail(error, line, "repeated surface-n2 line")
+                                            : read_surface_n2(line, text, constants, error);
+            break;
+        case HeaderLine::none:
+            break;
+        }
+        if (!read)
+            return false;
+    }
 }
 
 bool check_pair(int64_t half_time_line, float half_time, int64_t m_value_line, float m_value, ModelLoadError& error)
@@ -352,9 +487,68 @@ bool read_slope(ModelReader& reader, const Number& half_time, int64_t pair_line,
     return true;
 }
 
+// Buhlmann's a (bar) and b of a compartment, after its half-time: the
+// compartment tolerates a + P/b bar at an ambient pressure of P bar, which is
+// the surface M-value (a + 1.01325/b) x 33 / 1.01325 fsw rising by 1/b fsw per
+// fsw of ambient pressure.
+bool read_buhlmann_coefficients(ModelReader& reader, const Number& half_time, int64_t pair_line, float& m_value,
+                                float& slope, ModelLoadError& error)
+{
+    Number a;
+    Number b;
+    bool at_end = false;
+    if (!read_number(reader, a, at_end, error, "a")) {
+        if (at_end)
+            return fail(error, pair_line, "half-time %g has no a", half_time.exact);
+        return false;
+    }
+    if (!read_number(reader, b, at_end, error, "b")) {
+        if (at_end)
+            return fail(error, pair_line, "half-time %g has no b", half_time.exact);
+        return false;
+    }
+    if (!(b.value > 0.0f))
+        return fail(error, reader.line, "b must be a positive number: %g", b.exact);
+    const double surface_m_value = fsw_from_bar(a.exact + SEA_LEVEL_BAR / b.exact);
+    m_value = static_cast<float>(surface_m_value);
+    slope = static_cast<float>(1.0 / b.exact);
+    if (!(static_cast<double>(m_value) > SURFACE_N2))
+        return fail(error, reader.line, "a %g and b %g give an M-value of %.2f fsw, which must exceed %.2f fsw",
+                    a.exact, b.exact, surface_m_value, SURFACE_N2);
+    return true;
+}
+
+// One compartment in the file's columns; false at the end of the file (at_end
+// set) or on an error.
+bool read_compartment(ModelReader& reader, ModelColumns columns, Number& half_time, int64_t& pair_line, float& m_value,
+                      float& slope, bool& at_end, ModelLoadError& error)
+{
+    if (!read_number(reader, half_time, at_end, error, "half-time"))
+        return false;
+    pair_line = reader.line;
+    if (columns == ModelColumns::buhlmann) {
+        if (half_time.value <= 0.0f)
+            return fail(error, pair_line, "half-time must be positive: %g", static_cast<double>(half_time.value));
+        return read_buhlmann_coefficients(reader, half_time, pair_line, m_value, slope, error);
+    }
+    Number m_number;
+    bool m_value_at_end = false;
+    if (!read_number(reader, m_number, m_value_at_end, error, "M-value")) {
+        if (m_value_at_end)
+            return fail(error, pair_line, "half-time %g has no M-value", half_time.exact);
+        return false;
+    }
+    if (!check_pair(pair_line, half_time.value, reader.line, m_number.value, error))
+        return false;
+    m_value = m_number.value;
+    slope = DEFAULT_M_VALUE_SLOPE;
+    return columns != ModelColumns::with_slope || read_slope(reader, half_time, pair_line, slope, error);
+}
+
 }  // namespace
 
-bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error)
+bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelConstants& constants,
+                ModelLoadError& error)
 {
     ModelReader reader {file};
     if (!read_period_line(reader, sample_period, error))
@@ -363,36 +557,34 @@ bool load_model(FILE* file, float& sample_period, CompartmentTable& table, Model
         sample_period = DEFAULT_SAMPLE_PERIOD_MIN;
 
     ModelColumns columns = ModelColumns::pairs;
-    if (!read_columns_line(reader, columns, error))
+    constants = ModelConstants {};
+    if (!read_header_lines(reader, columns, constants, error))
         return false;
 
     table.compartment_count = 0;
     for (;;) {
         Number half_time;
-        Number m_value;
+        int64_t pair_line = 0;
+        float m_value = 0.0f;
         float slope = DEFAULT_M_VALUE_SLOPE;
         bool at_end = false;
-        if (!read_number(reader, half_time, at_end, error, "half-time"))
+        if (!read_compartment(reader, columns, half_time, pair_line, m_value, slope, at_end, error))
             return at_end;
-        const int64_t pair_line = reader.line;
-        if (!read_number(reader, m_value, at_end, error, "M-value")) {
-            if (at_end)
-                return fail(error, pair_line, "half-time %g has no M-value", half_time.exact);
-            return false;
-        }
-        if (!check_pair(pair_line, half_time.value, reader.line, m_value.value, error))
-            return false;
-        if (columns == ModelColumns::with_slope && !read_slope(reader, half_time, pair_line, slope, error))
-            return false;
         if (table.compartment_count == MAX_COMPARTMENTS)
             return fail(error, pair_line, "more than %d compartments", MAX_COMPARTMENTS);
         const int i = table.compartment_count;
         table.half_time[i] = half_time.value;
-        table.m_value[i] = m_value.value;
+        table.m_value[i] = m_value;
         table.m_value_slope[i] = slope;
         table.uptake_factor[i] = uptake_factor_for(sample_period, half_time.value);
         ++table.compartment_count;
     }
+}
+
+bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error)
+{
+    ModelConstants constants;
+    return load_model(file, sample_period, table, constants, error);
 }
 
 namespace {

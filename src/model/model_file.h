@@ -5,12 +5,18 @@
 // "columns: half-time m-value slope" gives every compartment a third number,
 // its slope (fsw per foot of depth, positive); "columns: half-time m-value"
 // names the pairs. Without a slope a compartment has DEFAULT_M_VALUE_SLOPE.
+// "columns: half-time a b" gives each compartment Buhlmann's a (bar) and b
+// instead of its M-value and slope: it tolerates a + P/b bar at an ambient
+// pressure of P bar, held as the M-value (a + 1.01325/b) x 33 / 1.01325 fsw
+// with the slope 1/b. Lines "water-vapour: BAR" and "surface-n2: FRACTION",
+// before the first compartment too, set the figures of ModelConstants.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "model/compartments.h"
+#include "model/model_constants.h"
 
 // Capacity of the text of a load error.
 constexpr int MODEL_ERROR_TEXT_SIZE = 160;
@@ -31,6 +37,11 @@ struct ModelLoadError {
 // a regular file. Returns false with error filled when the file is not a valid
 // model; the file is left open for the caller to close.
 bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelLoadError& error);
+
+// The same, with the water-vapour and surface-n2 lines in constants (their
+// defaults when the file has none).
+bool load_model(FILE* file, float& sample_period, CompartmentTable& table, ModelConstants& constants,
+                ModelLoadError& error);
 
 // Capacity of a model's description.
 constexpr int MODEL_DESCRIPTION_SIZE = 160;

@@ -1,0 +1,153 @@
+// Plans as divers' planners work them out: the depth changes at a rate, with
+// the exact solution for a linearly changing inspired pressure over each
+// stretch (Schreiner); the bottom time counts from leaving the surface; the
+// ascent stops on a grid, at least the settings' least minutes at every stop
+// from the first on, and ends at the surface.
+//
+// Pressures are in fsw absolute (33 fsw = 1.01325 bar), depths and rates in
+// the settings' depth unit, times in minutes. A plan works on its own copy
+// of the tissues, held in double precision from one stretch to the next.
+#pragma once
+
+#include "model/compartments.h"
+#include "model/limits.h"
+#include "model/planner_settings.h"
+
+// Most legs a plan takes, and most stops its ascent holds.
+constexpr int MAX_PLANNER_LEGS = 100;
+constexpr int MAX_PLANNED_STOPS = 400;
+// Segments: a travel and a stay for every leg, a stop and a travel for every
+// stop, and the ascent to the first stop.
+constexpr int MAX_PLAN_SEGMENTS = 2 * MAX_PLANNER_LEGS + 2 * MAX_PLANNED_STOPS + 1;
+// A stop that would last longer than this many minutes is taken never to
+// clear.
+constexpr double MAX_PLANNED_STOP_MIN = NO_LIMIT;
+// Result of planner_ndl when no bottom time needs decompression.
+constexpr int PLANNER_NO_LIMIT = NO_LIMIT;
+
+// The pressure scale of a plan, worked out once from its settings.
+struct PlannerScale {
+    double surface_fsw = FSW_PER_ATM;    // ambient pressure at the surface, fsw absolute
+    double fsw_per_depth_unit = 1.0;     // fsw of one unit of depth
+    double water_vapour_fsw = 0.0;       // fsw
+    double breathed_n2_fraction = 0.79;  // of the gas breathed
+};
+
+PlannerScale planner_scale(const PlannerSettings& settings);
+
+// Ambient pressure at depth (depth units), fsw absolute.
+double ambient_pressure_fsw(const PlannerScale& scale, double depth);
+
+// Inspired nitrogen pressure at depth, fsw absolute: fraction x (ambient -
+// water vapour).
+double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth);
+
+// Nitrogen pressures of the loaded compartments, fsw absolute.
+struct PlannerTissues {
+    double n2_pressure_fsw[MAX_COMPARTMENTS] = {};
+    int count = 0;
+};
+
+// Every loaded compartment saturated at the surface: the model's surface
+// nitrogen fraction x (surface pressure - water vapour).
+void saturate_planner_tissues(const CompartmentTable& table, const PlannerSettings& settings, PlannerTissues& tissues);
+
+// The same pressures from the table, as stored there.
+void planner_tissues_from_table(const CompartmentTable& table, PlannerTissues& tissues);
+
+// Share of its gap to a constant inspired pressure that a compartment of
+// half_time_min closes in minutes: 1 - 0.5^(minutes / half_time_min).
+double closed_share(double minutes, double half_time_min);
+
+// A compartment's pressure after minutes in which the inspired pressure runs
+// linearly from inspired_start by inspired_rate a minute (fsw and fsw a
+// minute), given the share closed_share(minutes, half_time_min):
+//     p + (x0 - p) x c + R x (t - c / k),   k = ln 2 / half-time,
+// the Schreiner equation. With R = 0 it is the constant update p + (x0 - p)
+// x c itself, to the last bit.
+double pressure_after_ramp(double pressure, double inspired_start, double inspired_rate, double minutes,
+                           double half_time_min, double share);
+
+// Moves every compartment through minutes of a linear change of depth from
+// from_depth to to_depth (the same depth: a stay).
+void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
+            double to_depth, double minutes);
+
+// Minutes a move of distance depth units takes at rate (0: instant).
+double travel_minutes(double distance, double rate);
+
+// Pressure compartment i tolerates at ambient_fsw with gradient factor g (a
+// fraction): ambient + g x (M - ambient), M = M-value + slope x (ambient -
+// 33 fsw), which at any surface pressure is Buhlmann's a + P/b.
+double planner_tolerated_fsw(const CompartmentTable& table, int i, double ambient_fsw, double g);
+
+// The gradient factor (a fraction) at depth for a first stop at first_stop:
+// LOW there and deeper, HIGH at the surface, linear in depth between; HIGH
+// when first_stop is 0.
+double planner_gradient_factor(const GradientFactors& factors, double depth, double first_stop);
+
+// The no-decompression test: from depth, ascend straight to the surface at
+// the ascent rate; true when on arrival every compartment tolerates the
+// surface with HIGH. tissues are not changed.
+bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSettings& settings,
+                                  const PlannerTissues& tissues, double depth);
+
+// The largest whole minute of bottom time at depth, the descent from the
+// surface at the descent rate included, after which the no-decompression
+// test passes, for a diver who leaves the surface with tissues;
+// PLANNER_NO_LIMIT when every bottom time passes, 0 when none does (the
+// descent alone, rounded up to a whole minute, is too long).
+int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                double depth);
+
+// A leg of a plan: its depth, and its minutes from leaving the previous depth
+// (the travel at the rate included).
+struct PlannerLeg {
+    double depth = 0.0;
+    double minutes = 0.0;
+};
+
+enum class PlanSegmentKind {
+    descent,       // travel down to a leg's depth
+    bottom,        // the rest of a leg at its depth
+    ascent,        // travel up: to a shallower leg, to the first stop, between stops
+    stop,          // a decompression stop
+    final_ascent,  // the travel that reaches the surface
+};
+
+struct PlanSegment {
+    PlanSegmentKind kind = PlanSegmentKind::bottom;
+    float start_depth = 0.0f;   // depth units
+    float depth = 0.0f;         // at the end of the segment, depth units
+    double minutes = 0.0;       // not rounded
+    double run_time_min = 0.0;  // from leaving the surface to the end of the segment
+};
+
+enum class PlanOutcome {
+    planned,                  // the plan reaches the surface
+    leg_shorter_than_travel,  // a leg's minutes do not cover the travel to its depth
+    stop_never_clears,        // at a stop some compartment never falls to what the next stop tolerates
+    too_many_stops,           // the ascent needs more than MAX_PLANNED_STOPS stops
+    too_many_legs,            // more than MAX_PLANNER_LEGS legs
+};
+
+struct DivePlan {
+    PlanOutcome outcome = PlanOutcome::planned;
+    int failed_leg = -1;           // the leg shorter than its travel
+    bool decompression = false;    // the no-decompression test failed after the legs
+    double first_stop = 0.0;       // depth units; 0 without decompression
+    double run_time_min = 0.0;     // to the end of the last segment
+    int stop_count = 0;
+    PlanSegment segment[MAX_PLAN_SEGMENTS];
+    int segment_count = 0;
+    PlannerTissues tissues;        // at the end of the last segment
+};
+
+// Works out the plan of legs[0..leg_count) from the surface with the tissues
+// start: every leg's travel and stay, then, when the no-decompression test
+// fails, the ascent to the first stop, every stop and the travel between
+// them, and the final ascent to the surface. Returns true when the plan
+// reaches the surface; otherwise plan.outcome says why, and the segments up
+// to there are kept.
+bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,
+               const PlannerTissues& start, DivePlan& plan);

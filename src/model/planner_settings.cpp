@@ -1,0 +1,45 @@
+#include "model/planner_settings.h"
+
+#include <cmath>
+
+namespace {
+
+// The standard atmosphere's troposphere: P = P0 x (1 - L / T0 x h)^(g M / (R L)),
+// with L / T0 = 0.0065 K/m / 288.15 K and g M / (R L) = 5.25588.
+constexpr double ALTITUDE_LAPSE_PER_M = 2.25577e-5;
+constexpr double ALTITUDE_EXPONENT = 5.25588;
+
+}  // namespace
+
+PlannerSettings model_planner_settings(const ModelConstants& model, double depth_unit_m)
+{
+    PlannerSettings settings;
+    settings.water_vapour_bar = model.water_vapour_bar;
+    settings.surface_n2_fraction = model.surface_n2_fraction;
+    settings.depth_unit_m = depth_unit_m;
+    // The simulator's 5 ft stops, in the depth unit.
+    settings.stop_step = STOP_SPACING * METRES_PER_FOOT / depth_unit_m;
+    settings.last_stop = settings.stop_step;
+    return settings;
+}
+
+PlannerSettings divers_planner_settings(const ModelConstants& model, double depth_unit_m)
+{
+    PlannerSettings settings;
+    settings.water_vapour_bar = PLANNER_WATER_VAPOUR_BAR;
+    settings.surface_n2_fraction = model.surface_n2_fraction;
+    settings.water_density_kg_per_l = EN13319_WATER_KG_PER_L;
+    settings.depth_unit_m = depth_unit_m;
+    const bool feet = depth_unit_m == METRES_PER_FOOT;
+    settings.ascent_rate = feet ? PLANNER_ASCENT_FT_PER_MIN : PLANNER_ASCENT_M_PER_MIN / depth_unit_m;
+    settings.descent_rate = feet ? PLANNER_DESCENT_FT_PER_MIN : PLANNER_DESCENT_M_PER_MIN / depth_unit_m;
+    settings.stop_step = feet ? PLANNER_STOP_STEP_FT : PLANNER_STOP_STEP_M / depth_unit_m;
+    settings.last_stop = settings.stop_step;
+    settings.min_stop_min = PLANNER_MIN_STOP_MIN;
+    return settings;
+}
+
+double surface_pressure_at_altitude_bar(double altitude_m)
+{
+    return SEA_LEVEL_BAR * std::pow(1.0 - ALTITUDE_LAPSE_PER_M * altitude_m, ALTITUDE_EXPONENT);
+}

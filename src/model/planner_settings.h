@@ -1,0 +1,67 @@
+// How a plan is worked out: the surface, the water, the water vapour, the
+// travel rates, the stops, the gas and the gradient factors. The defaults are
+// the simulator's own conventions (sea level, 1 ft of depth = 1 fsw, no water
+// vapour, instant moves, stops every 5 ft down to 5 ft, no least stop);
+// divers_planner_settings gives the set the open dive planners use.
+#pragma once
+
+#include "model/ascent.h"
+#include "model/breathing_gas.h"
+#include "model/gradient_factors.h"
+#include "model/model_constants.h"
+#include "model/pressure_units.h"
+
+// Range of a surface pressure, bar.
+constexpr double MIN_SURFACE_PRESSURE_BAR = 0.5;
+constexpr double MAX_SURFACE_PRESSURE_BAR = 1.1;
+// Highest altitude a surface pressure is worked out for, metres.
+constexpr double MAX_ALTITUDE_M = 6000.0;
+
+// The divers' planner set: water vapour at 37 degrees C, bar; rates in metres
+// and in feet a minute; the stop grid and the last stop in metres and feet;
+// the least minutes at each stop.
+constexpr double PLANNER_WATER_VAPOUR_BAR = 0.0627;
+constexpr double PLANNER_ASCENT_M_PER_MIN = 10.0;
+constexpr double PLANNER_DESCENT_M_PER_MIN = 20.0;
+constexpr double PLANNER_ASCENT_FT_PER_MIN = 30.0;
+constexpr double PLANNER_DESCENT_FT_PER_MIN = 60.0;
+constexpr double PLANNER_STOP_STEP_M = 3.0;
+constexpr double PLANNER_STOP_STEP_FT = 10.0;
+constexpr double PLANNER_MIN_STOP_MIN = 1.0;
+
+struct PlannerSettings {
+    double surface_pressure_bar = SEA_LEVEL_BAR;  // ambient pressure at the surface
+    double water_vapour_bar = 0.0;                // in the lungs: inspired = fraction x (ambient - this)
+    // Nitrogen fraction of the air the tissues are saturated with at the
+    // surface (the model's surface-n2 line).
+    double surface_n2_fraction = N2_FRACTION;
+    // Density of the water, kg/l; 0 keeps the simulator's own scale, on which
+    // 1 ft of depth is 1 fsw (and 1 m is 1 / 0.3048 fsw).
+    double water_density_kg_per_l = 0.0;
+    // Metres in one unit of every depth and rate of these settings and of the
+    // plan: 1 for metres, METRES_PER_FOOT for feet.
+    double depth_unit_m = METRES_PER_FOOT;
+    double ascent_rate = 0.0;   // depth units a minute; 0: moves up are instant
+    double descent_rate = 0.0;  // depth units a minute; 0: moves down are instant
+    double stop_step = STOP_SPACING;  // depth units between stops
+    double last_stop = STOP_SPACING;  // depth units, a multiple of stop_step
+    double min_stop_min = 0.0;        // least minutes at every stop from the first on
+    BreathingGas gas;                 // breathed from leaving the surface to reaching it
+    GradientFactors gradient;
+};
+
+// The simulator's own conventions with the model's water vapour and surface
+// nitrogen fraction, depths in the unit of depth_unit_m.
+PlannerSettings model_planner_settings(const ModelConstants& model, double depth_unit_m);
+
+// The set of the open dive planners: water vapour 0.0627 bar, sea level,
+// EN 13319 water, ascent 10 m/min and descent 20 m/min with stops every 3 m
+// down to 3 m (30 and 60 ft/min with 10 ft stops when depth_unit_m is
+// METRES_PER_FOOT), at least one minute each; the model's surface nitrogen
+// fraction.
+PlannerSettings divers_planner_settings(const ModelConstants& model, double depth_unit_m);
+
+// Ambient pressure at altitude_m metres above sea level, bar, by the
+// barometric formula of the standard atmosphere (troposphere):
+//     P = 1.01325 x (1 - 2.25577e-5 x h)^5.25588.
+double surface_pressure_at_altitude_bar(double altitude_m);
