@@ -50,6 +50,7 @@ FRAGMENTS = (
     b"&xx;", b"&#48;", b"&amp;", b"<![CDATA[5]]>", b"<!DOCTYPE uddf SYSTEM 'uddf.dtd'>\n",
     b"<!DOCTYPE uddf [ %x; ]>\n", b"<!ENTITY a 'b'>", b'<?xml version="1.0" encoding="foo"?>\n',
     b'<?xml version="1.0" encoding="cp932"?>\n', b'<?xml version="1.0" encoding="windows-1252"?>\n',
+    b'<?xml version="1.0" encoding="hex"?>\n', b'<?xml version="1.0" encoding="idna"?>\n',
     b"<sample>", b"</sample>", b"<time>1:00</time>", b"<depth>12</depth>",
     b"<sample time='0:30 min' depth='3 m'/>", b"<event name='gaschange' cylinder='1'/>",
     b"<event name='gaschange' value='32'/>", b"<event time='1:00 min' name='gaschange' cylinder='9'/>",

@@ -346,6 +346,8 @@ TEST(ImportTool, RefusesFilesItCannotImport)
          ":1: ", "the XML declaration names the encoding \"foo\", which is unknown"},
         {"an encoding of several bytes a character", "sjis.uddf", "<?xml version='1.0' encoding='cp932'?>\n<uddf/>\n",
          ":1: ", "the XML declaration names the encoding \"cp932\", which this tool cannot read"},
+        {"a codec that is not a text encoding", "hex.uddf", "<?xml version='1.0' encoding='hex'?>\n<uddf/>\n",
+         ":1: ", "the XML declaration names the encoding \"hex\", which this tool cannot read"},
         {"a start before the year 1 in UTC", "year1.ssrf",
          "<divelog><dives>\n<dive date='0001-01-01' time='00:00:00+05:00'><sample time='0:00 min' depth='5 m'/>"
          "</dive>\n</dives></divelog>",
