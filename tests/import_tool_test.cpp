@@ -557,7 +557,7 @@ TEST(ImportTool, WritesThroughWhatTheProfileNames)
         std::function<void(const ScratchDirectory&)> check;
         std::vector<std::string> entries;  // of the directory afterwards, besides the dive log
     };
-    const auto file_mode = [](const std::string& path) {
+    const auto file_status = [](const std::string& path) {
         struct stat status { };
         EXPECT_EQ(stat(path.c_str(), &status), 0);
         return status;
@@ -570,14 +570,14 @@ TEST(ImportTool, WritesThroughWhatTheProfileNames)
         {"a file of mode 0600 keeps its mode",
          [](const ScratchDirectory& scratch) {
              const std::string path = scratch.write("out.prof", "old\n");
-             chmod(path.c_str(), 0600);
+             EXPECT_EQ(chmod(path.c_str(), 0600), 0);
              return path;
          },
          0,
          "",
          [&](const ScratchDirectory& scratch) {
              EXPECT_EQ(scratch.read("out.prof"), profile);
-             EXPECT_EQ(file_mode(scratch.file("out.prof")).st_mode & 07777, 0600u);
+             EXPECT_EQ(file_status(scratch.file("out.prof")).st_mode & 07777, 0600u);
          },
          {"out.prof"}},
         {"a symbolic link stays a link, its target gets the profile",
@@ -615,8 +615,8 @@ TEST(ImportTool, WritesThroughWhatTheProfileNames)
          "",
          [&](const ScratchDirectory& scratch) {
              EXPECT_EQ(scratch.read("other.prof"), profile);
-             EXPECT_EQ(file_mode(scratch.file("out.prof")).st_ino, file_mode(scratch.file("other.prof")).st_ino);
-             EXPECT_EQ(file_mode(scratch.file("out.prof")).st_nlink, 2u);
+             EXPECT_EQ(file_status(scratch.file("out.prof")).st_ino, file_status(scratch.file("other.prof")).st_ino);
+             EXPECT_EQ(file_status(scratch.file("out.prof")).st_nlink, 2u);
          },
          {"other.prof", "out.prof"}},
         {"a directory",
@@ -668,6 +668,31 @@ TEST(ImportTool, WritesThroughWhatTheProfileNames)
     struct stat status { };
     ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A write that fails (here at a file size limit of 512 bytes, below the size
+// of the README example's profile) leaves the profile as it was, whether it is replaced by a
+// renamed file or, shared by a hard link, rewritten in place.
+TEST(ImportTool, FailedWritesLeaveTheProfileAsItWas)
+{
+    for (const bool hard_link : {false, true}) {
+        SCOPED_TRACE(hard_link ? "rewritten in place" : "replaced");
+        ScratchDirectory scratch;
+        const std::string source = SOURCE_DIR + "/docs/examples/two-dives.uddf";
+        const std::string profile = scratch.write("out.prof", "old\n");
+        if (hard_link) {
+            ASSERT_EQ(link(profile.c_str(), scratch.file("other.prof").c_str()), 0);
+        }
+        const CommandResult result
+            = run_command({"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\"", IMPORT_TOOL, source, "-o", profile});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.error_output.find("decosim-import: " + profile + ": File too large"), std::string::npos)
+            << result.error_output;
+        EXPECT_EQ(scratch.read("out.prof"), "old\n");
+        const std::vector<std::string> expected_entries
+            = hard_link ? std::vector<std::string> {"other.prof", "out.prof"} : std::vector<std::string> {"out.prof"};
+        EXPECT_EQ(directory_entries(scratch.path()), expected_entries);
+    }
 }
 
 // The largest value of the depth column of a log, the number of its sample
