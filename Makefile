@@ -4,9 +4,11 @@ SHELL := /bin/bash
 #   make run      build and start decosim on the shipped default model (ARGS="..." adds options)
 #   make test     build and run every test: unit, terminal and file tests, the same
 #                 suite under AddressSanitizer and UndefinedBehaviorSanitizer, a
-#                 short run of each fuzz target over its seed corpus, and the Debian
-#                 package check; a brief report ending "N passed, M failed"
-#   make fuzz     run each fuzz target for FUZZ_SECONDS seconds
+#                 short run of each fuzz target over its seed corpus and of the
+#                 importer's mutation harness, and the Debian package check; a
+#                 brief report ending "N passed, M failed"
+#   make fuzz     run each fuzz target, and the importer's mutation harness,
+#                 for FUZZ_SECONDS seconds
 #   make bench    build and run the benchmarks
 #   make package  build a Debian package with CPack in build-package/ and check it with lintian
 # Missing Debian packages are installed first (as root) by scripts/setup: each
@@ -55,6 +57,7 @@ fuzz: setup-test
 		./$(SANITIZE_DIR)/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			-artifact_prefix=$(SANITIZE_DIR)/ fuzz-corpus-work/$$target fuzz/corpus/$$target || exit 1; \
 	done
+	@python3 fuzz/fuzz_import.py --seconds $(FUZZ_SECONDS) --artifacts $(SANITIZE_DIR)/fuzz_import-artifacts
 
 bench:
 	@scripts/setup --bench

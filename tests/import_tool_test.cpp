@@ -2,6 +2,7 @@
 // (UDDF, Subsurface XML, CSV): the profiles it writes, the files it refuses,
 // and imported dives replayed by the program itself.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,6 +208,21 @@ TEST(ImportTool, WritesProfilesFromEveryForm)
          "u:m:0.3048\nx:28\n10.0 1\n0.0 59\n10.0 1\n",
          "the dives breathe different gases (EAN28, EAN36); a profile holds one, so the replay breathes EAN28 on "
          "every dive"},
+        {"Subsurface: a gas change inside a sample, before the sample's time",
+         "inside.ssrf",
+         "<divelog><dives><dive number='5'><cylinder o2='32%'/><cylinder o2='50%'/>\n"
+         "<sample><time>0:00</time><depth>0</depth></sample>\n"
+         "<sample><event name='gaschange' cylinder='1'/><time>1:00</time><depth>10</depth></sample>\n"
+         "<sample><time>2:00</time><depth>10</depth></sample>\n</dive></dives></divelog>",
+         {},
+         "u:m:0.3048\nx:32\n5.0 1\n10.0 1\n",
+         "dive 5 switches to EAN50 at 1:00"},
+        {"numbers with a sign, a point without a fraction, a fraction without a whole part",
+         "signs.csv",
+         "time,depth\n+0,-0.2\n60.,+.6\n",
+         {},
+         "u:m:0.3048\n0.3 1\n",
+         ""},
         {"CSV: seconds and M:SS, feet from the header, other columns ignored",
          "dive.csv",
          "Time (s),Depth (ft),Temperature (C)\n0,0,20\n30,30,20\n1:30,60,19\n150,0,19\n",
@@ -324,6 +341,49 @@ TEST(ImportTool, RefusesFilesItCannotImport)
          "<uddf><profiledata><repetitiongroup><dive>\n<tankdata><link ref='ean36'/></tankdata>\n<samples><waypoint>"
          "<divetime>0</divetime><depth>0</depth></waypoint></samples></dive></repetitiongroup></profiledata></uddf>",
          ":2: ", "the mix \"ean36\" is not defined in <gasdefinitions>"},
+        // What escaped as a Python exception.
+        {"an encoding Python does not know", "latin9.uddf", "<?xml version='1.0' encoding='foo'?>\n<uddf/>\n",
+         ":1: ", "the XML declaration names the encoding \"foo\", which is unknown"},
+        {"an encoding of several bytes a character", "sjis.uddf", "<?xml version='1.0' encoding='cp932'?>\n<uddf/>\n",
+         ":1: ", "the XML declaration names the encoding \"cp932\", which this tool cannot read"},
+        {"a codec that is not a text encoding", "hex.uddf", "<?xml version='1.0' encoding='hex'?>\n<uddf/>\n",
+         ":1: ", "the XML declaration names the encoding \"hex\", which this tool cannot read"},
+        {"a start before the year 1 in UTC", "year1.ssrf",
+         "<divelog><dives>\n<dive date='0001-01-01' time='00:00:00+05:00'><sample time='0:00 min' depth='5 m'/>"
+         "</dive>\n</dives></divelog>",
+         ":2: ", "the start time \"0001-01-01T00:00:00+05:00\" is out of the range of dates"},
+        {"a dive still going at the end of the year 9999", "year9999.ssrf",
+         "<divelog><dives>\n<dive number='1' date='9999-12-31' time='23:58:00'><sample time='0:00 min' depth='5 m'/>"
+         "<sample time='2:30 min' depth='5 m'/></dive>\n<dive number='2' date='9999-12-31' time='23:59:00'>"
+         "<sample time='0:00 min' depth='5 m'/></dive>\n</dives></divelog>",
+         ":3: ", "dive 2 starts at 9999-12-31 23:59:00, before dive 1 (line 2) has ended"},
+        {"a CSV header cell longer than any field", "wide.csv", "\"" + std::string(200000, 't') + "\",depth\n0,0\n",
+         ":1: ", "not CSV (field larger than field limit"},
+        // Plain decimal numbers only: what Python's float() and int() take
+        // besides them is refused, and no entity goes missing from a number.
+        {"an underscore in a CSV depth", "underscore.csv", "time,depth\n0,0\n60,1_0\n",
+         ":3: ", "depth \"1_0\" is not a decimal number"},
+        {"an exponent in a CSV time", "exponent.csv", "time,depth\n0,0\n1e2,10\n",
+         ":3: ", "time \"1e2\" is not a decimal number"},
+        {"a fraction with an exponent in UDDF", "exponent.uddf",
+         "<uddf><gasdefinitions>\n<mix id='m'><o2>.32e0</o2></mix>\n</gasdefinitions></uddf>",
+         ":2: ", "<o2> \".32e0\" is not a decimal number"},
+        {"digits of another script in a Subsurface depth", "arabic.ssrf",
+         subsurface_start + "<sample time='0:10 min' depth='\xd9\xa1\xd9\xa0 m' />\n" + subsurface_end,
+         ":4: ", "is not a number of metres or feet"},
+        {"an underscore in a dive number", "number.ssrf",
+         "<divelog><dives>\n<dive number='1_0'><sample time='0:10 min' depth='5 m'/></dive>\n</dives></divelog>",
+         ":2: ", "the dive number \"1_0\" is not a whole number"},
+        {"an undefined entity in a depth, skipped because of an external DTD", "entity.uddf",
+         "<!DOCTYPE uddf SYSTEM 'uddf.dtd'>\n<uddf><profiledata><repetitiongroup><dive><samples><waypoint>"
+         "<divetime>0</divetime><depth>1&xx;0</depth></waypoint></samples></dive></repetitiongroup></profiledata>"
+         "</uddf>",
+         ":1: ", "refers to an external DTD"},
+        {"an undefined entity in a depth, skipped because of a parameter entity", "entity2.uddf",
+         "<!DOCTYPE uddf [ %x; ]>\n<uddf><profiledata><repetitiongroup><dive><samples><waypoint>"
+         "<divetime>0</divetime><depth>1&xx;0</depth></waypoint></samples></dive></repetitiongroup></profiledata>"
+         "</uddf>",
+         ":2: ", "refers to the entity &xx;, which is not defined"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
@@ -335,6 +395,7 @@ TEST(ImportTool, RefusesFilesItCannotImport)
         EXPECT_NE(result.error_output.find("decosim-import: " + source + refusal.where), std::string::npos)
             << result.error_output;
         EXPECT_NE(result.error_output.find(refusal.reason), std::string::npos) << result.error_output;
+        EXPECT_EQ(result.error_output.find("Traceback"), std::string::npos) << result.error_output;
         EXPECT_EQ(scratch.read("out.prof"), "u:ft:1.0000\n60.0 10\n");
         std::vector<std::string> expected_entries = {"out.prof", refusal.file_name};
         std::sort(expected_entries.begin(), expected_entries.end());
@@ -398,6 +459,240 @@ TEST(ImportTool, RefusesWrongCommandLines)
     const CommandResult help = run_command({IMPORT_TOOL, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--minutes-per-leg"), std::string::npos) << help.output;
+}
+
+// Outside text quoted in a message (file names, the log's text, the words of
+// the command line) comes out with every byte that is not printable ASCII as
+// \xNN and a backslash as \\, as decosim writes it, so that no escape
+// sequence in a file reaches the terminal.
+TEST(ImportTool, QuotesOutsideTextPrintably)
+{
+    struct Quote {
+        const char* what;
+        std::string file_name;
+        std::string contents;
+        std::vector<std::string> options;  // "OUT" stands for a profile in a missing directory
+        int status;
+        std::string message;  // part of standard error, after the scratch directory's path and "/"
+    };
+    const std::string one_dive = "time,depth\n0,0\n60,10\n";
+    const Quote quotes[] = {
+        {"a file name in a refusal",
+         "dive\x1b[2J.csv",
+         "time,depth\n0,0\n10,\n",
+         {},
+         1,
+         "dive\\x1b[2J.csv:3: a sample without a depth"},
+        {"a file name in a warning",
+         "a\\b\x07.uddf",
+         kUddfNitrox,
+         {"--feet"},
+         0,
+         "a\\\\b\\x07.uddf: warning: --feet applies to CSV files only"},
+        {"a CSV field",
+         "field.csv",
+         "time,depth\n0,\x1b]0;owned\x07\n",
+         {},
+         1,
+         "field.csv:2: depth \"\\x1b]0;owned\\x07\" is not a decimal number"},
+        {"an XML attribute (C1 control, UTF-8)",
+         "c1.ssrf",
+         "<divelog><dives><dive><sample time='0:00 min' depth='5&#x9b;31m m'/></dive></dives></divelog>",
+         {},
+         1,
+         "c1.ssrf:1: depth \"5\\xc2\\x9b31m m\" is not a number of metres or feet"},
+        {"XML element text (a line end and a backslash)",
+         "text.uddf",
+         "<uddf><gasdefinitions><mix id='m'><o2>3\n\\2</o2></mix></gasdefinitions></uddf>",
+         {},
+         1,
+         "text.uddf:1: <o2> \"3\\x0a\\\\2\" is not a decimal number"},
+        {"an element name",
+         "root.xml",
+         "<d\xc3\xaeves/>",
+         {},
+         1,
+         "root.xml:1: the root element <d\\xc3\\xaeves> is neither"},
+        {"the profile's name", "out.csv", one_dive, {"-o", "OUT"}, 1, "no\\x1b[0m/x.prof: No such file or directory"},
+    };
+    for (const Quote& quote : quotes) {
+        SCOPED_TRACE(quote.what);
+        ScratchDirectory scratch;
+        const std::string source = scratch.write(quote.file_name, quote.contents);
+        std::vector<std::string> command = {IMPORT_TOOL, source};
+        for (const std::string& option : quote.options)
+            command.push_back(option == "OUT" ? scratch.file("no\x1b[0m/x.prof") : option);
+        const CommandResult result = run_command(command);
+        EXPECT_EQ(result.status, quote.status) << result.error_output;
+        EXPECT_NE(result.error_output.find("decosim-import: " + scratch.path() + "/" + quote.message),
+                  std::string::npos)
+            << result.error_output;
+        for (const char c : result.error_output)
+            EXPECT_TRUE((c >= ' ' && c <= '~') || c == '\n')
+                << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+    }
+
+    // The words of a wrong command line too.
+    const CommandResult wrong = run_command({IMPORT_TOOL, "log.csv", "--dive", "\x1b[5m"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.error_output.find("decosim-import: error: argument --dive: \"\\x1b[5m\" is neither"),
+              std::string::npos)
+        << wrong.error_output;
+}
+
+// -o writes to what its name is: a regular file keeps its mode and its hard
+// links, a symbolic link stays a link and its target gets the profile, a FIFO
+// (as a character device such as /dev/null) is written to, not replaced. A
+// directory is refused for what it is. Nothing is left beside the profile.
+TEST(ImportTool, WritesThroughWhatTheProfileNames)
+{
+    const std::string profile = "u:m:0.3048\n" + kDive8Records;
+    struct Output {
+        const char* what;
+        // Makes what -o names in the directory; returns -o's word.
+        std::function<std::string(const ScratchDirectory&)> make;
+        int status;
+        const char* message;  // part of standard error, "" for none
+        // Checks the directory afterwards.
+        std::function<void(const ScratchDirectory&)> check;
+        std::vector<std::string> entries;  // of the directory afterwards, besides the dive log
+    };
+    const auto file_status = [](const std::string& path) {
+        struct stat status { };
+        EXPECT_EQ(stat(path.c_str(), &status), 0);
+        return status;
+    };
+    const auto is_link = [](const std::string& path) {
+        struct stat status { };
+        return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    };
+    const Output outputs[] = {
+        {"a file of mode 0600 keeps its mode",
+         [](const ScratchDirectory& scratch) {
+             const std::string path = scratch.write("out.prof", "old\n");
+             EXPECT_EQ(chmod(path.c_str(), 0600), 0);
+             return path;
+         },
+         0,
+         "",
+         [&](const ScratchDirectory& scratch) {
+             EXPECT_EQ(scratch.read("out.prof"), profile);
+             EXPECT_EQ(file_status(scratch.file("out.prof")).st_mode & 07777, 0600u);
+         },
+         {"out.prof"}},
+        {"a symbolic link stays a link, its target gets the profile",
+         [](const ScratchDirectory& scratch) {
+             scratch.write("target.prof", "old\n");
+             EXPECT_EQ(symlink("target.prof", scratch.file("link.prof").c_str()), 0);
+             return scratch.file("link.prof");
+         },
+         0,
+         "",
+         [&](const ScratchDirectory& scratch) {
+             EXPECT_TRUE(is_link(scratch.file("link.prof")));
+             EXPECT_EQ(scratch.read("target.prof"), profile);
+         },
+         {"link.prof", "target.prof"}},
+        {"a symbolic link to no file yet makes its target",
+         [](const ScratchDirectory& scratch) {
+             EXPECT_EQ(symlink("target.prof", scratch.file("link.prof").c_str()), 0);
+             return scratch.file("link.prof");
+         },
+         0,
+         "",
+         [&](const ScratchDirectory& scratch) {
+             EXPECT_TRUE(is_link(scratch.file("link.prof")));
+             EXPECT_EQ(scratch.read("target.prof"), profile);
+         },
+         {"link.prof", "target.prof"}},
+        {"a file with two hard links stays one file",
+         [](const ScratchDirectory& scratch) {
+             const std::string path = scratch.write("out.prof", "old\n");
+             EXPECT_EQ(link(path.c_str(), scratch.file("other.prof").c_str()), 0);
+             return path;
+         },
+         0,
+         "",
+         [&](const ScratchDirectory& scratch) {
+             EXPECT_EQ(scratch.read("other.prof"), profile);
+             EXPECT_EQ(file_status(scratch.file("out.prof")).st_ino, file_status(scratch.file("other.prof")).st_ino);
+             EXPECT_EQ(file_status(scratch.file("out.prof")).st_nlink, 2u);
+         },
+         {"other.prof", "out.prof"}},
+        {"a directory",
+         [](const ScratchDirectory& scratch) { return scratch.path(); },
+         1,
+         ": Is a directory",
+         [](const ScratchDirectory&) {},
+         {}},
+        {"a directory with a slash",
+         [](const ScratchDirectory& scratch) { return scratch.path() + "/"; },
+         1,
+         "/: Is a directory",
+         [](const ScratchDirectory&) {},
+         {}},
+    };
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.what);
+        ScratchDirectory scratch;
+        const std::string source = scratch.write("day.uddf", kUddfDay);
+        const CommandResult result = run_command({IMPORT_TOOL, source, "--dive", "8", "-o", output.make(scratch)});
+        EXPECT_EQ(result.status, output.status) << result.error_output;
+        if (*output.message == '\0')
+            EXPECT_EQ(result.error_output, "");
+        else
+            EXPECT_NE(result.error_output.find(output.message), std::string::npos) << result.error_output;
+        output.check(scratch);
+        std::vector<std::string> expected_entries = output.entries;
+        expected_entries.push_back("day.uddf");
+        std::sort(expected_entries.begin(), expected_entries.end());
+        EXPECT_EQ(directory_entries(scratch.path()), expected_entries);
+    }
+
+    // A FIFO: its reader gets the profile, and it stays a FIFO. The read end
+    // is open (without waiting) before the tool opens the write end.
+    ScratchDirectory scratch;
+    const std::string source = scratch.write("day.uddf", kUddfDay);
+    const std::string fifo = scratch.file("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const CommandResult result = run_command({IMPORT_TOOL, source, "--dive", "8", "-o", fifo});
+    EXPECT_EQ(result.status, 0) << result.error_output;
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(count));
+    close(reader);
+    EXPECT_EQ(received, profile);
+    struct stat status { };
+    ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A write that fails (here at a file size limit of 512 bytes, below the size
+// of the README example's profile) leaves the profile as it was, whether it is replaced by a
+// renamed file or, shared by a hard link, rewritten in place.
+TEST(ImportTool, FailedWritesLeaveTheProfileAsItWas)
+{
+    for (const bool hard_link : {false, true}) {
+        SCOPED_TRACE(hard_link ? "rewritten in place" : "replaced");
+        ScratchDirectory scratch;
+        const std::string source = SOURCE_DIR + "/docs/examples/two-dives.uddf";
+        const std::string profile = scratch.write("out.prof", "old\n");
+        if (hard_link) {
+            ASSERT_EQ(link(profile.c_str(), scratch.file("other.prof").c_str()), 0);
+        }
+        const CommandResult result
+            = run_command({"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\"", IMPORT_TOOL, source, "-o", profile});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.error_output.find("decosim-import: " + profile + ": File too large"), std::string::npos)
+            << result.error_output;
+        EXPECT_EQ(scratch.read("out.prof"), "old\n");
+        const std::vector<std::string> expected_entries
+            = hard_link ? std::vector<std::string> {"other.prof", "out.prof"} : std::vector<std::string> {"out.prof"};
+        EXPECT_EQ(directory_entries(scratch.path()), expected_entries);
+    }
 }
 
 // The largest value of the depth column of a log, the number of its sample
