@@ -182,6 +182,11 @@ TEST(StartUpWithoutTerminal, FilesThatCannotBeOpenedAndTheProfileConflict)
          {{"small.model", kSmallModel}},
          {},
          {"out.profile"}},
+        {"unopenable log after an existing profile: the profile is left as it was",
+         {"-o", "{dir}/old.profile", "-l", "{dir}/no-such-directory/run.log", "-m", kSmall},
+         1,
+         "{dir}/no-such-directory/run.log: No such file or directory\n",
+         {{"small.model", kSmallModel}, {"old.profile", "60.0 10\n"}}},
         // -p with -o is refused after the model has been read; the output files
         // are neither created nor emptied.
         {"-p with -o",

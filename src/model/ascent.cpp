@@ -5,11 +5,6 @@
 
 #include "model/limits.h"
 
-float first_stop(int16_t max_ceiling)
-{
-    return static_cast<float>(std::ceil(max_ceiling / STOP_SPACING) * STOP_SPACING);
-}
-
 namespace {
 
 float stop_inspired_pressure(float stop_ft, const BreathingGas& gas)
@@ -110,16 +105,14 @@ double time_to_surface(const CompartmentTable& table, int16_t max_ceiling, float
     for (int i = 0; i < table.compartment_count; ++i)
         work.working[i] = table.n2_pressure[i];
     double total_min = 0.0;
-    const bool gradient = gradient_factors_in_force(settings.gradient);
+    if (gradient_factors_in_force(settings.gradient))
+        gf_first_stop_ft = std::fmax(gf_first_stop_ft, low_factor_first_stop(table, work.working, settings.gradient));
     StopLimits next_stop;
 
     float stop_ft = first_stop(max_ceiling);
     float stop_pressure = stop_inspired_pressure(stop_ft, settings.gas);
     float next_stop_ft = static_cast<float>(stop_ft - STOP_SPACING);
     while (next_stop_ft >= 0.0f) {
-        if (gradient)
-            gf_first_stop_ft
-                = std::fmax(gf_first_stop_ft, low_factor_first_stop(table, work.working, settings.gradient));
         tolerated_at_stop(table, next_stop_ft, settings.gradient, gf_first_stop_ft, next_stop);
         const float wait_min = longest_wait(table, work.working, next_stop, stop_pressure);
         const float samples = static_cast<float>(std::ceil(static_cast<double>(wait_min) / sample_period));

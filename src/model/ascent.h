@@ -6,9 +6,8 @@
 
 #include "model/compartments.h"
 #include "model/deco_settings.h"
+#include "model/stop_grid.h"
 
-// Distance between two stops, feet; every stop depth is a multiple of it.
-constexpr double STOP_SPACING = 5.0;
 // The automatic ascent moves to the first stop in one sample when the stop is
 // at most this many feet deeper than the diver, and by this much per sample
 // towards a stop that lies deeper still.
@@ -31,9 +30,6 @@ struct AscentSchedule {
     int stepped_samples = 0;                    // samples simulated one by one, at most MAX_STEPPED_SAMPLES
 };
 
-// Depth of the first stop for a ceiling of max_ceiling feet, feet.
-float first_stop(int16_t max_ceiling);
-
 // Minutes to reach the surface from the first stop for max_ceiling, waiting at
 // each stop for whole samples of sample_period minutes until every compartment
 // tolerates the next stop. Works on a copy; the table is not changed. Returns
@@ -43,8 +39,13 @@ float first_stop(int16_t max_ceiling);
 //
 // Every stop's inspired pressure is that of settings.gas. With gradient
 // factors in force a compartment tolerates T(next stop, g) with the factor of
-// the next stop, for the dive's first stop gf_first_stop_ft, which is
-// deepened at every stop as the evaluation of the limits deepens it.
+// the next stop, for the dive's first stop gf_first_stop_ft, deepened to the
+// first stop of the pressures as they are (as the evaluation of the limits
+// deepens it). The ascent never deepens it further: a compartment can only
+// gain pressure towards a stop's inspired pressure, which lies below the
+// ambient pressure of the anchored first stop, and so below every pressure
+// tolerated there with LOW wherever the M-values lie above the ambient
+// pressure.
 //
 // When schedule is given, the stops with a wait are recorded in it, and the
 // samples that were simulated one by one.

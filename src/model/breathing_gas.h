@@ -22,8 +22,9 @@ struct BreathingGas {
 // of air (79 / 100 is the same double as 0.79).
 double nitrogen_fraction(const BreathingGas& gas, double depth_ft);
 
-// Inspired nitrogen pressure, fsw absolute, at depth_ft feet.
-double inspired_pressure(double depth_ft, const BreathingGas& gas);
+// Inspired nitrogen pressure, fsw absolute, at depth_ft feet, breathing gas
+// (air unless given): (depth_ft + 33) x its nitrogen fraction there.
+double inspired_pressure(double depth_ft, const BreathingGas& gas = BreathingGas {});
 
 // Oxygen partial pressure of the gas at depth_ft feet, atmospheres:
 // (depth_ft + 33) / 33 x oxygen_percent / 100.

@@ -8,11 +8,6 @@ void saturate_at_surface(CompartmentTable& table)
         pressure = static_cast<float>(SURFACE_N2);
 }
 
-double inspired_pressure(double depth_ft)
-{
-    return (depth_ft + FSW_PER_ATM) * N2_FRACTION;
-}
-
 double tolerated_pressure(const CompartmentTable& table, int i, double depth_ft)
 {
     return depth_ft * static_cast<double>(table.m_value_slope[i]) + table.m_value[i];

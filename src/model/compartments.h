@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/breathing_gas.h"  // inspired_pressure: the gas breathed, air by default
+
 // Pressure of the atmosphere at the surface, fsw: the absolute pressure at a
 // depth of d ft is d + FSW_PER_ATM.
 constexpr double FSW_PER_ATM = 33.0;
@@ -49,10 +51,6 @@ struct CompartmentTable {
 // Sets all MAX_COMPARTMENTS pressure slots to SURFACE_N2 (the loaded ones and
 // the spare ones alike).
 void saturate_at_surface(CompartmentTable& table);
-
-// Inspired nitrogen pressure, fsw absolute, at depth_ft feet of sea water, on
-// air.
-double inspired_pressure(double depth_ft);
 
 // Pressure compartment i tolerates at depth_ft feet, fsw absolute: its M-value
 // raised by its slope for every foot of depth.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/ascent.h"
+#include "model/stop_grid.h"
 #include "model/limits.h"
 #include "model/setting_text.h"
 #include "common/whole_numbers.h"

@@ -9,10 +9,6 @@
 // ln(1/2) written to four decimals. Used as this exact value: times computed
 // with it come out very slightly longer than the exact exponential law gives.
 constexpr double LN_HALF = -0.6931;
-// Rise of the tolerated nitrogen pressure per foot of depth, fsw per ft, of a
-// model file without slopes: a compartment tolerates m_value + M_VALUE_SLOPE x
-// d fsw absolute at d ft. A model file may give each compartment its own.
-constexpr double M_VALUE_SLOPE = DEFAULT_M_VALUE_SLOPE;
 // Result of evaluate_limits: no compartment ever reaches its M-value.
 constexpr int16_t NO_LIMIT = 32000;
 // Result of evaluate_limits: decompression required and the leading

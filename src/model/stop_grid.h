@@ -1,0 +1,17 @@
+// The grid of decompression stops: every stop depth is a multiple of
+// STOP_SPACING feet, and the first stop of a ceiling is the ceiling rounded up
+// to the grid. The automatic ascent, the time to surface and the gradient
+// factors' first stop all round on it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Distance between two stops, feet; every stop depth is a multiple of it.
+constexpr double STOP_SPACING = 5.0;
+
+// Depth of the first stop for a ceiling of max_ceiling feet, feet.
+inline float first_stop(int16_t max_ceiling)
+{
+    return static_cast<float>(std::ceil(max_ceiling / STOP_SPACING) * STOP_SPACING);
+}
