@@ -519,6 +519,8 @@ TEST(PlotTool, RefusesLogsAPictureCannotBeDrawnFrom)
     const std::string percent = batch_log(scratch, "percent", workman, {}, "60 10\n0 2\n");
     const std::string other_dive = batch_log(scratch, "other", workman, {"-P"}, "60 10\n0 3\n");
     const std::string fathoms = batch_log(scratch, "fathoms", workman, {"-P", "-u", "fathom:0.1667"}, "10 10\n");
+    write_file(scratch.file("empty.model"), "# no compartments\n");
+    const std::string no_compartments = batch_log(scratch, "empty", scratch.file("empty.model"), {"-P"}, "10 1\n");
     const std::string pressure_text = read_file(pressures).value_or("");
     const std::string unknown_model = scratch.file("unknown-model.log");
     write_file(unknown_model, "Model: no-such-model" + pressure_text.substr(pressure_text.find("   Sample")));
@@ -542,6 +544,7 @@ TEST(PlotTool, RefusesLogsAPictureCannotBeDrawnFrom)
          {"--mvalues", pressures, "-m", kModelsDirectory + "usn-6.model"},
          1,
          "6 compartments"},
+        {"a log without compartments", {"--heatmap", no_compartments}, 1, "no compartments"},
         {"an unknown field in the header", {"--mvalues", unknown_field}, 1, "not a decosim log: line 1"},
         {"the picture over its log", {"--heatmap", pressures, "-o", pressures}, 1, "would overwrite the log"},
         {"one log to compare", {"--compare", pressures}, 2, "two logs or more"},
