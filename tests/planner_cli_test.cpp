@@ -106,8 +106,8 @@ TEST(PlannerCommandLine, ReferencePlansComeOutStopForStop)
 {
     for (const ReferencePlan& reference : kReferencePlans) {
         SCOPED_TRACE(reference.model + " " + reference.plan);
-        const auto rows
-            = planned(with(with({"-m", reference.model, "-u", "m", "--planner"}, reference.options), {"--plan", reference.plan}));
+        const auto rows = planned(
+            with(with({"-m", reference.model, "-u", "m", "--planner"}, reference.options), {"--plan", reference.plan}));
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(stops_of(rows), reference.stops);
         EXPECT_EQ(rows.back()[0], "surface");
@@ -357,7 +357,8 @@ TEST(PlannerCommandLine, RefusesBadInputNamingTheOption)
     const Case cases[] = {
         {{"--planner", "--planner"}, "decosim: --planner given twice\n"},
         {{"--planner", "--ascent-rate", "9", "--ascent-rate=9"}, "decosim: --ascent-rate given twice\n"},
-        {{"--ascent-rate", "0"}, "decosim: --ascent-rate 0: the rate must be a number of m a minute from 0.1 to 1000\n"},
+        {{"--ascent-rate", "0"},
+         "decosim: --ascent-rate 0: the rate must be a number of m a minute from 0.1 to 1000\n"},
         {{"--descent-rate", "-20"},
          "decosim: --descent-rate -20: the rate must be a number of m a minute from 0.1 to 1000\n"},
         {{"--descent-rate", "20m"},
@@ -370,12 +371,14 @@ TEST(PlannerCommandLine, RefusesBadInputNamingTheOption)
          "decosim: --surface-pressure 1.2: the surface pressure must be a number of bar from 0.5 to 1.1\n"},
         {{"--surface-pressure", "0.9", "--altitude", "500"},
          "decosim: --surface-pressure and --altitude cannot be used together\n"},
-        {{"--water-vapour", "0.11"}, "decosim: --water-vapour 0.11: the water vapour must be a number of bar from 0 to 0.1\n"},
+        {{"--water-vapour", "0.11"},
+         "decosim: --water-vapour 0.11: the water vapour must be a number of bar from 0 to 0.1\n"},
         {{"--water", "sea"},
          "decosim: --water sea: the water must be salt, fresh, en13319 or a density of 0.9 to 1.3 kg/l\n"},
         {{"--water", "2"},
          "decosim: --water 2: the water must be salt, fresh, en13319 or a density of 0.9 to 1.3 kg/l\n"},
-        {{"--planner", "--stop-step", "0"}, "decosim: --stop-step 0: the stop step must be a number of m from 0.1 to 100\n"},
+        {{"--planner", "--stop-step", "0"},
+         "decosim: --stop-step 0: the stop step must be a number of m from 0.1 to 100\n"},
         {{"--planner", "--last-stop", "4"},
          "decosim: --last-stop 4: the last stop must be a multiple of the stop step (3 m)\n"},
         {{"--planner", "--stop-step", "6", "--last-stop", "3"},

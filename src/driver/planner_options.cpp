@@ -138,8 +138,7 @@ bool read_water(const PlannerArgument& water, PlannerSettings& settings, Program
                         MAX_WATER_KG_PER_L);
 }
 
-bool read_rate(const char* word, const PlannerArgument& rate, const DepthUnits& units, double& value,
-               ProgramEnd& end)
+bool read_rate(const char* word, const PlannerArgument& rate, const DepthUnits& units, double& value, ProgramEnd& end)
 {
     if (!rate.given || read_in_range(rate.text, MIN_RATE, MAX_RATE, value))
         return true;

@@ -1,6 +1,7 @@
 #include "headless/planner_mode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/planner.h"
 #include "reports/planner_ndl_table.h"
@@ -35,11 +36,12 @@ bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const Pl
     case PlanOutcome::leg_shorter_than_travel: {
         const int leg = plan.failed_leg;
         const double from = leg > 0 ? legs[leg - 1].depth : 0.0;
-        const bool down = legs[leg].depth > from;
-        const double rate = down ? settings.descent_rate : settings.ascent_rate;
-        return fail(end, "decosim: --plan: leg %d (%g %s, %g min) is shorter than its travel from %g %s at %g %s/min (%g min)\n",
+        const double rate = legs[leg].depth > from ? settings.descent_rate : settings.ascent_rate;
+        return fail(end,
+                    "decosim: --plan: leg %d (%g %s, %g min) is shorter than its travel "
+                    "from %g %s at %g %s/min (%g min)\n",
                     leg + 1, legs[leg].depth, unit, legs[leg].minutes, from, unit, rate, unit,
-                    travel_minutes(legs[leg].depth > from ? legs[leg].depth - from : from - legs[leg].depth, rate));
+                    travel_minutes(std::fabs(legs[leg].depth - from), rate));
     }
     case PlanOutcome::too_many_stops:
         return fail(end, "decosim: --plan: the ascent needs more than %d stops\n", MAX_PLANNED_STOPS);

@@ -15,8 +15,8 @@ int minute_decimals(const DivePlan& plan)
 {
     int decimals = 1;
     for (int s = 0; s < plan.segment_count; ++s)
-        decimals = std::max({decimals, decimals_for(plan.segment[s].minutes),
-                             decimals_for(plan.segment[s].run_time_min)});
+        decimals
+            = std::max({decimals, decimals_for(plan.segment[s].minutes), decimals_for(plan.segment[s].run_time_min)});
     return decimals;
 }
 
@@ -35,14 +35,13 @@ void write_text_end(FILE* out, const RunState& run, const DivePlan& plan, double
     const char* unit = run.units.name;
     if (plan.outcome == PlanOutcome::stop_never_clears) {
         const double depth = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0;
-        std::fprintf(out, "\nEnd: at %.*f %s, run time %.*f min: the stop at %.*f %s never clears.\n",
-                     depth_decimals, depth, unit, decimals, plan.run_time_min, depth_decimals, depth, unit);
+        std::fprintf(out, "\nEnd: at %.*f %s, run time %.*f min: the stop at %.*f %s never clears.\n", depth_decimals,
+                     depth, unit, decimals, plan.run_time_min, depth_decimals, depth, unit);
         return;
     }
     if (plan.decompression)
-        std::fprintf(out, "\nAscent: %.*f min in %d stop%s from %.*f %s.\n", decimals,
-                     plan.run_time_min - legs_end_min, plan.stop_count, plan.stop_count == 1 ? "" : "s",
-                     depth_decimals, plan.first_stop, unit);
+        std::fprintf(out, "\nAscent: %.*f min in %d stop%s from %.*f %s.\n", decimals, plan.run_time_min - legs_end_min,
+                     plan.stop_count, plan.stop_count == 1 ? "" : "s", depth_decimals, plan.first_stop, unit);
     else
         std::fprintf(out, "\nNo decompression needed.\n");
     std::fprintf(out, "Run time: %.*f min to the surface.\n", decimals, plan.run_time_min);
@@ -84,13 +83,13 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
     std::fputc('\n', out);
 }
 
-void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings,
-                        const DivePlan& plan, const PlannerPlanNotes& notes)
+void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
+                        const PlannerPlanNotes& notes)
 {
     char depth_title[CELL_SIZE];
     format_cell(depth_title, "Depth (%s)", run.units.name);
-    const OutputColumn columns[COLUMN_COUNT] = {
-        {"Segment", 7, true}, {depth_title, 10}, {"Minutes", 9}, {"Run time (min)", 14}};
+    const OutputColumn columns[COLUMN_COUNT]
+        = {{"Segment", 7, true}, {depth_title, 10}, {"Minutes", 9}, {"Run time (min)", 14}};
     const TableOutput output {out, csv, columns, COLUMN_COUNT};
     const int decimals = minute_decimals(plan);
     // Depths to the decimals of the stop grid.
@@ -122,7 +121,8 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
     } else if (plan.outcome == PlanOutcome::stop_never_clears) {
         char depth[CELL_SIZE];
         char run_time[CELL_SIZE];
-        format_cell(depth, "%.*f", depth_decimals, plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
+        format_cell(depth, "%.*f", depth_decimals,
+                    plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
         format_cell(run_time, "%.*f", decimals, plan.run_time_min);
         const char* cells[COLUMN_COUNT] = {"never-clears", depth, "", run_time};
         write_table_row(output, cells);

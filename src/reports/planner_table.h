@@ -37,5 +37,5 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
 // the model line, the settings and a warning when the oxygen is beyond its
 // limit above the rows, and how the plan ends below them; in CSV the rows,
 // and a "never-clears" row where the plan stays.
-void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings,
-                        const DivePlan& plan, const PlannerPlanNotes& notes);
+void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
+                        const PlannerPlanNotes& notes);
