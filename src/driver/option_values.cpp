@@ -22,7 +22,7 @@ static_assert(MIN_PACE_RATE == 0.001f && MAX_PACE_RATE == 1e6f, "the reason belo
 constexpr const char* PACE_RANGE_REASON = "the pace must be a number of samples a second from 0.001 to 1000000";
 
 constexpr UnitShorthand UNIT_SHORTHANDS[] = {
-    {"m", METRES_PER_FOOT},
+    {"m", METRE_UNITS_PER_FOOT},
     {"ft", FEET_PER_FOOT},
 };
 

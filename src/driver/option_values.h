@@ -11,7 +11,7 @@
 constexpr double MAX_UNIT_FACTOR = 1e6;
 // Factors of the units that need none on the command line, display units per
 // foot: metres and feet.
-constexpr float METRES_PER_FOOT = 0.3048f;
+constexpr float METRE_UNITS_PER_FOOT = 0.3048f;
 constexpr float FEET_PER_FOOT = 1.0f;
 
 // Reads a sample period in minutes. 0 means "not given" and leaves

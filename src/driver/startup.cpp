@@ -18,6 +18,7 @@
 #include "driver/options.h"
 #include "driver/options_help.h"
 #include "driver/pace.h"
+#include "driver/planner_options.h"
 #include "driver/signals.h"
 #include "driver/screen_run.h"
 #include "driver/startup_files.h"
@@ -55,6 +56,8 @@ struct ScannedOptions {
     UnitSource unit_source;
     OutputFiles outputs;  // named, opened only after every check
     HeadlessRequest headless;
+    PlannerOptions planner;
+    ModelConstants model_constants;  // the model's water-vapour and surface-n2 lines
     ModelDirectories model_directories;
     char found_model[MODEL_PATH_SIZE];  // the file a model name was found as
 };
@@ -172,7 +175,8 @@ bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
     OptionScanner scanner;
     for (int letter; (letter = get_option(scanner, argc, argv, OPTION_STRING)) != -1;) {
         if (letter == LONG_OPTION
-            && take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless))
+            && (take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless)
+                || take_planner_option(scanner.option_argument, scanner, argc, argv, scanned.planner)))
             continue;
         if (!act_on_option(letter, scanner.option_argument, run, scanned, end))
             return false;
@@ -243,11 +247,12 @@ bool check_unit_factor(const RunState& run, const UnitSource& source, ProgramEnd
 }
 
 // Loads the model and keeps the identity of its file.
-bool load_model_file(Simulation& simulation, const ScannedOptions& scanned, FileIdentity& identity, ProgramEnd& end)
+bool load_model_file(Simulation& simulation, ScannedOptions& scanned, FileIdentity& identity, ProgramEnd& end)
 {
     ModelLoadError error;
     identity = identity_of(scanned.model_file);
-    const bool loaded = load_model(scanned.model_file, simulation.run.sample_period, simulation.compartments, error);
+    const bool loaded = load_model(scanned.model_file, simulation.run.sample_period, simulation.compartments,
+                                   scanned.model_constants, error);
     std::fclose(scanned.model_file);
     if (!loaded)
         return fail(end, "decosim: %s:%" PRId64 ": %s\n", scanned.model_file_name, error.line, error.message);
@@ -388,7 +393,7 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
         return;
     }
     HeadlessRequest& headless = scanned.headless;
-    if (!check_headless_request(headless, run, end))
+    if (!check_headless_request(headless, run, end) || !check_planner_request(scanned.planner, headless, end))
         return;
     if (headless.mode == HeadlessMode::list_models) {
         run_headless(simulation, headless, end);
@@ -404,7 +409,8 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
         return;
     FileIdentity model;
     if (!check_unit_factor(run, scanned.unit_source, end) || !read_headless_arguments(headless, run, end)
-        || !load_model_file(simulation, scanned, model, end))
+        || !load_model_file(simulation, scanned, model, end)
+        || !settle_planner_options(scanned.planner, scanned.model_constants, run, headless, end))
         return;
     build_pressure_headers(run.units, simulation.headers);
     if (!check_recording_options(run, scanned.outputs, interactive, end))

@@ -7,6 +7,7 @@
 #include "headless/batch_mode.h"
 #include "headless/model_lookup.h"
 #include "headless/plan_mode.h"
+#include "headless/planner_mode.h"
 #include "records/log_file.h"
 
 namespace {
@@ -55,10 +56,18 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         return;
     }
     case HeadlessMode::ndl_table:
-        write_ndl_table(stdout, request.csv, run, dive.compartments, request.ladder);
+        if (request.planner)
+            write_planner_ndl_table(stdout, request.csv, dive, request.planner_settings, request.ladder);
+        else
+            write_ndl_table(stdout, request.csv, run, dive.compartments, request.ladder);
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         return;
     case HeadlessMode::plan: {
+        if (request.planner) {
+            if (write_planner_dive_plan(stdout, request.csv, dive, request.planner_settings, request.legs, end))
+                finish(stdout, STANDARD_OUTPUT_NAME, end);
+            return;
+        }
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return;

@@ -7,6 +7,7 @@
 #include "common/program_end.h"
 #include "engine/dive_state.h"
 #include "headless/headless_arguments.h"
+#include "model/planner_settings.h"
 #include "reports/ndl_table.h"
 
 enum class HeadlessMode {
@@ -28,6 +29,8 @@ struct HeadlessRequest {
     const char* log_name = nullptr;       // the -l argument in force
     PlanLegs legs;                        // read from plan_text
     DepthLadder ladder {};                // read from ladder_text
+    bool planner = false;                 // --plan and --ndl-table work as divers' planners do
+    PlannerSettings planner_settings;     // how, when planner is set
 };
 
 // The option words of the modes, as messages name them.

@@ -1,0 +1,247 @@
+#include "driver/planner_options.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/printable_text.h"
+#include "model/planner_settings.h"
+#include "model/pressure_units.h"
+
+namespace {
+
+// Capacity of an option argument quoted in a message.
+constexpr std::size_t QUOTED_ARGUMENT_SIZE = 256;
+// A last stop within this share of a stop step of a multiple of it is on the
+// stop grid (the plan works to the same tolerance).
+constexpr double GRID_TOLERANCE = 1e-9;
+
+struct ValueOption {
+    const char* word;
+    PlannerArgument PlannerOptions::*argument;
+};
+
+constexpr ValueOption VALUE_OPTIONS[] = {
+    {WATER_VAPOUR_WORD, &PlannerOptions::water_vapour}, {SURFACE_PRESSURE_WORD, &PlannerOptions::surface_pressure},
+    {ALTITUDE_WORD, &PlannerOptions::altitude},         {WATER_WORD, &PlannerOptions::water},
+    {ASCENT_RATE_WORD, &PlannerOptions::ascent_rate},   {DESCENT_RATE_WORD, &PlannerOptions::descent_rate},
+    {STOP_STEP_WORD, &PlannerOptions::stop_step},       {LAST_STOP_WORD, &PlannerOptions::last_stop},
+};
+
+struct NamedWater {
+    const char* name;
+    double kg_per_l;
+};
+
+constexpr NamedWater NAMED_WATERS[] = {
+    {"salt", SALT_WATER_KG_PER_L},
+    {"fresh", FRESH_WATER_KG_PER_L},
+    {"en13319", EN13319_WATER_KG_PER_L},
+};
+
+// The argument of a long option given as "--word=ARGUMENT", or null.
+const char* attached_argument(const char* word, const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (std::strncmp(word, name, length) == 0 && word[length] == '=')
+        return word + length + 1;
+    return nullptr;
+}
+
+void note_option(PlannerOptions& options, const char* name, bool repeated)
+{
+    if (options.first_word == nullptr)
+        options.first_word = name;
+    if (repeated && options.repeated_word == nullptr)
+        options.repeated_word = name;
+}
+
+// The whole of text as a finite number; false for an empty text, one with
+// blanks before the number, anything after it, or no finite number.
+bool read_number(const char* text, double& value)
+{
+    if (text[0] == '\0' || std::isspace(static_cast<unsigned char>(text[0])))
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return *end == '\0' && std::isfinite(value);
+}
+
+bool read_in_range(const char* text, double low, double high, double& value)
+{
+    double number = 0.0;
+    if (!read_number(text, number) || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+bool refuse_value(const char* word, const char* text, ProgramEnd& end, const char* reason_format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// "decosim: --WORD ARGUMENT: REASON".
+bool refuse_value(const char* word, const char* text, ProgramEnd& end, const char* reason_format, ...)
+{
+    char reason[QUOTED_ARGUMENT_SIZE];
+    va_list arguments;
+    va_start(arguments, reason_format);
+    std::vsnprintf(reason, sizeof reason, reason_format, arguments);
+    va_end(arguments);
+    char quoted[QUOTED_ARGUMENT_SIZE];
+    return fail(end, "decosim: %s %s: %s\n", word, printable_text(text, quoted, sizeof quoted), reason);
+}
+
+// Metres in one display unit: exactly 1 for -u m, exactly one foot for feet.
+double depth_unit_metres(const DepthUnits& units)
+{
+    if (units.factor == static_cast<float>(METRES_PER_FOOT))
+        return 1.0;
+    return METRES_PER_FOOT / static_cast<double>(units.factor);
+}
+
+bool read_surface(const PlannerOptions& options, PlannerSettings& settings, ProgramEnd& end)
+{
+    if (options.surface_pressure.given
+        && !read_in_range(options.surface_pressure.text, MIN_SURFACE_PRESSURE_BAR, MAX_SURFACE_PRESSURE_BAR,
+                          settings.surface_pressure_bar))
+        return refuse_value(SURFACE_PRESSURE_WORD, options.surface_pressure.text, end,
+                            "the surface pressure must be a number of bar from %g to %g", MIN_SURFACE_PRESSURE_BAR,
+                            MAX_SURFACE_PRESSURE_BAR);
+    if (options.altitude.given) {
+        double altitude_m = 0.0;
+        if (!read_in_range(options.altitude.text, MIN_ALTITUDE_M, MAX_ALTITUDE_M, altitude_m))
+            return refuse_value(ALTITUDE_WORD, options.altitude.text, end,
+                                "the altitude must be a number of metres from %g to %g", MIN_ALTITUDE_M,
+                                MAX_ALTITUDE_M);
+        settings.surface_pressure_bar = surface_pressure_at_altitude_bar(altitude_m);
+    }
+    return true;
+}
+
+bool read_water(const PlannerArgument& water, PlannerSettings& settings, ProgramEnd& end)
+{
+    if (!water.given)
+        return true;
+    for (const NamedWater& named : NAMED_WATERS) {
+        if (std::strcmp(water.text, named.name) == 0) {
+            settings.water_density_kg_per_l = named.kg_per_l;
+            return true;
+        }
+    }
+    if (read_in_range(water.text, MIN_WATER_KG_PER_L, MAX_WATER_KG_PER_L, settings.water_density_kg_per_l))
+        return true;
+    return refuse_value(WATER_WORD, water.text, end,
+                        "the water must be salt, fresh, en13319 or a density of %g to %g kg/l", MIN_WATER_KG_PER_L,
+                        MAX_WATER_KG_PER_L);
+}
+
+bool read_rate(const char* word, const PlannerArgument& rate, const DepthUnits& units, double& value, ProgramEnd& end)
+{
+    if (!rate.given || read_in_range(rate.text, MIN_RATE, MAX_RATE, value))
+        return true;
+    return refuse_value(word, rate.text, end, "the rate must be a number of %s a minute from %g to %g", units.name,
+                        MIN_RATE, MAX_RATE);
+}
+
+bool read_stop_depth(const char* word, const char* what, const PlannerArgument& stop, const DepthUnits& units,
+                     double& value, ProgramEnd& end)
+{
+    if (!stop.given || read_in_range(stop.text, MIN_STOP_DEPTH, MAX_STOP_DEPTH, value))
+        return true;
+    return refuse_value(word, stop.text, end, "the %s must be a number of %s from %g to %g", what, units.name,
+                        MIN_STOP_DEPTH, MAX_STOP_DEPTH);
+}
+
+// The stops: a step given alone puts the last stop at the step; the last
+// stop must lie on the step's grid.
+bool read_stops(const PlannerOptions& options, const DepthUnits& units, PlannerSettings& settings, ProgramEnd& end)
+{
+    if (!read_stop_depth(STOP_STEP_WORD, "stop step", options.stop_step, units, settings.stop_step, end)
+        || !read_stop_depth(LAST_STOP_WORD, "last stop", options.last_stop, units, settings.last_stop, end))
+        return false;
+    if (options.stop_step.given && !options.last_stop.given)
+        settings.last_stop = settings.stop_step;
+    const double steps = std::round(settings.last_stop / settings.stop_step);
+    if (steps < 1.0 || std::fabs(settings.last_stop - steps * settings.stop_step) > GRID_TOLERANCE * settings.stop_step)
+        return refuse_value(LAST_STOP_WORD, options.last_stop.given ? options.last_stop.text : "", end,
+                            "the last stop must be a multiple of the stop step (%g %s)", settings.stop_step,
+                            units.name);
+    return true;
+}
+
+}  // namespace
+
+bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
+                         PlannerOptions& options)
+{
+    if (std::strcmp(word, PLANNER_WORD) == 0) {
+        note_option(options, PLANNER_WORD, options.planner);
+        options.planner = true;
+        return true;
+    }
+    for (const ValueOption& option : VALUE_OPTIONS) {
+        const char* attached = attached_argument(word, option.word);
+        if (attached == nullptr && std::strcmp(word, option.word) != 0)
+            continue;
+        PlannerArgument& argument = options.*option.argument;
+        note_option(options, option.word, argument.given);
+        argument.given = true;
+        argument.text = attached;
+        if (argument.text == nullptr && scanner.option_index < argc) {
+            argument.text = argv[scanner.option_index];
+            ++scanner.option_index;
+            scanner.option_position = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, ProgramEnd& end)
+{
+    if (options.first_word == nullptr)
+        return true;
+    if (options.repeated_word != nullptr)
+        return fail(end, "decosim: %s given twice\n", options.repeated_word);
+    if (request.mode != HeadlessMode::plan && request.mode != HeadlessMode::ndl_table)
+        return fail(end, "decosim: %s works with %s and %s\n", options.first_word, PLAN_WORD, NDL_TABLE_WORD);
+    if (request.mode == HeadlessMode::plan && request.log_name != nullptr)
+        return fail(end, "decosim: %s with %s writes no log (-l)\n", PLAN_WORD, options.first_word);
+    for (const ValueOption& option : VALUE_OPTIONS) {
+        const PlannerArgument& argument = options.*option.argument;
+        if (argument.given && argument.text == nullptr)
+            return fail(end, "decosim: %s needs a value\n", option.word);
+    }
+    if (options.surface_pressure.given && options.altitude.given)
+        return fail(end, "decosim: %s and %s cannot be used together\n", SURFACE_PRESSURE_WORD, ALTITUDE_WORD);
+    return true;
+}
+
+bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,
+                            HeadlessRequest& request, ProgramEnd& end)
+{
+    if (options.first_word == nullptr)
+        return true;
+    const double unit_m = depth_unit_metres(run.units);
+    PlannerSettings settings
+        = options.planner ? divers_planner_settings(constants, unit_m) : model_planner_settings(constants, unit_m);
+    settings.gas = run.deco.gas;
+    settings.gradient = run.deco.gradient;
+    if (options.water_vapour.given
+        && !read_in_range(options.water_vapour.text, MIN_WATER_VAPOUR_BAR, MAX_WATER_VAPOUR_BAR,
+                          settings.water_vapour_bar))
+        return refuse_value(WATER_VAPOUR_WORD, options.water_vapour.text, end,
+                            "the water vapour must be a number of bar from %g to %g", MIN_WATER_VAPOUR_BAR,
+                            MAX_WATER_VAPOUR_BAR);
+    if (!read_surface(options, settings, end) || !read_water(options.water, settings, end)
+        || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
+        || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
+        || !read_stops(options, run.units, settings, end))
+        return false;
+    request.planner = true;
+    request.planner_settings = settings;
+    return true;
+}

@@ -1,0 +1,79 @@
+// The options that make --plan and --ndl-table work a dive out as divers'
+// planners do: --planner for the whole set the open planners use, and one
+// option for each part of it (the water vapour, the surface pressure or the
+// altitude, the water, the rates and the stops), which may stand alone or
+// change one part of --planner's set. They are taken during the option scan
+// and settled once the unit in force and the model are known.
+#pragma once
+
+#include "common/program_end.h"
+#include "driver/options.h"
+#include "headless/headless_modes.h"
+#include "model/model_constants.h"
+#include "state/run_state.h"
+
+// The option words, as messages name them.
+constexpr const char* PLANNER_WORD = "--planner";
+constexpr const char* WATER_VAPOUR_WORD = "--water-vapour";
+constexpr const char* SURFACE_PRESSURE_WORD = "--surface-pressure";
+constexpr const char* ALTITUDE_WORD = "--altitude";
+constexpr const char* WATER_WORD = "--water";
+constexpr const char* ASCENT_RATE_WORD = "--ascent-rate";
+constexpr const char* DESCENT_RATE_WORD = "--descent-rate";
+constexpr const char* STOP_STEP_WORD = "--stop-step";
+constexpr const char* LAST_STOP_WORD = "--last-stop";
+
+// Ranges of the values that have none in the model: an altitude, metres
+// (from sea level up); a water density given as a number, kg/l; a rate,
+// display units a minute; a stop step and a last stop, display units.
+constexpr double MIN_ALTITUDE_M = 0.0;
+constexpr double MIN_WATER_KG_PER_L = 0.9;
+constexpr double MAX_WATER_KG_PER_L = 1.3;
+constexpr double MIN_RATE = 0.1;
+constexpr double MAX_RATE = 1000.0;
+constexpr double MIN_STOP_DEPTH = 0.1;
+constexpr double MAX_STOP_DEPTH = 100.0;
+
+// A planner option that takes a value, as the scan found it.
+struct PlannerArgument {
+    bool given = false;
+    const char* text = nullptr;  // null when no word followed the option
+};
+
+// The planner options as the scan found them.
+struct PlannerOptions {
+    bool planner = false;                 // --planner
+    const char* first_word = nullptr;     // the first of them on the command line; null: none given
+    const char* repeated_word = nullptr;  // the first one given twice: refused
+    PlannerArgument water_vapour;         // bar
+    PlannerArgument surface_pressure;     // bar
+    PlannerArgument altitude;             // metres
+    PlannerArgument water;                // salt, fresh, en13319 or kg/l
+    PlannerArgument ascent_rate;          // display units a minute
+    PlannerArgument descent_rate;         // display units a minute
+    PlannerArgument stop_step;            // display units
+    PlannerArgument last_stop;            // display units
+};
+
+// Takes word, a long option the scanner has just returned, when it is one of
+// the planner options, with its argument from the next word ("--ascent-rate
+// 9") or the word itself ("--ascent-rate=9"). Returns false for any other
+// word.
+bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
+                         PlannerOptions& options);
+
+// Right after the option scan, when any planner option was given: refuses an
+// option given twice, a mode other than --plan or --ndl-table, -l with
+// --plan, an option without its value, and --surface-pressure with
+// --altitude. False, with end filled, when refused.
+bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, ProgramEnd& end);
+
+// Once the model is loaded (its water vapour and surface nitrogen lines in
+// constants) and the unit of run is in force: when any planner option was
+// given, refuses a value out of range or malformed and a last stop that is
+// not a multiple of the stop step, and otherwise sets
+// request.planner and request.planner_settings: --planner's set or the
+// simulator's own conventions, each option given changing its part, with the
+// gas and the gradient factors of run. False, with end filled, when refused.
+bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,
+                            HeadlessRequest& request, ProgramEnd& end);

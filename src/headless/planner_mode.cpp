@@ -1,0 +1,97 @@
+#include "headless/planner_mode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/planner.h"
+#include "reports/planner_ndl_table.h"
+#include "reports/planner_table.h"
+
+namespace {
+
+constexpr double PERCENT = 100.0;
+
+// The oxygen partial pressure of the gas at depth (display units), atm.
+double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth)
+{
+    return ambient_pressure_fsw(scale, depth) / FSW_PER_ATM * gas.oxygen_percent / PERCENT;
+}
+
+OxygenExposure deepest_exposure(const PlannerSettings& settings, const PlannerLeg* legs, int count)
+{
+    OxygenExposure exposure;
+    for (int i = 0; i < count; ++i)
+        exposure.depth = std::max(exposure.depth, legs[i].depth);
+    exposure.ppo2_atm = oxygen_pressure_at(planner_scale(settings), settings.gas, exposure.depth);
+    exposure.beyond_limit = exposure.ppo2_atm > settings.gas.ppo2_limit_atm;
+    return exposure;
+}
+
+// Why a plan could not be made.
+bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const PlannerLeg* legs, const RunState& run,
+                 ProgramEnd& end)
+{
+    const char* unit = run.units.name;
+    switch (plan.outcome) {
+    case PlanOutcome::leg_shorter_than_travel: {
+        const int leg = plan.failed_leg;
+        const double from = leg > 0 ? legs[leg - 1].depth : 0.0;
+        const double rate = legs[leg].depth > from ? settings.descent_rate : settings.ascent_rate;
+        return fail(end,
+                    "decosim: --plan: leg %d (%g %s, %g min) is shorter than its travel "
+                    "from %g %s at %g %s/min (%g min)\n",
+                    leg + 1, legs[leg].depth, unit, legs[leg].minutes, from, unit, rate, unit,
+                    travel_minutes(std::fabs(legs[leg].depth - from), rate));
+    }
+    case PlanOutcome::too_many_stops:
+        return fail(end, "decosim: --plan: the ascent needs more than %d stops\n", MAX_PLANNED_STOPS);
+    case PlanOutcome::too_many_legs:
+        return fail(end, "decosim: --plan: a plan takes at most %d legs\n", MAX_PLANNER_LEGS);
+    case PlanOutcome::planned:
+    case PlanOutcome::stop_never_clears:
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                             const PlanLegs& legs, ProgramEnd& end)
+{
+    PlannerLeg planner_legs[MAX_PLAN_LEGS];
+    PlannerPlanNotes notes;
+    const int count = std::min(legs.count, MAX_PLAN_LEGS);
+    for (int i = 0; i < count; ++i) {
+        planner_legs[i] = {static_cast<double>(legs.leg[i].depth), legs.leg[i].minutes};
+        notes.legs_end_min += legs.leg[i].minutes;
+    }
+    PlannerTissues start;
+    saturate_planner_tissues(dive.compartments, settings, start);
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    if (!plan_dive(dive.compartments, settings, planner_legs, count, start, plan)
+        && plan.outcome != PlanOutcome::stop_never_clears)
+        return refuse_plan(plan, settings, planner_legs, dive.run, end);
+    notes.oxygen = deepest_exposure(settings, planner_legs, count);
+    write_planner_plan(out, csv, dive.run, settings, plan, notes);
+    return true;
+}
+
+void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                             const DepthLadder& ladder)
+{
+    PlannerTissues start;
+    saturate_planner_tissues(dive.compartments, settings, start);
+    const PlannerScale scale = planner_scale(settings);
+    PlannerNdlTable table(out, csv, dive.run, std::max(decimals_for(ladder.step), decimals_for(ladder.from)));
+    table.header(settings);
+    for (int i = 0; i < ladder.row_count; ++i) {
+        PlannerNdlRow row;
+        row.depth = ladder_depth(ladder, i);
+        row.ndl = planner_ndl(dive.compartments, settings, start, row.depth);
+        row.ppo2_atm = oxygen_pressure_at(scale, settings.gas, row.depth);
+        row.beyond_limit = row.ppo2_atm > settings.gas.ppo2_limit_atm;
+        table.add(row);
+    }
+}

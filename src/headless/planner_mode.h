@@ -1,0 +1,25 @@
+// --plan and --ndl-table as divers' planners work a dive out (--planner and
+// the options of its parts): the legs go to the planner, which travels at the
+// rates, stops on its grid and ends at the surface; the limits count the
+// descent. Nothing here runs samples: the sample period changes nothing.
+#pragma once
+
+#include <cstdio>
+
+#include "common/program_end.h"
+#include "engine/dive_state.h"
+#include "headless/headless_arguments.h"
+#include "model/planner_settings.h"
+#include "reports/ndl_table.h"
+
+// Plans legs with settings from the surface, the compartments of dive
+// saturated there as settings say, and writes the plan to out: plain aligned
+// text, or CSV. False, with end filled and nothing written, when a leg is
+// shorter than its travel or the ascent needs more stops than a plan holds.
+bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                             const PlanLegs& legs, ProgramEnd& end);
+
+// Writes the no-decompression limit of each depth of ladder for a diver who
+// leaves the surface saturated as settings say.
+void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                             const DepthLadder& ladder);

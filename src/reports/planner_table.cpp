@@ -1,0 +1,130 @@
+#include "reports/planner_table.h"
+
+#include <algorithm>
+
+#include "records/log_file.h"
+#include "reports/table_output.h"
+
+namespace {
+
+constexpr int COLUMN_COUNT = 4;
+
+// Decimals that show every minute and run time of the plan exactly (to a
+// millionth), at least 1 and at most 4.
+int minute_decimals(const DivePlan& plan)
+{
+    int decimals = 1;
+    for (int s = 0; s < plan.segment_count; ++s)
+        decimals
+            = std::max({decimals, decimals_for(plan.segment[s].minutes), decimals_for(plan.segment[s].run_time_min)});
+    return decimals;
+}
+
+void write_rate(FILE* out, const char* title, double rate, const char* unit)
+{
+    if (rate > 0.0)
+        std::fprintf(out, "%s: %g %s/min", title, rate, unit);
+    else
+        std::fprintf(out, "%s: instant", title);
+}
+
+// How the plan ended, after its rows (plain text).
+void write_text_end(FILE* out, const RunState& run, const DivePlan& plan, double legs_end_min, int depth_decimals,
+                    int decimals)
+{
+    const char* unit = run.units.name;
+    if (plan.outcome == PlanOutcome::stop_never_clears) {
+        const double depth = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0;
+        std::fprintf(out, "\nEnd: at %.*f %s, run time %.*f min: the stop at %.*f %s never clears.\n", depth_decimals,
+                     depth, unit, decimals, plan.run_time_min, depth_decimals, depth, unit);
+        return;
+    }
+    if (plan.decompression)
+        std::fprintf(out, "\nAscent: %.*f min in %d stop%s from %.*f %s.\n", decimals, plan.run_time_min - legs_end_min,
+                     plan.stop_count, plan.stop_count == 1 ? "" : "s", depth_decimals, plan.first_stop, unit);
+    else
+        std::fprintf(out, "\nNo decompression needed.\n");
+    std::fprintf(out, "Run time: %.*f min to the surface.\n", decimals, plan.run_time_min);
+}
+
+}  // namespace
+
+const char* planner_segment_name(PlanSegmentKind kind)
+{
+    switch (kind) {
+    case PlanSegmentKind::descent:
+        return "descent";
+    case PlanSegmentKind::bottom:
+        return "bottom";
+    case PlanSegmentKind::ascent:
+        return "ascent";
+    case PlanSegmentKind::stop:
+        return "stop";
+    case PlanSegmentKind::final_ascent:
+        return "surface";
+    }
+    return "";
+}
+
+void write_planner_settings(FILE* out, const RunState& run, const PlannerSettings& settings)
+{
+    const char* unit = run.units.name;
+    std::fprintf(out, "Surface: %g bar   ", settings.surface_pressure_bar);
+    if (settings.water_density_kg_per_l > 0.0)
+        std::fprintf(out, "Water: %.3f kg/l", settings.water_density_kg_per_l);
+    else
+        std::fputs("Water: 1 ft = 1 fsw", out);
+    std::fprintf(out, "   Water vapour: %g bar\n", settings.water_vapour_bar);
+    write_rate(out, "Ascent", settings.ascent_rate, unit);
+    write_rate(out, "   Descent", settings.descent_rate, unit);
+    std::fprintf(out, "   Stops: every %g %s, the last at %g %s", settings.stop_step, unit, settings.last_stop, unit);
+    if (settings.min_stop_min > 0.0)
+        std::fprintf(out, ", at least %g min each", settings.min_stop_min);
+    std::fputc('\n', out);
+}
+
+void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
+                        const PlannerPlanNotes& notes)
+{
+    char depth_title[CELL_SIZE];
+    format_cell(depth_title, "Depth (%s)", run.units.name);
+    const OutputColumn columns[COLUMN_COUNT]
+        = {{"Segment", 7, true}, {depth_title, 10}, {"Minutes", 9}, {"Run time (min)", 14}};
+    const TableOutput output {out, csv, columns, COLUMN_COUNT};
+    const int decimals = minute_decimals(plan);
+    // Depths to the decimals of the stop grid.
+    const int depth_decimals = decimals_for(settings.stop_step);
+    if (!csv) {
+        std::fprintf(out, "Model: %s   Depths in %s", run.model_name, run.units.name);
+        write_settings_fields(out, run.deco);
+        std::fputc('\n', out);
+        write_planner_settings(out, run, settings);
+        if (notes.oxygen.beyond_limit)
+            std::fprintf(out, "Warning: ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm\n", notes.oxygen.ppo2_atm,
+                         depth_decimals, notes.oxygen.depth, run.units.name, settings.gas.ppo2_limit_atm);
+        std::fputc('\n', out);
+    }
+    write_table_header(output);
+    for (int s = 0; s < plan.segment_count; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        char depth[CELL_SIZE];
+        char minutes[CELL_SIZE];
+        char run_time[CELL_SIZE];
+        format_cell(depth, "%.*f", depth_decimals, static_cast<double>(segment.depth));
+        format_cell(minutes, "%.*f", decimals, segment.minutes);
+        format_cell(run_time, "%.*f", decimals, segment.run_time_min);
+        const char* cells[COLUMN_COUNT] = {planner_segment_name(segment.kind), depth, minutes, run_time};
+        write_table_row(output, cells);
+    }
+    if (!csv) {
+        write_text_end(out, run, plan, notes.legs_end_min, depth_decimals, decimals);
+    } else if (plan.outcome == PlanOutcome::stop_never_clears) {
+        char depth[CELL_SIZE];
+        char run_time[CELL_SIZE];
+        format_cell(depth, "%.*f", depth_decimals,
+                    plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
+        format_cell(run_time, "%.*f", decimals, plan.run_time_min);
+        const char* cells[COLUMN_COUNT] = {"never-clears", depth, "", run_time};
+        write_table_row(output, cells);
+    }
+}

@@ -1,0 +1,41 @@
+// The table of a plan worked out as divers' planners do: the settings in the
+// header, then one row per segment (the descent, the bottom, each stretch of
+// ascent, each stop and the final ascent to the surface) with its minutes and
+// the run time at its end, then how the plan ends; plain aligned text, or
+// CSV with the rows alone.
+#pragma once
+
+#include <cstdio>
+
+#include "model/planner.h"
+#include "state/run_state.h"
+
+// The oxygen partial pressure at the deepest depth of a plan's legs, against
+// the gas's limit: a plan beyond it is still planned, with a warning.
+struct OxygenExposure {
+    double depth = 0.0;     // display units
+    double ppo2_atm = 0.0;  // there
+    bool beyond_limit = false;
+};
+
+// What the plan's table says besides its segments.
+struct PlannerPlanNotes {
+    double legs_end_min = 0.0;  // run time at the end of the legs, where the ascent begins
+    OxygenExposure oxygen;
+};
+
+// The first column of a segment's row: "descent", "bottom", "ascent", "stop"
+// or "surface" (the final ascent); only a stop's names a stop.
+const char* planner_segment_name(PlanSegmentKind kind);
+
+// The lines that say how a plan is worked out: the surface pressure, the
+// water, the water vapour, the rates and the stops, each line ending with
+// its line end.
+void write_planner_settings(FILE* out, const RunState& run, const PlannerSettings& settings);
+
+// Writes plan (planned, or ended at a stop that never clears): in plain text
+// the model line, the settings and a warning when the oxygen is beyond its
+// limit above the rows, and how the plan ends below them; in CSV the rows,
+// and a "never-clears" row where the plan stays.
+void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
+                        const PlannerPlanNotes& notes);
