@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "display/terminal.h"
+#include "records/log_block.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ const void* volatile exit_action_context = nullptr;
 
 extern "C" void end_on_signal(int signal_number)
 {
+    flush_log_block_from_signal();
     if (exit_action != nullptr)
         exit_action(exit_action_context);
     leave_screen_from_signal();
