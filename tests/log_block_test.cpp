@@ -89,7 +89,7 @@ TEST(LogBlock, RegularFileGetsWholeBlocksThenTheRest)
     ASSERT_NE(file, nullptr);
     LogBlock block;
     start_log_block(block, file);
-    const int count = 4000;  // about 3.5 blocks
+    const int count = 4000;  // 118,824 bytes: two blocks written, the rest held
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(add_numbered_line(block, i), 0);
     const std::string all = kHeader + numbered_lines(count);

@@ -28,10 +28,19 @@ constexpr char DIGIT_PAIRS[] =
     "80818283848586878889"
     "90919293949596979899";
 
+// Digits of value: the short numbers of a log line decided at once.
 int decimal_digits(uint64_t value)
 {
-    int digits = 1;
-    for (uint64_t bound = 10; value >= bound && digits < 20; bound *= 10)
+    if (value < 10)
+        return 1;
+    if (value < 100)
+        return 2;
+    if (value < 1000)
+        return 3;
+    if (value < 10000)
+        return 4;
+    int digits = 5;
+    for (uint64_t bound = 100000; value >= bound && digits < 20; bound *= 10)
         ++digits;
     return digits;
 }
@@ -57,14 +66,17 @@ int write_unsigned(char* out, uint64_t value)
     return length;
 }
 
-// Blanks after a text field of length up to TEXT_FIELD_WIDTH, then the blank
-// that separates the fields.
+// A text field of length bytes at field, padded with blanks on the right to
+// TEXT_FIELD_WIDTH, then the blank that separates the fields; returns the
+// length with them. The field has room for the blanks (LOG_FIELD_SIZE).
 int pad_text_field(char* field, int length)
 {
-    while (length < TEXT_FIELD_WIDTH)
-        field[length++] = ' ';
-    field[length++] = ' ';
-    return length;
+    if (length < TEXT_FIELD_WIDTH) {
+        std::memcpy(field + length, "        ", 8);
+        return TEXT_FIELD_WIDTH + 1;
+    }
+    field[length] = ' ';
+    return length + 1;
 }
 
 }  // namespace
@@ -83,10 +95,10 @@ int format_tenths(char* out, double value)
     // Whole tenths below high, and how far the exact value lies past the half
     // way to the next: (high - whole) - 0.5 is exact wherever it is close to
     // low, so comparing it with -low decides above, below or an exact tie.
-    const uint64_t whole = static_cast<uint64_t>(high);
+    const int64_t whole = static_cast<int64_t>(high);
     const double past_half = (high - static_cast<double>(whole)) - 0.5;
     const bool up = past_half > -low || (past_half == -low && (whole & 1) != 0);
-    const uint64_t tenths = whole + (up ? 1 : 0);
+    const uint64_t tenths = static_cast<uint64_t>(whole + (up ? 1 : 0));
     int length = 0;
     if (std::signbit(value))
         out[length++] = '-';
