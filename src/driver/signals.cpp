@@ -9,6 +9,7 @@
 #include "common/signal_lists.h"
 #include "display/terminal.h"
 #include "driver/startup_files.h"
+#include "records/log_block.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const void* volatile exit_action_context = nullptr;
 
 extern "C" void end_on_signal(int signal_number)
 {
+    flush_log_block_from_signal();
     if (exit_action != nullptr)
         exit_action(exit_action_context);
     discard_uncommitted_outputs_from_signal();

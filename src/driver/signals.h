@@ -2,8 +2,9 @@
 // the program exits with the conventional status 128 + the signal number;
 // Ctrl-Z suspends with the terminal given back, and the screen is drawn again
 // when the program goes on. Every log line and recorded leg is already in its
-// file, since both are written through; the leg a recording of the run (-O)
-// has open is written by the exit action.
+// file, since both are written through, or the handler writes them (the lines
+// a batch run holds in its block); the leg a recording of the run (-O) has
+// open is written by the exit action.
 #pragma once
 
 #include <csignal>

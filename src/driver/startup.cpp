@@ -327,7 +327,14 @@ void run_without_terminal(Simulation& simulation, ScannedOptions& scanned, const
                           ProgramEnd& end)
 {
     RunState& run = simulation.run;
-    if (!open_outputs_apart_from_inputs(run, scanned, model, end) || !commit_outputs(scanned.outputs, run, end))
+    if (!open_outputs_apart_from_inputs(run, scanned, model, end))
+        return;
+    // A batch replay holds its log in blocks: a signal that ends it has the
+    // handlers write the lines held (and remove an output this run created
+    // before the replay began).
+    if (scanned.headless.mode == HeadlessMode::batch)
+        install_signal_handlers();
+    if (!commit_outputs(scanned.outputs, run, end))
         return;
     saturate_at_surface(simulation.compartments);
     run_headless(simulation, scanned.headless, end);

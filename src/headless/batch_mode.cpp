@@ -2,8 +2,37 @@
 
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
-#include "engine/sample_records.h"
+#include "records/log_block.h"
 #include "records/log_file.h"
+
+namespace {
+
+// The log as the batch writes it: each sample's line formatted into a block
+// that goes to the file in one write when full (a regular file), or at once.
+class BlockLog final : public SampleOutput {
+public:
+    BlockLog(LogBlock& block, const LogLineForm& form)
+        : block_(block)
+        , form_(form)
+    {
+    }
+
+    bool take_sample(DiveState& dive, float, ProgramEnd& end) override
+    {
+        const RunState& run = dive.run;
+        return written(add_log_sample(block_, form_, run.depth_ft, dive.compartments), run.log_name, end);
+    }
+
+private:
+    LogBlock& block_;
+    const LogLineForm form_;
+};
+
+// The log block, for the whole life of the batch: the signal handlers pass
+// on the lines it holds.
+LogBlock log_block;
+
+}  // namespace
 
 bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end)
 {
@@ -12,8 +41,13 @@ bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end)
     FILE* log = run.log_file;
     if (!written(csv ? write_log_csv_header(log, run, table) : write_log_header(log, run, table), run.log_name, end))
         return false;
+    start_log_block(log_block, log);
     ReplayedProfile profile;
-    SampleRecords records(csv ? LogForm::csv : LogForm::text);
+    BlockLog records(log_block, log_line_form(run, csv));
     SampleOutput* const outputs[] = {&records};
-    return run_samples(dive, profile, {outputs, 1}, no_key_pressed, end);
+    const bool replayed = run_samples(dive, profile, {outputs, 1}, no_key_pressed, end);
+    // The lines held are written on every way out; the first failure is the
+    // one reported.
+    const int error = finish_log_block(log_block);
+    return replayed && written(error, run.log_name, end);
 }

@@ -1,20 +1,8 @@
 #include "records/log_file.h"
 
 #include <cerrno>
-#include <cmath>
 
-#include "common/whole_numbers.h"
 #include "records/written_lines.h"
-
-namespace {
-
-// Loading of compartment i as logged: percent of its allowance, truncated.
-int logged_percent(const CompartmentTable& table, int i)
-{
-    return saturate_to_int(std::trunc(100.0 * m_value_fraction(table, static_cast<int16_t>(i))));
-}
-
-}  // namespace
 
 void write_settings_fields(FILE* file, const DecoSettings& deco)
 {
@@ -44,19 +32,32 @@ int write_log_header(FILE* file, const RunState& run, const CompartmentTable& ta
     return flush_written(file);
 }
 
+LogLineForm log_line_form(const RunState& run, bool csv)
+{
+    LogLineForm form;
+    form.csv = csv;
+    form.pressures = run.log_pressures != 0;
+    form.factor = run.units.factor;
+    return form;
+}
+
+namespace {
+
+// One line passed on to the file at once.
+int write_line_through(FILE* file, const LogLineForm& form, const RunState& run, const CompartmentTable& table)
+{
+    char line[LOG_LINE_SIZE];
+    const int length = format_log_line(line, form, run.depth_ft, table);
+    errno = 0;
+    std::fwrite(line, 1, static_cast<size_t>(length), file);
+    return flush_written(file);
+}
+
+}  // namespace
+
 int write_log_sample(FILE* file, const RunState& run, const CompartmentTable& table)
 {
-    errno = 0;
-    std::fprintf(file, "%.1f\t", static_cast<double>(run.depth_ft) * run.units.factor);
-    for (int i = 0; i < table.compartment_count; ++i) {
-        if (run.log_pressures == 0) {
-            std::fprintf(file, "%-5d ", logged_percent(table, i));
-        } else {
-            std::fprintf(file, "%-5.1f ", static_cast<double>(table.n2_pressure[i]) * run.units.factor);
-        }
-    }
-    std::fputc('\n', file);
-    return flush_written(file);
+    return write_line_through(file, log_line_form(run, false), run, table);
 }
 
 int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable& table)
@@ -75,14 +76,10 @@ int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable
 
 int write_log_csv_sample(FILE* file, const RunState& run, const CompartmentTable& table)
 {
-    errno = 0;
-    std::fprintf(file, "%.1f", static_cast<double>(run.depth_ft) * run.units.factor);
-    for (int i = 0; i < table.compartment_count; ++i) {
-        if (run.log_pressures == 0)
-            std::fprintf(file, ",%d", logged_percent(table, i));
-        else
-            std::fprintf(file, ",%.1f", static_cast<double>(table.n2_pressure[i]) * run.units.factor);
-    }
-    std::fputc('\n', file);
-    return flush_written(file);
+    return write_line_through(file, log_line_form(run, true), run, table);
+}
+
+int add_log_sample(LogBlock& block, const LogLineForm& form, float depth_ft, const CompartmentTable& table)
+{
+    return commit_log_line(block, format_log_line(log_block_line(block), form, depth_ft, table));
 }

@@ -1,0 +1,46 @@
+// One sample line of the log, formatted into the caller's buffer without
+// printf: byte for byte what "%.1f\t" of the depth and "%-5d " (percent) or
+// "%-5.1f " (pressure) of each compartment give, or in CSV form "%.1f" and
+// ",%d" or ",%.1f". Pure functions: no allocation, no I/O.
+#pragma once
+
+#include <cstdint>
+
+#include "model/compartments.h"
+
+// Longest text of one field: "%.1f" of -DBL_MAX is a sign, 309 digits, the
+// point and one digit ("%d" of INT_MIN takes 11, "-nan" 4).
+constexpr int LOG_FIELD_MAX = 312;
+// Room a field needs in a buffer: the text and the terminating zero that the
+// snprintf of the rare fields (see format_tenths) writes after it.
+constexpr int LOG_FIELD_SIZE = LOG_FIELD_MAX + 1;
+// Room a whole line needs, newline included: the depth and MAX_COMPARTMENTS
+// fields, each with its separator or padding.
+constexpr int LOG_LINE_SIZE = (MAX_COMPARTMENTS + 1) * (LOG_FIELD_SIZE + 1) + 1;
+
+// Which line: the padded text columns or CSV; percent of the allowed
+// nitrogen or pressures; the display unit's factor (display units per foot).
+struct LogLineForm {
+    bool csv = false;
+    bool pressures = false;
+    float factor = 1.0f;
+};
+
+// "%.1f" of value into out (LOG_FIELD_SIZE bytes), no terminating zero;
+// returns the length. Correctly rounded from the exact binary value, an exact
+// tie to the even tenth (0.25 gives "0.2"), the sign of -0.0 and of negative
+// values that round to zero kept ("-0.0"). Values of 1e14 and beyond, and
+// those that are not finite, are left to snprintf.
+int format_tenths(char* out, double value);
+
+// "%d" of value into out (at least 11 bytes), no terminating zero; returns the
+// length.
+int format_whole(char* out, int value);
+
+// Loading of compartment i as logged: percent of its allowance, truncated
+// toward zero, held to the range of int.
+int logged_percent(const CompartmentTable& table, int i);
+
+// The sample line for a depth of depth_ft feet and the compartments of table,
+// newline included, into out (LOG_LINE_SIZE bytes); returns its length.
+int format_log_line(char* out, const LogLineForm& form, float depth_ft, const CompartmentTable& table);
