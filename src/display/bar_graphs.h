@@ -6,7 +6,7 @@
 #pragma once
 
 #include "display/bar_scale.h"
-#include "display/frame.h"
+#include "display/bar_headers.h"
 #include "display/screen_map.h"
 #include "model/compartments.h"
 #include "state/run_state.h"

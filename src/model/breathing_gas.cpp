@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "model/compartments.h"
+#include "model/surface_air.h"
 #include "model/setting_text.h"
 
 namespace {

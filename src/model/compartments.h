@@ -11,15 +11,8 @@
 #include <cstdint>
 
 #include "model/breathing_gas.h"  // inspired_pressure: the gas breathed, air by default
+#include "model/surface_air.h"
 
-// Pressure of the atmosphere at the surface, fsw: the absolute pressure at a
-// depth of d ft is d + FSW_PER_ATM.
-constexpr double FSW_PER_ATM = 33.0;
-// Nitrogen fraction of air, the breathing gas.
-constexpr double N2_FRACTION = 0.79;
-// Nitrogen pressure of a compartment saturated at the surface, fsw absolute.
-// Written as its own constant (it equals 33.0 x 0.79).
-constexpr double SURFACE_N2 = 26.07;
 // Capacity of the compartment table.
 constexpr int MAX_COMPARTMENTS = 24;
 // Rise of the tolerated nitrogen pressure per foot of depth, fsw per ft, of a

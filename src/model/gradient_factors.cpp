@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "model/stop_grid.h"
-#include "model/limits.h"
 #include "model/setting_text.h"
 #include "common/whole_numbers.h"
 

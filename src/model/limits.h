@@ -5,6 +5,7 @@
 
 #include "model/compartments.h"
 #include "model/gradient_factors.h"
+#include "model/stop_grid.h"
 
 // ln(1/2) written to four decimals. Used as this exact value: times computed
 // with it come out very slightly longer than the exact exponential law gives.
@@ -14,8 +15,6 @@ constexpr int16_t NO_LIMIT = 32000;
 // Result of evaluate_limits: decompression required and the leading
 // compartment never falls back to its M-value at this inspired pressure.
 constexpr int16_t NEVER_CLEARS = -32000;
-// Largest ceiling held, whole feet (the 16-bit range).
-constexpr int16_t MAX_CEILING_FT = INT16_MAX;
 
 // What the latest evaluation left behind.
 struct LimitState {

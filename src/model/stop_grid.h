@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
+// Largest ceiling held, whole feet (the 16-bit range).
+constexpr int16_t MAX_CEILING_FT = INT16_MAX;
+
 // Distance between two stops, feet; every stop depth is a multiple of it.
 constexpr double STOP_SPACING = 5.0;
 
