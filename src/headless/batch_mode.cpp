@@ -5,7 +5,7 @@
 #include "engine/sample_records.h"
 #include "records/log_file.h"
 
-bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end)
+bool replay_profile(DiveState& dive, bool csv, SampleOutput* watch, ProgramEnd& end)
 {
     const RunState& run = dive.run;
     const CompartmentTable& table = dive.compartments;
@@ -14,6 +14,6 @@ bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end)
         return false;
     ReplayedProfile profile;
     SampleRecords records(csv ? LogForm::csv : LogForm::text);
-    SampleOutput* const outputs[] = {&records};
-    return run_samples(dive, profile, {outputs, 1}, no_key_pressed, end);
+    SampleOutput* const outputs[] = {&records, watch};
+    return run_samples(dive, profile, {outputs, watch != nullptr ? 2 : 1}, no_key_pressed, end);
 }

@@ -8,6 +8,7 @@
 #include "headless/model_lookup.h"
 #include "headless/plan_mode.h"
 #include "records/log_file.h"
+#include "reports/oxygen_peak.h"
 
 namespace {
 
@@ -41,6 +42,18 @@ void finish(FILE* out, const char* name, ProgramEnd& end)
     stop_with(end, 0);
 }
 
+// The highest oxygen partial pressure of a replay.
+class OxygenWatch final : public SampleOutput {
+public:
+    bool take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd&) override
+    {
+        peak.take(dive.run.deco.gas, sample_depth_ft);
+        return true;
+    }
+
+    OxygenPeak peak;
+};
+
 }  // namespace
 
 void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
@@ -62,19 +75,28 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return;
-        if (write_plan(stdout, request.csv, dive, request.legs, end))
-            finish(stdout, STANDARD_OUTPUT_NAME, end);
+        OxygenPeak peak;
+        if (!write_plan(stdout, request.csv, dive, request.legs, peak, end))
+            return;
+        finish(stdout, STANDARD_OUTPUT_NAME, end);
+        if (end.exit_status == 0)
+            warn_of_oxygen(end, PLAN_WORD, peak, run.deco.gas, run.units);
         return;
     }
-    case HeadlessMode::batch:
+    case HeadlessMode::batch: {
         // The log file of -l, or standard output (-l -, or no -l).
         if (run.log_file == nullptr) {
             run.log_file = stdout;
             run.log_name = STANDARD_OUTPUT_NAME;
         }
-        if (replay_profile(dive, request.csv, end))
-            finish(run.log_file, run.log_name, end);
+        OxygenWatch watch;
+        if (!replay_profile(dive, request.csv, &watch, end))
+            return;
+        finish(run.log_file, run.log_name, end);
+        if (end.exit_status == 0)
+            warn_of_oxygen(end, BATCH_WORD, watch.peak, run.deco.gas, run.units);
         return;
+    }
     case HeadlessMode::none:
         break;
     }

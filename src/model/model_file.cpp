@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/decimal_number.h"
 #include "common/printable_text.h"
 #include "model/pressure_units.h"
 
@@ -197,15 +198,16 @@ const HeaderWord* header_word(const Word& word)
     return nullptr;
 }
 
-// Converts a whole word to a number, as scanf's "%f" would read it; false when
-// any byte of the word (a NUL included) is not part of the number.
+// Converts a whole word to a number: a decimal number, with an exponent as
+// scanf's "%f" reads one; false when any byte of the word (a NUL included) is
+// not part of the number. The single-precision value is the word read as a
+// float, as "%f" stores it (never the double rounded a second time).
 bool parse_number(const Word& word, Number& number)
 {
-    char* end = nullptr;
-    number.value = std::strtof(word.text, &end);
-    if (end == word.text || end != word.text + word.length)
+    if (!read_decimal_number(word.text, static_cast<std::size_t>(word.length), number.exact,
+                             DecimalSyntax::with_exponent))
         return false;
-    number.exact = std::strtod(word.text, nullptr);
+    number.value = std::strtof(word.text, nullptr) + 0.0f;
     return true;
 }
 
@@ -386,13 +388,13 @@ bool read_header_number(const HeaderText& text, double& number)
 {
     if (!text.usable)
         return false;
-    char* end = nullptr;
-    number = std::strtod(text.text, &end);
-    if (end == text.text)
-        return false;
-    while (*end != '\0' && is_blank(*end))
-        ++end;
-    return *end == '\0' && std::isfinite(number);
+    const char* start = text.text;
+    while (is_blank(*start))
+        ++start;
+    std::size_t length = std::strlen(start);
+    while (length > 0 && is_blank(start[length - 1]))
+        --length;
+    return read_decimal_number(start, length, number, DecimalSyntax::with_exponent);
 }
 
 bool read_water_vapour(int64_t line, const HeaderText& text, ModelConstants& constants, ModelLoadError& error)
