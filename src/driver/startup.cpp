@@ -194,6 +194,10 @@ bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
         if (letter == LONG_OPTION
             && take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless))
             continue;
+        // "-h" alone: the scanner has refused it; the way to the help follows.
+        if (letter == '?' && scanner.option_position == 0
+            && std::strcmp(argv[scanner.option_index - 1], "-h") == 0)
+            return fail(end, "decosim: for help, use --help\n");
         if (!act_on_option(letter, scanner.option_argument, run, scanned, end))
             return false;
     }
