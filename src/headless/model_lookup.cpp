@@ -135,7 +135,7 @@ void shown_description(const char* comment, char (&description)[CELL_SIZE])
     for (std::size_t i = 0; i < length && used + 5 < sizeof description; ++i) {
         const unsigned char c = static_cast<unsigned char>(comment[i]);
         if (c < 0x20 || c == 0x7F)
-            used += static_cast<std::size_t>(std::snprintf(description + used, sizeof description - used, "\\x%02X", c));
+            used += static_cast<std::size_t>(std::snprintf(description + used, sizeof description - used, "\\x%02x", c));
         else
             description[used++] = static_cast<char>(c);
     }
