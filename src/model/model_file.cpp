@@ -211,6 +211,15 @@ bool parse_number(const Word& word, Number& number)
     return true;
 }
 
+// Whether a word that is no number stands for one that is not finite
+// ("inf", "nan", "1e999"), which the loader names as such.
+bool names_no_finite_number(const Word& word)
+{
+    char* end = nullptr;
+    const double value = std::strtod(word.text, &end);
+    return end == word.text + word.length && !std::isfinite(value);
+}
+
 // Reads one number; false at the end of the file (nothing read, at_end set)
 // or on an error, which error then describes. Text of the file quoted in the
 // message has its non-printable bytes escaped.
@@ -232,7 +241,10 @@ bool read_number(ModelReader& reader, Number& number, bool& at_end, ModelLoadErr
     if (const HeaderWord* header = header_word(word))
         return fail(error, reader.line, "a %s line must come before the first compartment", header->name);
     printable_text(word.text, static_cast<std::size_t>(word.length), quoted, sizeof quoted);
-    if (!parse_number(word, number))
+    const bool parsed = parse_number(word, number);
+    if (!parsed && names_no_finite_number(word))
+        return fail(error, reader.line, "%s is not a finite number: \"%s\"", what, quoted);
+    if (!parsed)
         return fail(error, reader.line, "%s is not a number: \"%s\"", what, quoted);
     if (!std::isfinite(number.value))
         return fail(error, reader.line, "%s is not a finite number: \"%s\"", what, quoted);
