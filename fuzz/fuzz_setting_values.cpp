@@ -13,7 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const bool plain_decimals = text.find_first_not_of("0123456789.+-:") == std::string::npos;
+    // What the readers see: the text up to its first NUL byte.
+    const std::string read(text.c_str());
+    const bool plain_decimals = read.find_first_not_of("0123456789.+-:") == std::string::npos;
 
     BreathingGas gas;
     gas.oxygen_percent = 50.0;
