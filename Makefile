@@ -23,7 +23,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 MODEL := models/usn-workman-1965.model
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
-FUZZ_TARGETS := model_loader profile_reader option_scanner
+FUZZ_TARGETS := model_loader profile_reader option_scanner plan_legs ndl_range setting_values
 
 .PHONY: all setup setup-test configure build run test fuzz bench package clean
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,14 +23,18 @@ TEST(PlanLegs, ReadDepthsAndMinutesInOrder)
 {
     PlanLegs legs;
     char error[PLAN_ERROR_SIZE] = "";
-    ASSERT_TRUE(parse_plan_legs("130:25,20:2.5,0:0,1e2:1.5e1", kMaxDepth, legs, error)) << error;
-    ASSERT_EQ(legs.count, 4);
-    const float depths[] = {130.0f, 20.0f, 0.0f, 100.0f};
-    const double minutes[] = {25.0, 2.5, 0.0, 15.0};
+    ASSERT_TRUE(parse_plan_legs("130:25,20:2.5,0:0,+100.:.5,-0:15", kMaxDepth, legs, error)) << error;
+    ASSERT_EQ(legs.count, 5);
+    const float depths[] = {130.0f, 20.0f, 0.0f, 100.0f, 0.0f};
+    const double minutes[] = {25.0, 2.5, 0.0, 0.5, 15.0};
     for (int i = 0; i < legs.count; ++i) {
         EXPECT_EQ(legs.leg[i].depth, depths[i]) << i;
+        EXPECT_FALSE(std::signbit(legs.leg[i].depth)) << i;
         EXPECT_EQ(legs.leg[i].minutes, minutes[i]) << i;
     }
+    // Numbers of no other form: exponents, hexadecimal, blanks, infinity.
+    for (const char* text : {"1e2:15", "100:1.5e1", "0x20:5", "20:0x5", " 20:5", "20 :5", "20:5 ", "inf:5", "20:nan"})
+        EXPECT_FALSE(parse_plan_legs(text, kMaxDepth, legs, error)) << text;
 
     std::string many;
     for (int i = 0; i <= MAX_PLAN_LEGS; ++i)
@@ -51,6 +56,9 @@ TEST(DepthLadders, CountTheirDepthsIncludingTheLast)
         {"0:200:20", 11},    {"10:190:10", 19},   {"10:11:0.1", 11}, {"10:10:5", 1},
         {"10:19:10", 1},     {"0:9999:1", 10000}, {"0:10000:1", 0},  {"0.5:2:0.25", 7},
         {"10:20:1e-300", 0}, {"nan:20:1", 0},     {"10:20:inf", 0},  {" 10:20:1", 0},
+        {"0x10:20:1", 0},    {"10:2e1:1", 0},     {"10:20:1 ", 0},   {"-0:1:0.5", 3},
+        // Steps finer than the four decimals of the depths shown.
+        {"100:100.00003:0.00001", 0}, {"100:100.0003:0.0001", 4}, {"0:1:0.00009", 0},
     };
     for (const Case& c : cases) {
         DepthLadder ladder {};
@@ -64,8 +72,11 @@ TEST(DepthLadders, CountTheirDepthsIncludingTheLast)
     }
     const DepthLadder metres = default_ladder(0.3048f);
     EXPECT_EQ(metres.row_count, 19);
-    EXPECT_EQ(ladder_depth(metres, 0) / 0.3048f, 10.0);
-    EXPECT_EQ(ladder_depth(metres, 18) / 0.3048f, 190.0);
+    EXPECT_EQ(ladder_depth(metres, 0), 3.0);
+    EXPECT_EQ(ladder_depth(metres, 18), 57.0);
+    const DepthLadder yards = default_ladder(1.0f / 3.0f);
+    EXPECT_EQ(yards.row_count, 19);
+    EXPECT_EQ(ladder_depth(yards, 0), 10.0 * (1.0f / 3.0f));
 }
 
 TEST(ModelDirectories, UserDirectoryFirstThenInstalledThenSourceTree)

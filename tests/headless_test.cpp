@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +39,16 @@ CommandResult headless(const std::vector<std::string>& arguments, const std::str
     std::vector<std::string> unset_environment = {"TERM", "LINES", "COLUMNS"};
     unset_environment.insert(unset_environment.end(), unset.begin(), unset.end());
     return run_command(words, environment, unset_environment);
+}
+
+// Whether every line of a mode's standard error is a warning (the ppO2
+// warning of a deep dive on air or nitrox).
+bool only_warnings(const std::string& error_output)
+{
+    for (const std::string& line : lines_of(error_output))
+        if (line.rfind("decosim: warning: ", 0) != 0)
+            return false;
+    return true;
 }
 
 std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more)
@@ -198,7 +210,7 @@ TEST(HeadlessPlan, IsTheDiveTheInteractiveProgramRunsForTheLegsAndD)
         const CommandResult plan
             = headless(with(c.options, {"-l", "plan.log", "--plan", c.plan, "--csv"}), directory.path());
         ASSERT_EQ(plan.status, 0) << plan.error_output;
-        EXPECT_EQ(plan.error_output, "");
+        EXPECT_TRUE(only_warnings(plan.error_output)) << plan.error_output;
         const std::string typed_log = directory.read("typed.log");
         EXPECT_EQ(directory.read("plan.log"), typed_log);
 
@@ -239,6 +251,7 @@ TEST(HeadlessPlan, TextAndCsvHoldTheSameRows)
         EXPECT_EQ(csv_rows[i], text_rows[i]);
     const std::vector<std::string>& ascent = csv_rows.back();
     ASSERT_EQ(ascent[0], "ascent");
+    ASSERT_NE(ascent[3], "1");
     const std::string summary = "Ascent: " + ascent[2] + " min (" + ascent[3] + " samples) in "
         + std::to_string(text_rows.size() - 2) + " stops.\nEnd: at " + ascent[1] + " ft, run time " + ascent[4]
         + " min, no ceiling left.\n";
@@ -251,7 +264,7 @@ TEST(HeadlessPlan, TextAndCsvHoldTheSameRows)
     const auto ndl_row = parse_csv(shallow_csv.output).back();
     ASSERT_EQ(ndl_row.size(), 5u);
     EXPECT_EQ(ndl_row[0], "ndl");
-    EXPECT_NE(shallow.output.find("\nNo decompression needed. NDL at 60.0 ft: " + ndl_row[2] + " min.\n"),
+    EXPECT_NE(shallow.output.find("\nNo decompression needed. NDL remaining at 60.0 ft: " + ndl_row[2] + " min.\n"),
               std::string::npos)
         << shallow.output;
 }
@@ -383,16 +396,31 @@ TEST(HeadlessNdlTable, DefaultLadderAndUnits)
             EXPECT_EQ(rows[i][3], half_times.at(static_cast<size_t>(std::stoi(rows[i][2]) - 1))) << i;
         }
 
-    // In metres the same depths, shown in metres, give the same limits.
-    const CommandResult metres = headless({"-m", kWorkmanModel, "--ndl-table", "--csv", "-u", "m:0.3048"});
-    ASSERT_EQ(metres.status, 0) << metres.error_output;
-    const auto metre_rows = parse_csv(metres.output);
-    ASSERT_EQ(metre_rows.size(), rows.size());
-    EXPECT_EQ(metre_rows[0][0], "Depth (m)");
-    EXPECT_EQ(metre_rows[1][0], "3.048");
+    // In a unit of another factor, the same depths shown in that unit give
+    // the same limits.
+    const CommandResult yards = headless({"-m", kWorkmanModel, "--ndl-table", "--csv", "-u", "yd:0.25"});
+    ASSERT_EQ(yards.status, 0) << yards.error_output;
+    const auto yard_rows = parse_csv(yards.output);
+    ASSERT_EQ(yard_rows.size(), rows.size());
+    EXPECT_EQ(yard_rows[0][0], "Depth (yd)");
+    EXPECT_EQ(yard_rows[1][0], "2.5");
     for (size_t i = 1; i < rows.size(); ++i)
-        EXPECT_EQ(std::vector<std::string>(metre_rows[i].begin() + 1, metre_rows[i].end()),
+        EXPECT_EQ(std::vector<std::string>(yard_rows[i].begin() + 1, yard_rows[i].end()),
                   std::vector<std::string>(rows[i].begin() + 1, rows[i].end()));
+
+    // Metres have a ladder of their own, 3 to 57 m in steps of 3, however
+    // -u gives them; the figures are those of an explicit ladder.
+    const CommandResult explicit_metres = headless({"-m", kWorkmanModel, "--ndl-table", "3:57:3", "--csv", "-u", "m"});
+    ASSERT_EQ(explicit_metres.status, 0) << explicit_metres.error_output;
+    for (const char* unit : {"m", "m:0.3048"}) {
+        const CommandResult metres = headless({"-m", kWorkmanModel, "--ndl-table", "--csv", "-u", unit});
+        ASSERT_EQ(metres.status, 0) << metres.error_output;
+        const auto metre_rows = parse_csv(metres.output);
+        ASSERT_EQ(metre_rows.size(), 20u) << unit;
+        EXPECT_EQ(metre_rows[1][0], "3.0") << unit;
+        EXPECT_EQ(metre_rows[19][0], "57.0") << unit;
+        EXPECT_EQ(metres.output, explicit_metres.output) << unit;
+    }
 }
 
 // ---- --batch ----
@@ -439,7 +467,7 @@ TEST(HeadlessBatch, WritesTheLogOfTheInteractiveReplayByteForByte)
         for (const std::vector<std::string>& log_option : {std::vector<std::string> {"-l", "-"}, {}}) {
             const CommandResult to_output = headless(with(replay, with({"--batch"}, log_option)), directory.path());
             EXPECT_EQ(to_output.status, 0) << to_output.error_output;
-            EXPECT_EQ(to_output.error_output, "");
+            EXPECT_TRUE(only_warnings(to_output.error_output)) << to_output.error_output;
             EXPECT_EQ(to_output.output, replayed);
         }
     }
@@ -542,11 +570,15 @@ TEST(ModelLookup, FindsAModelByNameFromAnyDirectory)
         EXPECT_EQ(governing, c.half_times) << table.output;
     }
 
-    // Not found anywhere, or a path: opened as given, reported as before.
-    for (const std::string name : {"nosuch", "./mine"}) {
-        const CommandResult missing = headless({"-m", name, "--ndl-table"}, elsewhere, xdg);
+    // A path is opened as given and reported as the system reports it; a
+    // name found nowhere says so.
+    {
+        const CommandResult missing = headless({"-m", "./mine", "--ndl-table"}, elsewhere, xdg);
         EXPECT_EQ(missing.status, 1);
-        EXPECT_EQ(missing.error_output, name + ": No such file or directory\n");
+        EXPECT_EQ(missing.error_output, "./mine: No such file or directory\n");
+        const CommandResult nowhere = headless({"-m", "nosuch", "--ndl-table"}, elsewhere, xdg);
+        EXPECT_EQ(nowhere.status, 1);
+        EXPECT_EQ(nowhere.error_output, "decosim: no model file or model name \"nosuch\" (see decosim --list-models)\n");
     }
 
     // The interactive program finds it too, and logs the name as given.
@@ -653,6 +685,53 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
         {{"-m", model, "-o", "out.profile", "-p", "dive.profile", "--batch"},
          "-o option can only be used in interactive mode.\n"},
         {{"--plan", "100:10"}, "You must specify a model with the \"-m\" option\n"},
+        // One syntax of numbers: no hexadecimal or exponent in any option.
+        {{"-m", model, "--plan", "0x20:5"}, "decosim: --plan: leg 1 \"0x20:5\" " + not_legs},
+        {{"-m", model, "--plan", "20:1e1"}, "decosim: --plan: leg 1 \"20:1e1\" " + not_legs},
+        {{"-m", model, "--ndl-table", "0:0x20:5"},
+         "decosim: --ndl-table: \"0:0x20:5\" is not FROM:TO:STEP (three numbers)\n"},
+        {{"-m", model, "--ndl-table", "100:100.00003:0.00001"},
+         "decosim: --ndl-table: \"100:100.00003:0.00001\" has a STEP finer than the depths shown (0.0001)\n"},
+        {{"-m", model, "-x", "0x20", "--plan", "10:5"}, "decosim: -x 0x20: expected PERCENT or PERCENT:LIMIT\n"},
+        {{"-m", model, "-x", "32:1.4e0", "--plan", "10:5"},
+         "decosim: -x 32:1.4e0: expected PERCENT or PERCENT:LIMIT\n"},
+        {{"-m", model, "-g", "0x1e:0x55", "--plan", "10:5"}, "decosim: -g 0x1e:0x55: expected LOW:HIGH\n"},
+        {{"-m", model, "-s", "0x10", "--plan", "10:5"},
+         "decosim: -s 0x10: the sample period must be a positive number of minutes\n"},
+        {{"-m", model, "-s", "1e-1", "--plan", "10:5"},
+         "decosim: -s 1e-1: the sample period must be a positive number of minutes\n"},
+        {{"-m", model, "-u", "m:0x1", "--plan", "10:5"},
+         "decosim: -u m:0x1: the unit factor must be a positive number\n"},
+        {{"-m", model, "-r", "0x10", "--plan", "10:5"},
+         "decosim: -r 0x10: the pace must be a number of samples a second from 0.001 to 1000000\n"},
+        // A leg shorter than one sample.
+        {{"-m", model, "--plan", "30:100,130:0"},
+         "decosim: --plan: leg 2 (0 min) is shorter than one sample (1 min)\n"},
+        {{"-m", model, "-s", "0.5", "--plan", "30:100,130:0.25"},
+         "decosim: --plan: leg 2 (0.25 min) is shorter than one sample (0.5 min)\n"},
+        // Words after the options, a mode given twice, files --list-models
+        // does not write.
+        {{"-m", model, "--plan", "130:25", "60:10", "-x", "32"},
+         "decosim: --plan: unexpected word \"60:10\" after the options\n"},
+        {{"-m", model, "--ndl-table", "10:20:5", "30:40:5"},
+         "decosim: --ndl-table: unexpected word \"30:40:5\" after the options\n"},
+        {{"-m", model, "-p", "dive.profile", "--batch", "extra"},
+         "decosim: --batch: unexpected word \"extra\" after the options\n"},
+        {{"--list-models", "extra"}, "decosim: --list-models: unexpected word \"extra\" after the options\n"},
+        {{"-m", model, "--plan", "130:25", "--plan", "60:10"}, "decosim: --plan is given twice\n"},
+        {{"--list-models", "-l", "models.log"}, "decosim: --list-models writes no log (-l)\n"},
+        {{"--list-models", "-o", "out.profile"}, "-o option can only be used in interactive mode.\n"},
+        {{"--list-models", "-O", "out.profile"}, "-O option can only be used in interactive mode.\n"},
+        // Outside text quoted with its control bytes escaped.
+        {{"-m", model, "--plan", "\x1b[2J:5"}, "decosim: --plan: leg 1 \"\\x1b[2J:5\" " + not_legs},
+        {{"-m", model, "--ndl-table", "\x1b[2J:1:1"},
+         "decosim: --ndl-table: \"\\x1b[2J:1:1\" is not FROM:TO:STEP (three numbers)\n"},
+        {{"-m", "./no\x1b[2Jsuch", "--plan", "10:5"}, "./no\\x1b[2Jsuch: No such file or directory\n"},
+        {{"-m", model, "-p", "no\x1b[2Jsuch", "--batch"}, "no\\x1b[2Jsuch: No such file or directory\n"},
+        {{"-m", "no\x1b[2Jsuch", "--plan", "10:5"},
+         "decosim: no model file or model name \"no\\x1b[2Jsuch\" (see decosim --list-models)\n"},
+        // -h is no option; the way to the help is given.
+        {{"-h"}, "decosim: unrecognized option '-h'\ndecosim: for help, use --help\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -661,6 +740,183 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
         EXPECT_EQ(result.error_output, c.error);
         EXPECT_EQ(result.output, "");
     }
+}
+
+// A depth typed as -0 is the surface, shown as 0.0, never -0.0.
+TEST(HeadlessPlan, MinusZeroIsTheSurface)
+{
+    const CommandResult plan = headless({"-m", kWorkmanModel, "--plan", "-0:5", "--csv"});
+    ASSERT_EQ(plan.status, 0) << plan.error_output;
+    EXPECT_EQ(parse_csv(plan.output).at(1), (std::vector<std::string> {"leg", "0.0", "5.0", "5", "5.0"}));
+}
+
+// Beyond the ppO2 limit (-x's LIMIT, else 1.4 atm; air included) --plan marks
+// the rows and both --plan and --batch warn on standard error, status 0;
+// within it, nothing changes.
+TEST(HeadlessModes, WarnWhenThePpo2PassesTheLimit)
+{
+    ScratchDirectory directory;
+    directory.write("deep.profile", "200 10\n");
+    directory.write("nitrox.profile", "x:32\n130 10\n");
+    directory.write("shallow.profile", "100 10\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string warning;  // empty: none
+    };
+    const std::string warning = "decosim: warning: ";
+    const Case cases[] = {
+        {{"--plan", "200:10"}, warning + "--plan: ppO2 reaches 1.48 atm at 200.0 ft, above the limit of 1.40 atm\n"},
+        {{"-x", "32", "-u", "m", "--plan", "40:20"},
+         warning + "--plan: ppO2 reaches 1.59 atm at 40.0 m, above the limit of 1.40 atm\n"},
+        {{"-x", "100:1.6", "--plan", "20:10"},
+         warning + "--plan: ppO2 reaches 1.61 atm at 20.0 ft, above the limit of 1.60 atm\n"},
+        {{"-x", "32", "--plan", "100:10"}, ""},
+        {{"--plan", "180:10"}, ""},
+        {{"-p", "deep.profile", "--batch"},
+         warning + "--batch: ppO2 reaches 1.48 atm at 200.0 ft, above the limit of 1.40 atm\n"},
+        {{"-p", "nitrox.profile", "--batch", "--csv"},
+         warning + "--batch: ppO2 reaches 1.58 atm at 130.0 ft, above the limit of 1.40 atm\n"},
+        {{"-p", "shallow.profile", "--batch"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const CommandResult result = headless(with({"-m", kWorkmanModel}, c.arguments), directory.path());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.error_output, c.warning);
+        EXPECT_NE(result.output, "");
+    }
+
+    // The rows beyond the limit carry the mark in the text; CSV keeps its
+    // columns.
+    const CommandResult text = headless({"-m", kWorkmanModel, "--plan", "100:5,200:10,30:1"});
+    EXPECT_NE(text.output.find("\nleg           200.0       10.0        10            15.0  ppO2 1.48 > 1.40\n"),
+              std::string::npos)
+        << text.output;
+    EXPECT_NE(text.output.find("\nleg           100.0        5.0         5             5.0\n"), std::string::npos)
+        << text.output;
+    for (const auto& row : parse_csv(headless({"-m", kWorkmanModel, "--plan", "200:10", "--csv"}).output))
+        EXPECT_EQ(row.size(), 5u);
+}
+
+// The automatic ascent is bounded in samples as well as in minutes: a period
+// far below a minute ends in a moment, with its own message.
+TEST(HeadlessPlan, AnAscentOfAMillionSamplesIsAnError)
+{
+    ScratchDirectory directory;
+    directory.write("slow.model", "10000 28.98\n");
+    std::string legs = "100:300";
+    for (int i = 1; i < 10; ++i)
+        legs += ",100:300";
+    const CommandResult plan = headless({"-m", "slow.model", "-s", "0.01", "--plan", legs}, directory.path());
+    EXPECT_EQ(plan.status, 1);
+    EXPECT_EQ(plan.error_output, "decosim: --plan: the automatic ascent has not ended after 1000000 samples "
+                                 "(10000 min; the diver is at 15.0 ft)\n");
+}
+
+// With standard output or error closed, no file of the run takes their place.
+TEST(HeadlessModes, ClosedStandardStreamsAreNotTheLog)
+{
+    ScratchDirectory directory;
+    directory.write("bad.profile", "100 10\nabc\n");
+    const CommandResult plan = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\" >&-", directory.path(),
+                                            DECOSIM_BINARY, "-m", kWorkmanModel, "-l", "plan.log", "--plan", "30:10"});
+    EXPECT_EQ(plan.status, 0) << plan.error_output;  // the table went to /dev/null
+    const std::string log = directory.read("plan.log");
+    EXPECT_EQ(log.find("Segment"), std::string::npos) << log;
+    EXPECT_EQ(sample_lines(log).size(), 10u) << log;
+
+    const CommandResult batch = run_command({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\" 2>&-", directory.path(),
+                                             DECOSIM_BINARY, "-m", kWorkmanModel, "-p", "bad.profile", "-l",
+                                             "batch.log", "--batch"});
+    EXPECT_EQ(batch.status, 1);
+    const std::string batch_log = directory.read("batch.log");
+    EXPECT_EQ(batch_log.find("decosim:"), std::string::npos) << batch_log;
+    EXPECT_EQ(sample_lines(batch_log).size(), 10u) << batch_log;
+}
+
+// --list-models shows names, files and comments with their control bytes
+// escaped, and cuts a long comment between two characters.
+TEST(ModelLookup, ListingQuotesOutsideTextSafely)
+{
+    ScratchDirectory directory;
+    const std::string models = directory.path() + "/decosim/models";
+    std::filesystem::create_directories(models);
+    const std::string long_comment = "# " + std::string(154, 'a') + "\xC3\xA9\xC3\xA9 end\n";
+    directory.write("decosim/models/esc\x1b[2J.model", "# red \x1b[31m text\n10 40\n");
+    directory.write("decosim/models/long.model", long_comment + "10 40\n");
+    const CommandResult listing = headless({"--list-models", "--csv"}, "", {{"XDG_DATA_HOME", directory.path()}});
+    ASSERT_EQ(listing.status, 0) << listing.error_output;
+    EXPECT_EQ(listing.output.find('\x1b'), std::string::npos) << listing.output;
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const auto& row : parse_csv(listing.output))
+        rows[row[0]] = row;
+    ASSERT_EQ(rows.count("esc\\x1b[2J"), 1u) << listing.output;
+    EXPECT_EQ(rows["esc\\x1b[2J"][2], "red \\x1b[31m text");
+    EXPECT_EQ(rows["esc\\x1b[2J"][3], models + "/esc\\x1b[2J.model");
+    // The line is cut at 159 bytes, inside the second é: the first stays whole.
+    ASSERT_EQ(rows.count("long"), 1u) << listing.output;
+    EXPECT_EQ(rows["long"][2], std::string(154, 'a') + "\xC3\xA9");
+}
+
+// A name in the models directory that is no regular file is refused with
+// what it is, not as a missing file.
+TEST(ModelLookup, SaysWhatANameThatIsNoFileIs)
+{
+    ScratchDirectory directory;
+    const std::string models = directory.path() + "/decosim/models";
+    std::filesystem::create_directories(models + "/folder.model");
+    ASSERT_EQ(mkfifo((models + "/pipe.model").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", models + "/zero.model");
+    const std::pair<std::string, std::string> xdg = {"XDG_DATA_HOME", directory.path()};
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder", "a directory"}, {"pipe", "a FIFO"}, {"zero", "a device"}};
+    for (const auto& [name, kind] : cases) {
+        const CommandResult result = headless({"-m", name, "--plan", "10:5"}, "", {xdg});
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_EQ(result.error_output, "decosim: " + models + "/" + name + ".model: " + kind + ", not a model file\n");
+    }
+}
+
+// A profile that --batch cannot read and that looks like the dive log of
+// another program points to the importer.
+TEST(HeadlessBatch, PointsToTheImporterForXmlAndCsv)
+{
+    ScratchDirectory directory;
+    directory.write("dive.ssrf", "<?xml version=\"1.0\"?>\n<divelog></divelog>\n");
+    directory.write("dive.csv", "time,depth\n0,0\n");
+    directory.write("bad.profile", "100 10\nabc\n");
+    const std::string expected = ":1: expected a depth and a whole number of minutes\n";
+    for (const auto& [file, form] : std::vector<std::pair<std::string, std::string>> {{"dive.ssrf", "XML"}, {"dive.csv", "CSV"}}) {
+        const CommandResult result = headless({"-m", kWorkmanModel, "-p", file, "--batch"}, directory.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error_output, "decosim: " + file + expected + "decosim: " + file + " looks like " + form
+                      + ": convert it with decosim-import first\n");
+    }
+    const CommandResult plain = headless({"-m", kWorkmanModel, "-p", "bad.profile", "--batch"}, directory.path());
+    EXPECT_EQ(plain.error_output, "decosim: bad.profile:2: expected a depth and a whole number of minutes\n");
+}
+
+// The README's replay of an imported day keeps its last screen (without -w
+// or -r it would vanish as soon as it is drawn), the text around -o sends
+// recordings to -O, and the manual page's NAME covers nitrox; the warning
+// the README quotes is the one --plan gives.
+TEST(Documentation, ShowsCommandsThatWorkAsDescribed)
+{
+    const std::string readme = read_file(DECOSIM_SOURCE_DIR "/README.md").value_or("");
+    const std::size_t import = readme.find("tools/decosim-import docs/examples/two-dives.uddf -o day.prof\n");
+    ASSERT_NE(import, std::string::npos);
+    const std::string replay = lines_of(readme.substr(import)).at(1);
+    EXPECT_EQ(replay, "build/decosim -m models/zhl16a.model -p day.prof -l day.log -w");
+    EXPECT_NE(readme.find("the automatic ascent of `d` is left out, so for a recording that replays the whole "
+                          "run use `-O`"),
+              std::string::npos);
+    const std::string manual = read_file(DECOSIM_SOURCE_DIR "/decosim.1").value_or("");
+    EXPECT_NE(manual.find(".SH NAME\ndecosim \\- interactive simulator of a decompression model for air and "
+                          "nitrox dives\n"),
+              std::string::npos);
+    const CommandResult deep = headless({"-m", kWorkmanModel, "--plan", "200:10"});
+    const std::string warning = lines_of(deep.error_output).at(0);
+    EXPECT_NE(readme.find(warning.substr(0, warning.find(','))), std::string::npos) << warning;
 }
 
 // Output that cannot be written is an error, with the system's reason.

@@ -245,11 +245,17 @@ TEST(OptionValues, AcceptedSamplePeriodsAndUnits)
     const struct {
         const char* argument;
         float period_min;
-    } periods[] = {{"0", 0.0f}, {"-0", 0.0f}, {"0.5", 0.5f}, {"1e-3", 0.001f}, {"1000", 1000.0f}, {"0x1p-2", 0.25f}};
+    } periods[] = {{"0", 0.0f}, {"-0", 0.0f}, {"0.5", 0.5f}, {"0.001", 0.001f}, {"1000", 1000.0f}, {".25", 0.25f}};
     for (const auto& c : periods) {
         float period_min = 7.0f;
         EXPECT_EQ(read_sample_period(c.argument, period_min), nullptr) << c.argument;
         EXPECT_EQ(period_min, c.period_min) << c.argument;
+    }
+    // Plain decimals only, as every option reads its numbers.
+    for (const char* argument : {"1e-3", "0x1p-2", "0x10", "inf", " 1", "1 "}) {
+        float period_min = 7.0f;
+        EXPECT_NE(read_sample_period(argument, period_min), nullptr) << argument;
+        EXPECT_EQ(period_min, 7.0f) << argument;
     }
     const struct {
         const char* argument;

@@ -92,6 +92,28 @@ TEST(WriteErrors, FileSizeLimitDuringALeg)
         ASSERT_EQ(lines[i].substr(0, 5), "60.0\t") << "line " << i;
 }
 
+// A log write that fails during a leg ends the run, and the recording of -O
+// still gets the leg that was open: the samples that ran, at their depth.
+TEST(WriteErrors, LogFailureStillWritesTheOpenLegOfTheRecording)
+{
+    ScratchDirectory directory;
+    TerminalSession session(
+        program_after(directory, "ulimit -f 8", {"-m", kWorkmanModel, "-l", "run.log", "-O", "run.profile"}));
+    ASSERT_TRUE(type_legs(session, {{"60", "1000"}}));
+    EXPECT_EQ(session.wait_exit(kRunWaitMs), 1) << session.screen_dump();
+    EXPECT_EQ(directory.read("errors.txt"), "decosim: run.log: File too large\n");
+    // The last log line is the one that did not fit, cut short.
+    const std::size_t logged = sample_lines(directory.read("run.log")).size() - 1;
+    ASSERT_GT(logged, 10u);
+    const std::vector<std::string> recorded = lines_of(directory.read("run.profile"));
+    ASSERT_EQ(recorded.size(), 2u) << directory.read("run.profile");
+    EXPECT_EQ(recorded[0], "u:ft:1.0000");
+    ASSERT_EQ(recorded[1].rfind("60.0 ", 0), 0u) << recorded[1];
+    const std::size_t minutes = std::stoul(recorded[1].substr(5));
+    EXPECT_GE(minutes, logged);
+    EXPECT_LE(minutes, logged + 1);
+}
+
 // A log, a recorded profile or a recording of the run written into a pipe
 // whose reader goes away after the first lines.
 TEST(WriteErrors, PipeWhoseReaderHasGone)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/printable_text.h"
+
 bool fail(ProgramEnd& end, const char* format, ...)
 {
     va_list arguments;
@@ -14,14 +16,23 @@ bool fail(ProgramEnd& end, const char* format, ...)
     return false;
 }
 
+namespace {
+
+// Room for a file name escaped in a message, with the reason beside it.
+constexpr std::size_t QUOTED_NAME_SIZE = END_MESSAGE_SIZE - 256;
+
+}  // namespace
+
 bool fail_as_perror(ProgramEnd& end, const char* name, int error_number)
 {
-    return fail(end, "%s: %s\n", name, std::strerror(error_number));
+    char quoted[QUOTED_NAME_SIZE];
+    return fail(end, "%s: %s\n", printable_text(name, quoted, sizeof quoted), std::strerror(error_number));
 }
 
 bool fail_to_write(ProgramEnd& end, const char* name, int error_number)
 {
-    return fail(end, "decosim: %s: %s\n", name, std::strerror(error_number));
+    char quoted[QUOTED_NAME_SIZE];
+    return fail(end, "decosim: %s: %s\n", printable_text(name, quoted, sizeof quoted), std::strerror(error_number));
 }
 
 bool stop_with(ProgramEnd& end, int exit_status)

@@ -20,7 +20,8 @@ struct ProgramEnd {
 bool fail(ProgramEnd& end, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // "NAME: REASON\n", as perror reports the system's error error_number for
-// name; exit status 1. Returns false.
+// name (its bytes that are not printable escaped); exit status 1. Returns
+// false.
 bool fail_as_perror(ProgramEnd& end, const char* name, int error_number);
 
 // "decosim: NAME: REASON\n" for a record file that could not be written;

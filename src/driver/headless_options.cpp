@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "common/printable_text.h"
 #include "state/depth_units.h"
 
 namespace {
+
+// Capacity of a command-line word quoted in a message.
+constexpr std::size_t QUOTED_WORD_SIZE = 256;
 
 // The argument of a long option given as "--word=ARGUMENT", or null.
 const char* attached_argument(const char* word, const char* name)
@@ -25,7 +29,9 @@ void choose_mode(HeadlessRequest& request, HeadlessMode mode, const char* word)
     if (request.mode == HeadlessMode::none) {
         request.mode = mode;
         request.mode_word = word;
-    } else if (request.mode != mode && request.second_mode_word == nullptr) {
+    } else if (request.mode == mode) {
+        request.mode_repeated = true;
+    } else if (request.second_mode_word == nullptr) {
         request.second_mode_word = word;
     }
 }
@@ -79,6 +85,13 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
 {
     if (request.second_mode_word != nullptr)
         return fail(end, "decosim: %s and %s cannot be used together\n", request.mode_word, request.second_mode_word);
+    if (request.mode_repeated)
+        return refuse(request, "is given twice", end);
+    if (request.mode != HeadlessMode::none && request.stray_word != nullptr) {
+        char quoted[QUOTED_WORD_SIZE];
+        return fail(end, "decosim: %s: unexpected word \"%s\" after the options\n", request.mode_word,
+                    printable_text(request.stray_word, quoted, sizeof quoted));
+    }
     switch (request.mode) {
     case HeadlessMode::none:
         if (request.csv)
@@ -104,6 +117,8 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
             return refuse(request, "needs a profile to replay: -p FILE", end);
         break;
     case HeadlessMode::list_models:
+        if (request.log_name != nullptr)
+            return refuse(request, "writes no log (-l)", end);
         break;
     }
     return true;

@@ -1,11 +1,10 @@
 #include "driver/option_values.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "common/decimal_number.h"
 #include "driver/pace.h"
 #include "model/model_file.h"
 
@@ -26,17 +25,6 @@ constexpr UnitShorthand UNIT_SHORTHANDS[] = {
     {"ft", FEET_PER_FOOT},
 };
 
-// The whole of text as a number, as strtod reads it; false for an empty text,
-// one with blanks before the number, or anything after it.
-bool read_whole_number(const char* text, double& value)
-{
-    if (text[0] == '\0' || std::isspace(static_cast<unsigned char>(text[0])))
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return *end == '\0';
-}
-
 void set_unit_name(DepthUnits& units, const char* name, int length)
 {
     std::snprintf(units.name, sizeof units.name, "%.*s", length < MAX_UNIT_NAME ? length : MAX_UNIT_NAME, name);
@@ -47,7 +35,7 @@ void set_unit_name(DepthUnits& units, const char* name, int length)
 const char* read_sample_period(const char* argument, float& period_min)
 {
     double value = 0.0;
-    if (!read_whole_number(argument, value) || !std::isfinite(value) || value < 0.0)
+    if (!read_decimal_number(argument, value) || !std::isfinite(value) || value < 0.0)
         return "the sample period must be a positive number of minutes";
     const float stored = static_cast<float>(value);
     if (stored == 0.0f && value != 0.0)
@@ -72,7 +60,7 @@ const char* read_units(const char* argument, DepthUnits& units)
         return "expected <name>:<factor>, or m or ft alone";
     }
     double factor = 0.0;
-    if (!read_whole_number(colon + 1, factor))
+    if (!read_decimal_number(colon + 1, factor))
         return "the unit factor must be a positive number";
     set_unit_name(units, argument, static_cast<int>(colon - argument));
     units.factor = static_cast<float>(factor);
@@ -91,7 +79,7 @@ const char* unit_factor_error(float factor)
 const char* read_pace_rate(const char* argument, float& rate)
 {
     double value = 0.0;
-    if (!read_whole_number(argument, value))
+    if (!read_decimal_number(argument, value))
         return PACE_RANGE_REASON;
     const float stored = static_cast<float>(value);
     if (!(stored >= MIN_PACE_RATE && stored <= MAX_PACE_RATE))

@@ -123,6 +123,28 @@ bool set_gradient_factors(RunState& run, const char* argument, ProgramEnd& end)
     return accept_option_value('g', argument, read_gradient_setting(argument, run.deco.gradient), end);
 }
 
+// Opens the model an -m argument names: a path as given (its error "NAME:
+// REASON"), or a name found in the models directories.
+bool open_model(const char* argument, RunState& run, ScannedOptions& scanned, ProgramEnd& end)
+{
+    ModelSearch search = ModelSearch::path;
+    scanned.model_file_name = find_model(argument, scanned.model_directories, scanned.found_model, search);
+    std::snprintf(run.model_name, sizeof run.model_name, "%s", argument);
+    char quoted[QUOTED_ARGUMENT_SIZE];
+    switch (search) {
+    case ModelSearch::nowhere:
+        return fail(end, "decosim: no model file or model name \"%s\" (see decosim --list-models)\n",
+                    printable_text(argument, quoted, sizeof quoted));
+    case ModelSearch::not_a_file:
+        return fail(end, "decosim: %s: %s, not a model file\n",
+                    printable_text(scanned.model_file_name, quoted, sizeof quoted), kind_of_file(scanned.model_file_name));
+    case ModelSearch::path:
+    case ModelSearch::found:
+        break;
+    }
+    return open_input(scanned.model_file, scanned.model_file_name, end);
+}
+
 bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptions& scanned, ProgramEnd& end)
 {
     switch (letter) {
@@ -130,9 +152,7 @@ bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
         run.profile_in_name = argument;
         return open_input(run.profile_in, argument, end);
     case 'm':
-        scanned.model_file_name = find_model(argument, scanned.model_directories, scanned.found_model);
-        std::snprintf(run.model_name, sizeof run.model_name, "%s", argument);
-        return open_input(scanned.model_file, scanned.model_file_name, end);
+        return open_model(argument, run, scanned, end);
     case 'o':
         scanned.outputs.profile.name = argument;
         return true;
@@ -178,12 +198,18 @@ bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
             && (take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless)
                 || take_planner_option(scanner.option_argument, scanner, argc, argv, scanned.planner)))
             continue;
+        // "-h" alone: the scanner has refused it; the way to the help follows.
+        if (letter == '?' && scanner.option_position == 0
+            && std::strcmp(argv[scanner.option_index - 1], "-h") == 0)
+            return fail(end, "decosim: for help, use --help\n");
         if (!act_on_option(letter, scanner.option_argument, run, scanned, end))
             return false;
     }
     // In a mode without a terminal, -l - is standard output; in a run, a file
     // named "-".
     HeadlessRequest& headless = scanned.headless;
+    if (scanner.option_index < argc)
+        headless.stray_word = argv[scanner.option_index];
     if (headless.mode != HeadlessMode::none && headless.log_name != nullptr
         && std::strcmp(headless.log_name, "-") == 0) {
         headless.log_to_standard_output = true;
@@ -388,6 +414,7 @@ bool compute_depth_step(RunState& run, int compartment_count)
 void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
 {
     RunState& run = simulation.run;
+    occupy_standard_descriptors();
     ignore_write_signals();
     std::snprintf(run.units.name, sizeof run.units.name, "ft");
     read_environment(run);
@@ -403,7 +430,8 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
     if (!check_headless_request(headless, run, end) || !check_planner_request(scanned.planner, headless, end))
         return;
     if (headless.mode == HeadlessMode::list_models) {
-        run_headless(simulation, headless, end);
+        if (check_recording_options(run, scanned.outputs, false, end))
+            run_headless(simulation, headless, end);
         return;
     }
     const bool interactive = headless.mode == HeadlessMode::none;

@@ -9,8 +9,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/printable_text.h"
 
 namespace {
+
+// Room for a file name escaped in a message.
+constexpr std::size_t QUOTED_FILE_NAME_SIZE = 4096;
 
 // Permissions of a created output before the umask, as fopen gives them.
 constexpr mode_t NEW_FILE_MODE = 0666;
@@ -59,7 +63,9 @@ extern "C" void discard_uncommitted_outputs()
 bool refuse(OutputFiles& outputs, const char* name, const char* first_role, const char* second_role, ProgramEnd& end)
 {
     discard_outputs(outputs);
-    return fail(end, "decosim: %s is both the %s and the %s\n", name, first_role, second_role);
+    char quoted[QUOTED_FILE_NAME_SIZE];
+    return fail(end, "decosim: %s is both the %s and the %s\n", printable_text(name, quoted, sizeof quoted), first_role,
+                second_role);
 }
 
 bool open_output(OutputFiles& outputs, OutputFile& output, ProgramEnd& end)
@@ -104,6 +110,19 @@ bool refuse_same_outputs(OutputFiles& outputs, const OutputFile& earlier, const 
 
 }  // namespace
 
+void occupy_standard_descriptors()
+{
+    constexpr int STANDARD_DESCRIPTORS = 3;
+    for (int descriptor = 0; descriptor < STANDARD_DESCRIPTORS; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != descriptor && opened >= 0)
+            close(opened);
+    }
+}
+
 FileIdentity identity_of(FILE* file)
 {
     return identity_of_descriptor(fileno(file));
@@ -122,7 +141,8 @@ bool open_input(FILE*& slot, const char* name, ProgramEnd& end)
     struct stat status { };
     if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(file);
-        return fail(end, "decosim: %s: %s\n", name, std::strerror(EISDIR));
+        char quoted[QUOTED_FILE_NAME_SIZE];
+        return fail(end, "decosim: %s: %s\n", printable_text(name, quoted, sizeof quoted), std::strerror(EISDIR));
     }
     if (slot != nullptr)
         std::fclose(slot);

@@ -20,6 +20,12 @@ struct FileIdentity {
     bool character_device = false;  // a device such as /dev/null: nothing in it can be lost
 };
 
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// that no file the run opens later becomes standard input, output or error
+// (a plan written into the log, a message into a replay's log). Call before
+// any file is opened.
+void occupy_standard_descriptors();
+
 // The identity of an open file (unknown when the system cannot tell it).
 FileIdentity identity_of(FILE* file);
 

@@ -34,7 +34,7 @@ LogBlock log_block;
 
 }  // namespace
 
-bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end)
+bool replay_profile(DiveState& dive, bool csv, SampleOutput* watch, ProgramEnd& end)
 {
     const RunState& run = dive.run;
     const CompartmentTable& table = dive.compartments;
@@ -44,8 +44,8 @@ bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end)
     start_log_block(log_block, log);
     ReplayedProfile profile;
     BlockLog records(log_block, log_line_form(run, csv));
-    SampleOutput* const outputs[] = {&records};
-    const bool replayed = run_samples(dive, profile, {outputs, 1}, no_key_pressed, end);
+    SampleOutput* const outputs[] = {&records, watch};
+    const bool replayed = run_samples(dive, profile, {outputs, watch != nullptr ? 2 : 1}, no_key_pressed, end);
     // The lines held are written on every way out; the first failure is the
     // one reported.
     const int error = finish_log_block(log_block);

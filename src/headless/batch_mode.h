@@ -5,8 +5,10 @@
 
 #include "common/program_end.h"
 #include "engine/dive_state.h"
+#include "engine/sample_engine.h"
 
 // Writes the log header (text or CSV) to run.log_file, then replays
-// run.profile_in to its end, one log line a sample. False, with end filled,
-// when a record cannot be read or the log cannot be written.
-bool replay_profile(DiveState& dive, bool csv, ProgramEnd& end);
+// run.profile_in to its end, one log line a sample, each sample then handed
+// to watch when one is given. False, with end filled, when a record cannot be
+// read or the log cannot be written.
+bool replay_profile(DiveState& dive, bool csv, SampleOutput* watch, ProgramEnd& end);

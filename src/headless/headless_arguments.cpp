@@ -1,10 +1,11 @@
 #include "headless/headless_arguments.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "common/decimal_number.h"
+#include "common/printable_text.h"
 
 namespace {
 
@@ -13,26 +14,11 @@ constexpr char DEPTH_MINUTES_SEPARATOR = ':';
 // Capacity of one leg's text in an error message.
 constexpr int LEG_TEXT_SIZE = 64;
 
-// Reads the whole of text[0..length) as a finite number.
-bool read_number(const char* text, std::size_t length, double& value)
-{
-    char number[LEG_TEXT_SIZE];
-    if (length == 0 || length >= sizeof number)
-        return false;
-    std::memcpy(number, text, length);
-    number[length] = '\0';
-    if (number[0] == ' ' || number[0] == '\t')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(number, &end);
-    return end == number + length && std::isfinite(value) && errno != ERANGE;
-}
-
 bool leg_error(char (&error)[PLAN_ERROR_SIZE], int number, const char* text, std::size_t length, const char* what)
 {
-    const int shown = length < LEG_TEXT_SIZE ? static_cast<int>(length) : LEG_TEXT_SIZE;
-    std::snprintf(error, sizeof error, "leg %d \"%.*s\" %s", number, shown, text, what);
+    char quoted[LEG_TEXT_SIZE + 1];
+    printable_text(text, length < LEG_TEXT_SIZE ? length : LEG_TEXT_SIZE, quoted, sizeof quoted);
+    std::snprintf(error, sizeof error, "leg %d \"%s\" %s", number, quoted, what);
     return false;
 }
 
@@ -42,8 +28,8 @@ bool parse_leg(const char* text, std::size_t length, int number, double max_dept
     const char* colon = static_cast<const char*>(std::memchr(text, DEPTH_MINUTES_SEPARATOR, length));
     double depth = 0.0;
     double minutes = 0.0;
-    if (colon == nullptr || !read_number(text, static_cast<std::size_t>(colon - text), depth)
-        || !read_number(colon + 1, length - static_cast<std::size_t>(colon - text) - 1, minutes))
+    if (colon == nullptr || !read_decimal_number(text, static_cast<std::size_t>(colon - text), depth)
+        || !read_decimal_number(colon + 1, length - static_cast<std::size_t>(colon - text) - 1, minutes))
         return leg_error(error, number, text, length, "is not DEPTH:MINUTES (two numbers)");
     if (depth < 0.0 || depth > max_depth)
         return leg_error(error, number, text, length, "has a depth outside 0 to the deepest depth taken");
@@ -55,6 +41,8 @@ bool parse_leg(const char* text, std::size_t length, int number, double max_dept
 }
 
 constexpr char RANGE_SEPARATOR = ':';
+// Characters of a range quoted in an error message.
+constexpr std::size_t LADDER_TEXT_SHOWN = 60;
 // A quotient this close below a whole number counts as that number when the
 // rows of a ladder are counted (0.1 steps from 10 to 11 are 11 rows).
 constexpr double ROW_COUNT_TOLERANCE = 1e-9;
@@ -63,22 +51,22 @@ constexpr double ROW_COUNT_TOLERANCE = 1e-9;
 // moves text past it.
 bool read_field(const char*& text, bool last, double& value)
 {
-    if (*text == ' ' || *text == '\t' || *text == '\0')
+    const char* separator = last ? nullptr : std::strchr(text, RANGE_SEPARATOR);
+    if (!last && separator == nullptr)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text, &end);
-    if (end == text || !std::isfinite(value) || errno == ERANGE)
+    const std::size_t length = last ? std::strlen(text) : static_cast<std::size_t>(separator - text);
+    if (!read_decimal_number(text, length, value))
         return false;
-    if (last ? *end != '\0' : *end != RANGE_SEPARATOR)
-        return false;
-    text = last ? end : end + 1;
+    text = last ? text + length : separator + 1;
     return true;
 }
 
 bool ladder_error(char (&error)[LADDER_ERROR_SIZE], const char* text, const char* what)
 {
-    std::snprintf(error, sizeof error, "\"%.60s\" %s", text, what);
+    char quoted[LADDER_TEXT_SHOWN + 1];
+    const std::size_t length = std::strlen(text);
+    printable_text(text, length < LADDER_TEXT_SHOWN ? length : LADDER_TEXT_SHOWN, quoted, sizeof quoted);
+    std::snprintf(error, sizeof error, "\"%s\" %s", quoted, what);
     return false;
 }
 
@@ -118,10 +106,12 @@ bool parse_depth_ladder(const char* text, double max_depth, DepthLadder& ladder,
         return ladder_error(error, text, "is empty: FROM is deeper than TO");
     if (!(step > 0.0))
         return ladder_error(error, text, "has a STEP that is not positive");
+    if (step < MIN_LADDER_STEP)
+        return ladder_error(error, text, "has a STEP finer than the depths shown (0.0001)");
     const double rows = std::floor((to - from) / step + ROW_COUNT_TOLERANCE) + 1.0;
     if (!(rows <= MAX_LADDER_ROWS)) {
-        std::snprintf(error, sizeof error, "\"%.60s\" gives more than %d depths", text, MAX_LADDER_ROWS);
-        return false;
+        static_assert(MAX_LADDER_ROWS == 10000, "the reason below names this limit");
+        return ladder_error(error, text, "gives more than 10000 depths");
     }
     ladder = {from, to, step, static_cast<int>(rows)};
     return true;

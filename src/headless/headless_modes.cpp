@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/printable_text.h"
 #include "headless/batch_mode.h"
 #include "headless/model_lookup.h"
 #include "headless/plan_mode.h"
 #include "headless/planner_mode.h"
 #include "records/log_file.h"
+#include "reports/oxygen_peak.h"
 
 namespace {
 
@@ -42,6 +44,52 @@ void finish(FILE* out, const char* name, ProgramEnd& end)
     stop_with(end, 0);
 }
 
+// Bytes of a profile's first line looked at for the form of another program.
+constexpr std::size_t FIRST_LINE_LOOKED_AT = 256;
+
+// "XML" or "CSV" when the first line of a profile that could not be replayed
+// looks like a dive log of another program (what decosim-import converts);
+// null otherwise, and for a profile that cannot be read again (a pipe).
+const char* foreign_form(FILE* profile)
+{
+    if (std::fseek(profile, 0, SEEK_SET) != 0)
+        return nullptr;
+    char line[FIRST_LINE_LOOKED_AT];
+    if (std::fgets(line, sizeof line, profile) == nullptr)
+        return nullptr;
+    const char* text = line + std::strspn(line, " \t\r\n");
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)  // a byte order mark
+        text += 3;
+    if (text[0] == '<')
+        return "XML";
+    return std::strchr(text, ',') != nullptr || std::strchr(text, ';') != nullptr ? "CSV" : nullptr;
+}
+
+// Adds to a replay's error the hint to convert a dive log of another program.
+void hint_at_import(const RunState& run, ProgramEnd& end)
+{
+    const char* form = foreign_form(run.profile_in);
+    if (form == nullptr)
+        return;
+    char quoted[FIRST_LINE_LOOKED_AT];
+    const std::size_t used = std::strlen(end.message);
+    std::snprintf(end.message + used, sizeof end.message - used,
+                  "decosim: %s looks like %s: convert it with decosim-import first\n",
+                  printable_text(run.profile_in_name, quoted, sizeof quoted), form);
+}
+
+// The highest oxygen partial pressure of a replay.
+class OxygenWatch final : public SampleOutput {
+public:
+    bool take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd&) override
+    {
+        peak.take(dive.run.deco.gas, sample_depth_ft);
+        return true;
+    }
+
+    OxygenPeak peak;
+};
+
 }  // namespace
 
 void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
@@ -71,19 +119,31 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return;
-        if (write_plan(stdout, request.csv, dive, request.legs, end))
-            finish(stdout, STANDARD_OUTPUT_NAME, end);
+        OxygenPeak peak;
+        if (!write_plan(stdout, request.csv, dive, request.legs, peak, end))
+            return;
+        finish(stdout, STANDARD_OUTPUT_NAME, end);
+        if (end.exit_status == 0)
+            warn_of_oxygen(end, PLAN_WORD, peak, run.deco.gas, run.units);
         return;
     }
-    case HeadlessMode::batch:
+    case HeadlessMode::batch: {
         // The log file of -l, or standard output (-l -, or no -l).
         if (run.log_file == nullptr) {
             run.log_file = stdout;
             run.log_name = STANDARD_OUTPUT_NAME;
         }
-        if (replay_profile(dive, request.csv, end))
-            finish(run.log_file, run.log_name, end);
+        OxygenWatch watch;
+        if (!replay_profile(dive, request.csv, &watch, end)) {
+            if (std::strstr(end.message, ": expected a depth") != nullptr)
+                hint_at_import(run, end);
+            return;
+        }
+        finish(run.log_file, run.log_name, end);
+        if (end.exit_status == 0)
+            warn_of_oxygen(end, BATCH_WORD, watch.peak, run.deco.gas, run.units);
         return;
+    }
     case HeadlessMode::none:
         break;
     }

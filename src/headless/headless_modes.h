@@ -22,6 +22,8 @@ struct HeadlessRequest {
     HeadlessMode mode = HeadlessMode::none;
     const char* mode_word = "";              // the option that chose the mode, for messages
     const char* second_mode_word = nullptr;  // a second mode asked for: refused
+    bool mode_repeated = false;              // the mode's option given twice: refused
+    const char* stray_word = nullptr;        // the first word left after the options: refused in a mode
     const char* plan_text = nullptr;         // --plan's legs
     const char* ladder_text = nullptr;       // --ndl-table's range; null: the default ladder
     bool csv = false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/printable_text.h"
 #include "reports/table_output.h"
 #include "model/compartments.h"
 #include "model/model_file.h"
@@ -109,6 +110,38 @@ std::vector<ListedModel> models_in(const char* directory)
     return models;
 }
 
+// Length of text without an incomplete UTF-8 character at its end (what a
+// cut at the capacity of a line may leave).
+std::size_t whole_characters(const char* text, std::size_t length)
+{
+    std::size_t start = length;
+    // Back over the continuation bytes to the byte that leads them.
+    while (start > 0 && length - start < 4 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return length;
+    const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return lead >= 0xC0 && length - (start - 1) < expected ? start - 1 : length;
+}
+
+// A description as the listing shows it: cut on a character boundary, and
+// control bytes escaped as the messages escape them (letters beyond ASCII
+// kept).
+void shown_description(const char* comment, char (&description)[CELL_SIZE])
+{
+    const std::size_t length = whole_characters(comment, std::strlen(comment));
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < length && used + 5 < sizeof description; ++i) {
+        const unsigned char c = static_cast<unsigned char>(comment[i]);
+        if (c < 0x20 || c == 0x7F)
+            used += static_cast<std::size_t>(std::snprintf(description + used, sizeof description - used, "\\x%02x", c));
+        else
+            description[used++] = static_cast<char>(c);
+    }
+    description[used] = '\0';
+}
+
 // The compartment count (or why the file is not a model) and the description.
 void describe_model(const char* path, char (&compartments)[CELL_SIZE], char (&description)[CELL_SIZE])
 {
@@ -126,7 +159,7 @@ void describe_model(const char* path, char (&compartments)[CELL_SIZE], char (&de
     ModelLoadError error;
     if (load_model(file, sample_period, table, error)) {
         format_cell(compartments, "%d", table.compartment_count);
-        format_cell(description, "%s", comment);
+        shown_description(comment, description);
     } else {
         format_cell(compartments, "-");
         format_cell(description, "(not a valid model: line %" PRId64 ": %s)", error.line, error.message);
@@ -175,18 +208,40 @@ void this_program_model_directories(ModelDirectories& directories)
     model_directories(places, directories);
 }
 
-const char* find_model(const char* argument, const ModelDirectories& directories, char (&found)[MODEL_PATH_SIZE])
+const char* find_model(const char* argument, const ModelDirectories& directories, char (&found)[MODEL_PATH_SIZE],
+                       ModelSearch& search)
 {
+    search = ModelSearch::path;
     if (std::strchr(argument, '/') != nullptr || argument[0] == '\0' || exists(argument))
         return argument;
     for (int i = 0; i < directories.count; ++i) {
         for (const char* extension : {"", MODEL_EXTENSION}) {
             const int length = std::snprintf(found, sizeof found, "%s/%s%s", directories.path[i], argument, extension);
-            if (length > 0 && length < MODEL_PATH_SIZE && is_regular_file(found))
-                return found;
+            struct stat status;
+            if (length <= 0 || length >= MODEL_PATH_SIZE || lstat(found, &status) != 0)
+                continue;
+            search = is_regular_file(found) ? ModelSearch::found : ModelSearch::not_a_file;
+            return found;
         }
     }
+    search = ModelSearch::nowhere;
     return argument;
+}
+
+const char* kind_of_file(const char* path)
+{
+    struct stat status;
+    if (stat(path, &status) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(status.st_mode))
+        return "a directory";
+    if (S_ISFIFO(status.st_mode))
+        return "a FIFO";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return "a device";
+    if (S_ISSOCK(status.st_mode))
+        return "a socket";
+    return "not a regular file";
 }
 
 void list_models(FILE* out, bool csv, const ModelDirectories& directories)
@@ -216,15 +271,21 @@ void list_models(FILE* out, bool csv, const ModelDirectories& directories)
     for (int i = 0; i < directories.count; ++i) {
         const std::vector<ListedModel>& models = found[static_cast<std::size_t>(i)];
         if (!csv) {
-            std::fprintf(out, "%s%s:%s\n", i == 0 ? "" : "\n", directories.path[i], models.empty() ? " no models" : "");
+            char directory[CELL_SIZE];
+            std::fprintf(out, "%s%s:%s\n", i == 0 ? "" : "\n",
+                         printable_text(directories.path[i], directory, sizeof directory),
+                         models.empty() ? " no models" : "");
             if (!models.empty())
                 write_table_header(output);
         }
         for (const ListedModel& model : models) {
             char compartments[CELL_SIZE];
             char description[CELL_SIZE];
+            char name[CELL_SIZE];
+            char path[CELL_SIZE];
             describe_model(model.path.c_str(), compartments, description);
-            const char* cells[] = {model.name.c_str(), compartments, description, model.path.c_str()};
+            const char* cells[] = {printable_text(model.name.c_str(), name, sizeof name), compartments, description,
+                                   printable_text(model.path.c_str(), path, sizeof path)};
             write_table_row(output, cells);
         }
     }

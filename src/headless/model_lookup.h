@@ -40,11 +40,24 @@ void model_directories(const ModelPlaces& places, ModelDirectories& directories)
 // configuration and where the running binary is.
 void this_program_model_directories(ModelDirectories& directories);
 
+// What the search for an -m argument found.
+enum class ModelSearch {
+    path,        // the argument holds '/' or names an existing path: open it as given
+    found,       // a regular file DIR/argument or DIR/argument.model
+    not_a_file,  // DIR/argument or DIR/argument.model exists but is no regular file
+    nowhere,     // no such name in any directory
+};
+
 // The file an -m argument names: the argument itself when it holds '/' or
-// names an existing path; otherwise the first regular file DIR/argument or
-// DIR/argument.model over the directories in order; the argument itself when
-// there is none, so that opening it reports it as today.
-const char* find_model(const char* argument, const ModelDirectories& directories, char (&found)[MODEL_PATH_SIZE]);
+// names an existing path; otherwise the first of DIR/argument or
+// DIR/argument.model over the directories in order that exists (search tells
+// whether it is a regular file); the argument itself when there is none.
+const char* find_model(const char* argument, const ModelDirectories& directories, char (&found)[MODEL_PATH_SIZE],
+                       ModelSearch& search);
+
+// What a path is when it is no regular file: "a directory", "a FIFO", "a
+// device", "a socket", or the system's reason it cannot be told.
+const char* kind_of_file(const char* path);
 
 // Every *.model file of the directories (a name found in an earlier
 // directory hides the same name in a later one), with its compartment count

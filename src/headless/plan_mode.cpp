@@ -1,5 +1,6 @@
 #include "headless/plan_mode.h"
 
+#include "common/leg_length.h"
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
@@ -73,7 +74,8 @@ private:
     LegTaken next_ascent_leg(DiveState& dive)
     {
         RunState& run = dive.run;
-        if (run_time(end_.ascent_samples, run.sample_period) > MAX_ASCENT_MIN) {
+        if (run_time(end_.ascent_samples, run.sample_period) > MAX_ASCENT_MIN
+            || end_.ascent_samples >= MAX_ASCENT_SAMPLES) {
             end_.ascent_unending = true;
             return LegTaken::run_over;
         }
@@ -110,11 +112,24 @@ private:
     StopTracker stop_;
 };
 
+// A leg of no samples would leave the diver at its depth unevaluated: its
+// NDL would be the previous depth's.
+bool check_leg_lengths(const PlanLegs& legs, float sample_period, ProgramEnd& end)
+{
+    for (int i = 0; i < legs.count; ++i)
+        if (leg_samples(legs.leg[i].minutes, sample_period) == 0)
+            return fail(end, "decosim: --plan: leg %d (%g min) is shorter than one sample (%g min)\n", i + 1,
+                        legs.leg[i].minutes, static_cast<double>(sample_period));
+    return true;
+}
+
 }  // namespace
 
 bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end, ProgramEnd& end)
 {
     RunState& run = dive.run;
+    if (!check_leg_lengths(legs, run.sample_period, end))
+        return false;
     plan_end = PlanEnd {};
     // The evaluation of the first screen, before any sample.
     evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco);
@@ -129,18 +144,29 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
     return true;
 }
 
-bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, ProgramEnd& end)
+bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
+                ProgramEnd& end)
 {
     const RunState& run = dive.run;
+    if (!check_leg_lengths(legs, run.sample_period, end))
+        return false;
     PlanTable table(out, csv, run);
     table.header();
     PlanEnd plan_end;
-    if (!run_plan(dive, legs, table, plan_end, end))
+    const bool ran = run_plan(dive, legs, table, plan_end, end);
+    oxygen_peak = table.oxygen_peak();
+    if (!ran)
         return false;
     if (plan_end.ascent_unending) {
         std::fflush(out);
+        const double depth = static_cast<double>(plan_end.depth_ft) * run.units.factor;
+        if (plan_end.ascent_samples >= MAX_ASCENT_SAMPLES)
+            return fail(end,
+                        "decosim: --plan: the automatic ascent has not ended after %ld samples (%g min; the diver is "
+                        "at %.1f %s)\n",
+                        MAX_ASCENT_SAMPLES, run_time(plan_end.ascent_samples, run.sample_period), depth, run.units.name);
         return fail(end, "decosim: --plan: the automatic ascent has not ended after %.0f min (the diver is at %.1f %s)\n",
-                    MAX_ASCENT_MIN, static_cast<double>(plan_end.depth_ft) * run.units.factor, run.units.name);
+                    MAX_ASCENT_MIN, depth, run.units.name);
     }
     table.summary(plan_end);
     return true;

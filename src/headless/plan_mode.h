@@ -16,15 +16,21 @@
 // The ascent itself ends at a stop that can never clear; this bound only
 // holds a plan to a finite time whatever the arithmetic does.
 constexpr double MAX_ASCENT_MIN = NO_LIMIT;
+// The same bound in samples, for the periods at which 32,000 minutes are more
+// samples than a plan can take in a moment (below 0.032 minutes).
+constexpr long MAX_ASCENT_SAMPLES = 1000000;
 
 // Runs legs and then the automatic ascent on dive, whose model is loaded and
 // whose compartments are saturated at the surface; every leg and every stop
 // goes to rows in order, and every sample to the log when one is open. False,
-// with end filled, when the log cannot be written.
+// with end filled, when a leg is shorter than one sample or the log cannot be
+// written.
 bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end, ProgramEnd& end);
 
-// Runs the plan and writes it to out: plain aligned text, or CSV. False with
+// Runs the plan and writes it to out: plain aligned text, or CSV; the highest
+// oxygen partial pressure of its legs and stops goes to oxygen_peak. False with
 // end filled when the log cannot be written or the ascent does not end (the
 // legs and the stops before the one where it stays are written, the summary
 // is not).
-bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, ProgramEnd& end);
+bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
+                ProgramEnd& end);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/decimal_number.h"
 #include "common/printable_text.h"
 #include "model/pressure_units.h"
 
@@ -197,16 +198,26 @@ const HeaderWord* header_word(const Word& word)
     return nullptr;
 }
 
-// Converts a whole word to a number, as scanf's "%f" would read it; false when
-// any byte of the word (a NUL included) is not part of the number.
+// Converts a whole word to a number: a decimal number, with an exponent as
+// scanf's "%f" reads one; false when any byte of the word (a NUL included) is
+// not part of the number. The single-precision value is the word read as a
+// float, as "%f" stores it (never the double rounded a second time).
 bool parse_number(const Word& word, Number& number)
 {
-    char* end = nullptr;
-    number.value = std::strtof(word.text, &end);
-    if (end == word.text || end != word.text + word.length)
+    if (!read_decimal_number(word.text, static_cast<std::size_t>(word.length), number.exact,
+                             DecimalSyntax::with_exponent))
         return false;
-    number.exact = std::strtod(word.text, nullptr);
+    number.value = std::strtof(word.text, nullptr) + 0.0f;
     return true;
+}
+
+// Whether a word that is no number stands for one that is not finite
+// ("inf", "nan", "1e999"), which the loader names as such.
+bool names_no_finite_number(const Word& word)
+{
+    char* end = nullptr;
+    const double value = std::strtod(word.text, &end);
+    return end == word.text + word.length && !std::isfinite(value);
 }
 
 // Reads one number; false at the end of the file (nothing read, at_end set)
@@ -230,7 +241,10 @@ bool read_number(ModelReader& reader, Number& number, bool& at_end, ModelLoadErr
     if (const HeaderWord* header = header_word(word))
         return fail(error, reader.line, "a %s line must come before the first compartment", header->name);
     printable_text(word.text, static_cast<std::size_t>(word.length), quoted, sizeof quoted);
-    if (!parse_number(word, number))
+    const bool parsed = parse_number(word, number);
+    if (!parsed && names_no_finite_number(word))
+        return fail(error, reader.line, "%s is not a finite number: \"%s\"", what, quoted);
+    if (!parsed)
         return fail(error, reader.line, "%s is not a number: \"%s\"", what, quoted);
     if (!std::isfinite(number.value))
         return fail(error, reader.line, "%s is not a finite number: \"%s\"", what, quoted);
@@ -386,13 +400,13 @@ bool read_header_number(const HeaderText& text, double& number)
 {
     if (!text.usable)
         return false;
-    char* end = nullptr;
-    number = std::strtod(text.text, &end);
-    if (end == text.text)
-        return false;
-    while (*end != '\0' && is_blank(*end))
-        ++end;
-    return *end == '\0' && std::isfinite(number);
+    const char* start = text.text;
+    while (is_blank(*start))
+        ++start;
+    std::size_t length = std::strlen(start);
+    while (length > 0 && is_blank(start[length - 1]))
+        --length;
+    return read_decimal_number(start, length, number, DecimalSyntax::with_exponent);
 }
 
 bool read_water_vapour(int64_t line, const HeaderText& text, ModelConstants& constants, ModelLoadError& error)

@@ -2,8 +2,8 @@
 // one or two decimal numbers separated by a colon, read strictly.
 #pragma once
 
-// The numbers of "FIRST" or "FIRST:SECOND". Each must be a whole decimal
-// number, finite, with no blanks or other text around it.
+// The numbers of "FIRST" or "FIRST:SECOND". Each is a decimal number as
+// common/decimal_number.h reads it, with no blanks or other text around it.
 struct SettingNumbers {
     double first = 0.0;
     double second = 0.0;

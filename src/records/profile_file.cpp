@@ -291,10 +291,26 @@ UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
     return UnitLineResult::name_and_factor;
 }
 
+// Capacity of the factor's text in a unit line.
+constexpr int UNIT_FACTOR_TEXT_SIZE = 64;
+static_assert(UNIT_LINE_SIZE >= UNIT_FACTOR_TEXT_SIZE + MAX_UNIT_NAME + 4, "a unit line holds its name and factor");
+
+void format_profile_units(char (&text)[UNIT_LINE_SIZE], const DepthUnits& units, UnitFactorForm form)
+{
+    const double factor = units.factor;
+    char factor_text[UNIT_FACTOR_TEXT_SIZE];
+    std::snprintf(factor_text, sizeof factor_text, "%.4f", factor);
+    if (form == UnitFactorForm::read_back && std::strtof(factor_text, nullptr) != units.factor)
+        std::snprintf(factor_text, sizeof factor_text, "%.9g", factor);
+    std::snprintf(text, sizeof text, "u:%s:%s\n", units.name, factor_text);
+}
+
 int write_profile_units(FILE* file, const DepthUnits& units)
 {
+    char text[UNIT_LINE_SIZE];
+    format_profile_units(text, units, UnitFactorForm::four_decimals);
     errno = 0;
-    std::fprintf(file, "u:%s:%.4f\n", units.name, static_cast<double>(units.factor));
+    std::fputs(text, file);
     return flush_written(file);
 }
 

@@ -26,8 +26,20 @@ enum class UnitLineResult {
 // strictly forward (a pipe reads like a regular file).
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units);
 
-// Writes "u:%s:%.4f\n" with the unit name and factor. Returns 0, or the
-// system's error number when the write or the flush failed.
+// How a unit line writes its factor.
+enum class UnitFactorForm {
+    four_decimals,  // "%.4f": the profile of -o
+    read_back,      // "%.4f" when that reads back as the factor, else "%.9g": the recording of -O
+};
+
+// Capacity of a unit line's text: the name, the longest factor and the line end.
+constexpr int UNIT_LINE_SIZE = 96;
+
+// The unit line "u:NAME:FACTOR\n" of units, its factor in form, in text.
+void format_profile_units(char (&text)[UNIT_LINE_SIZE], const DepthUnits& units, UnitFactorForm form);
+
+// Writes the unit line with the factor in four decimals ("u:%s:%.4f\n").
+// Returns 0, or the system's error number when the write or the flush failed.
 int write_profile_units(FILE* file, const DepthUnits& units);
 
 // Capacity of the text of a setting line's error.

@@ -166,12 +166,8 @@ int start_recording(RunRecording& recording, FILE* file, const DepthUnits& units
     recording.descriptor = fileno(file);
     recording.units = units;
     recording.sample_period = sample_period;
-    char factor[RECORDED_DEPTH_TEXT_SIZE];
-    std::snprintf(factor, sizeof factor, "%.4f", static_cast<double>(units.factor));
-    if (std::strtof(factor, nullptr) != units.factor)
-        std::snprintf(factor, sizeof factor, "%.9g", static_cast<double>(units.factor));
-    char text[RECORDED_LEG_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "u:%s:%s\n", units.name, factor);
+    char text[UNIT_LINE_SIZE];
+    format_profile_units(text, units, UnitFactorForm::read_back);
     return write_through(recording, text);
 }
 

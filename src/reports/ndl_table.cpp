@@ -2,13 +2,20 @@
 
 #include <cmath>
 
+#include "common/printable_text.h"
 #include "reports/table_output.h"
 #include "model/breathing_gas.h"
+#include "model/pressure_units.h"
 #include "model/sample_view.h"
 #include "records/log_file.h"
 
 DepthLadder default_ladder(float factor)
 {
+    if (factor == static_cast<float>(METRES_PER_FOOT)) {
+        const int rows
+            = static_cast<int>((DEFAULT_LADDER_TO_M - DEFAULT_LADDER_FROM_M) / DEFAULT_LADDER_STEP_M) + 1;
+        return {DEFAULT_LADDER_FROM_M, DEFAULT_LADDER_TO_M, DEFAULT_LADDER_STEP_M, rows};
+    }
     const double step = DEFAULT_LADDER_STEP_FT * factor;
     const int rows = static_cast<int>((DEFAULT_LADDER_TO_FT - DEFAULT_LADDER_FROM_FT) / DEFAULT_LADDER_STEP_FT) + 1;
     return {DEFAULT_LADDER_FROM_FT * factor, DEFAULT_LADDER_TO_FT * factor, step, rows};
@@ -23,7 +30,8 @@ void write_ndl_table(FILE* out, bool csv, const RunState& run, CompartmentTable&
 {
     saturate_at_surface(table);
     char depth_title[CELL_SIZE];
-    format_cell(depth_title, "Depth (%s)", run.units.name);
+    char unit_name[CELL_SIZE];
+    format_cell(depth_title, "Depth (%s)", printable_text(run.units.name, unit_name, sizeof unit_name));
     // With -x, the oxygen partial pressure at each depth and a mark where it
     // lies beyond the gas's limit (the maximum operating depth).
     const bool gas_shown = run.deco.gas_set;
@@ -33,7 +41,9 @@ void write_ndl_table(FILE* out, bool csv, const RunState& run, CompartmentTable&
     };
     const TableOutput output {out, csv, columns, gas_shown ? 6 : 4};
     if (!csv) {
-        std::fprintf(out, "Model: %s   No-decompression limits of a diver saturated at the surface", run.model_name);
+        char model_name[CELL_SIZE];
+        std::fprintf(out, "Model: %s   No-decompression limits of a diver saturated at the surface",
+                     printable_text(run.model_name, model_name, sizeof model_name));
         write_settings_fields(out, run.deco);
         std::fputs("\n\n", out);
     }

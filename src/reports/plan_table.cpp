@@ -1,5 +1,6 @@
 #include "reports/plan_table.h"
 
+#include "common/printable_text.h"
 #include "records/log_file.h"
 
 namespace {
@@ -15,20 +16,26 @@ PlanTable::PlanTable(FILE* out, bool csv, const RunState& run)
     : run_(run)
     , minute_decimals_(decimals_for(run.sample_period))
 {
-    std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)", run.units.name);
+    char unit_name[CELL_SIZE];
+    std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)",
+                  printable_text(run.units.name, unit_name, sizeof unit_name));
     columns_[0] = {"Segment", 7, true};
     columns_[1] = {depth_title_, 10};
     columns_[2] = {"Minutes", 9};
     columns_[3] = {"Samples", 8};
     columns_[4] = {"Run time (min)", 14};
-    output_ = {out, csv, columns_, COLUMN_COUNT};
+    columns_[5] = {"", 0, true};
+    output_ = {out, csv, columns_, csv ? COLUMN_COUNT : TEXT_COLUMN_COUNT};
 }
 
 void PlanTable::header()
 {
     if (!output_.csv) {
-        std::fprintf(output_.file, "Model: %s   Sample period: %g min   Depths in %s", run_.model_name,
-                     static_cast<double>(run_.sample_period), run_.units.name);
+        char model_name[CELL_SIZE];
+        char unit_name[CELL_SIZE];
+        std::fprintf(output_.file, "Model: %s   Sample period: %g min   Depths in %s",
+                     printable_text(run_.model_name, model_name, sizeof model_name),
+                     static_cast<double>(run_.sample_period), printable_text(run_.units.name, unit_name, sizeof unit_name));
         write_settings_fields(output_.file, run_.deco);
         std::fputs("\n\n", output_.file);
     }
@@ -37,6 +44,7 @@ void PlanTable::header()
 
 void PlanTable::add(const PlanRow& row)
 {
+    oxygen_peak_.take(run_.deco.gas, row.depth_ft);
     write(row.kind == PlanRowKind::leg ? "leg" : "stop", row.depth_ft, row.samples, row.run_time_min);
 }
 
@@ -58,7 +66,11 @@ void PlanTable::write(const char* segment, float depth_ft, long samples, double 
     format_cell(minutes, "%.*f", minute_decimals_, run_time(samples, run_.sample_period));
     format_cell(sample_count, "%ld", samples);
     format_cell(run_time_text, "%.*f", minute_decimals_, run_time_min);
-    const char* cells[COLUMN_COUNT] = {segment, depth, minutes, sample_count, run_time_text};
+    char oxygen_mark[CELL_SIZE] = "";
+    if (beyond_operating_depth(run_.deco.gas, depth_ft))
+        format_cell(oxygen_mark, "ppO2 %.2f > %.2f", oxygen_pressure_atm(run_.deco.gas, depth_ft),
+                    run_.deco.gas.ppo2_limit_atm);
+    const char* cells[TEXT_COLUMN_COUNT] = {segment, depth, minutes, sample_count, run_time_text, oxygen_mark};
     write_table_row(output_, cells);
 }
 
@@ -79,7 +91,7 @@ void PlanTable::csv_summary(const PlanEnd& end)
     else
         format_cell(ndl, "%d", end.limit);
     format_cell(run_time_text, "%.*f", minute_decimals_, end.run_time_min);
-    const char* cells[COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text};
+    const char* cells[TEXT_COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text, ""};
     write_table_row(output_, cells);
 }
 
@@ -91,14 +103,16 @@ void PlanTable::text_summary(const PlanEnd& end)
     const double depth = static_cast<double>(end.depth_ft) * run.units.factor;
     if (!end.decompression) {
         if (end.limit >= NO_LIMIT)
-            std::fprintf(out, "\nNo decompression needed. NDL at %.1f %s: no limit.\n", depth, run.units.name);
+            std::fprintf(out, "\nNo decompression needed. NDL remaining at %.1f %s: no limit.\n", depth,
+                         run.units.name);
         else
-            std::fprintf(out, "\nNo decompression needed. NDL at %.1f %s: %d min.\n", depth, run.units.name, end.limit);
+            std::fprintf(out, "\nNo decompression needed. NDL remaining at %.1f %s: %d min.\n", depth,
+                         run.units.name, end.limit);
         return;
     }
-    std::fprintf(out, "\nAscent: %.*f min (%ld samples) in %d stop%s.\n", decimals,
-                 run_time(end.ascent_samples, run.sample_period), end.ascent_samples, end.stop_count,
-                 end.stop_count == 1 ? "" : "s");
+    std::fprintf(out, "\nAscent: %.*f min (%ld sample%s) in %d stop%s.\n", decimals,
+                 run_time(end.ascent_samples, run.sample_period), end.ascent_samples,
+                 end.ascent_samples == 1 ? "" : "s", end.stop_count, end.stop_count == 1 ? "" : "s");
     if (end.stop_never_clears)
         std::fprintf(out, "End: at %.1f %s, run time %.*f min: the stop at %.1f %s never clears.\n", depth,
                      run.units.name, decimals, end.run_time_min, depth, run.units.name);

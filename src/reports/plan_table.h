@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/limits.h"
+#include "reports/oxygen_peak.h"
 #include "reports/table_output.h"
 #include "state/run_state.h"
 
@@ -53,9 +54,14 @@ public:
     void add(const PlanRow& row) override;
     // How the plan ended: the CSV summary row, or the text's closing lines.
     void summary(const PlanEnd& end);
+    // The highest oxygen partial pressure of the rows so far.
+    const OxygenPeak& oxygen_peak() const { return oxygen_peak_; }
 
 private:
     static constexpr int COLUMN_COUNT = 5;
+    // Plain text marks, after the last column, a row whose oxygen partial
+    // pressure passes the limit; CSV keeps its five columns.
+    static constexpr int TEXT_COLUMN_COUNT = COLUMN_COUNT + 1;
 
     void write(const char* segment, float depth_ft, long samples, double run_time_min);
     void csv_summary(const PlanEnd& end);
@@ -64,6 +70,7 @@ private:
     const RunState& run_;
     int minute_decimals_;
     char depth_title_[CELL_SIZE];
-    OutputColumn columns_[COLUMN_COUNT];
+    OutputColumn columns_[TEXT_COLUMN_COUNT];
     TableOutput output_;
+    OxygenPeak oxygen_peak_;
 };
