@@ -65,3 +65,12 @@ inline int axis_row_count(int screen_lines, int compartment_count)
     const int rows = screen_lines - axis_top_row(compartment_count);
     return rows > 0 ? rows : 0;
 }
+// The rows the depth-axis step is chosen for, on a screen of screen_lines
+// rows: screen_lines - n - ROWS_ABOVE_AXIS, the rows below the header row, the
+// compartments, the empty row, the two status lines and the prompt row. It is
+// the depth axis's own rule and counts one row more than axis_row_count.
+constexpr int ROWS_ABOVE_AXIS = 4;
+inline int axis_step_rows(int screen_lines, int compartment_count)
+{
+    return screen_lines - compartment_count - ROWS_ABOVE_AXIS;
+}

@@ -34,9 +34,6 @@ namespace {
 // multiple of, feet.
 constexpr double AXIS_DEPTH_FT = 200.0;
 constexpr double AXIS_STEP_FT = 5.0;
-// Rows above the depth axis besides the compartment rows: the header row, the
-// empty row, two status lines and the prompt row.
-constexpr int ROWS_ABOVE_AXIS = 4;
 // Steps of AXIS_STEP_FT tried before giving up; 40 always suffice for one row.
 constexpr int MAX_AXIS_STEPS_TRIED = 1000;
 
@@ -397,7 +394,7 @@ void run_with_terminal(Simulation& simulation, ScannedOptions& scanned, const Fi
 
 bool compute_depth_step(RunState& run, int compartment_count)
 {
-    const int row_allowance = run.screen_lines - compartment_count - ROWS_ABOVE_AXIS;
+    const int row_allowance = axis_step_rows(run.screen_lines, compartment_count);
     if (row_allowance <= 0)
         return false;
     const float factor = run.units.factor;
