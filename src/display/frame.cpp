@@ -15,12 +15,12 @@
 
 namespace {
 
-void draw_depth_labels(const RunState& run, int compartment_count)
+void draw_depth_labels(const ScreenGeometry& screen, int compartment_count)
 {
     char text[LINE_BUFFER_SIZE];
-    for (int row = axis_top_row(compartment_count); row < run.screen_lines; ++row) {
+    for (int row = axis_top_row(compartment_count); row < screen.screen_lines; ++row) {
         const int row_index = row - axis_top_row(compartment_count);
-        std::snprintf(text, sizeof text, "%5.1f|", row_index * static_cast<double>(run.depth_step));
+        std::snprintf(text, sizeof text, "%5.1f|", row_index * static_cast<double>(screen.depth_step));
         put_text(row, DEPTH_LABEL_COLUMN, text);
     }
 }

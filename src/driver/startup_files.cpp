@@ -170,7 +170,7 @@ bool open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count
     return true;
 }
 
-bool commit_outputs(OutputFiles& outputs, RunState& run, ProgramEnd& end)
+bool commit_outputs(OutputFiles& outputs, RunFiles& files, ProgramEnd& end)
 {
     struct Handover {
         OutputFile& output;
@@ -179,9 +179,9 @@ bool commit_outputs(OutputFiles& outputs, RunState& run, ProgramEnd& end)
         FILE* stream;
     };
     Handover handovers[] = {
-        {outputs.profile, run.profile_out, run.profile_out_name, nullptr},
-        {outputs.log, run.log_file, run.log_name, nullptr},
-        {outputs.recording, run.recording_out, run.recording_out_name, nullptr},
+        {outputs.profile, files.profile_out, files.profile_out_name, nullptr},
+        {outputs.log, files.log_file, files.log_name, nullptr},
+        {outputs.recording, files.recording_out, files.recording_out_name, nullptr},
     };
     // Every output a stream first: a failure here leaves every file as it was.
     for (Handover& handover : handovers) {

@@ -73,7 +73,7 @@ bool open_outputs(OutputFiles& outputs, const InputFile* inputs, int input_count
 // every one is, the regular files among them are emptied. False, with end
 // filled, when one cannot be (no file is emptied when a stream cannot be
 // made, and the files this run created are removed).
-bool commit_outputs(OutputFiles& outputs, RunState& run, ProgramEnd& end);
+bool commit_outputs(OutputFiles& outputs, RunFiles& files, ProgramEnd& end);
 
 // For a signal handler, async-signal-safe: removes the outputs this run
 // created and has not yet handed to the run.
