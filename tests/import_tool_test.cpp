@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -177,6 +178,21 @@ TEST(ImportTool, WritesProfilesFromEveryForm)
          "u:m:0.3048\n24.0 5\n30.0 5\n15.0 5\n",
          ""},
         {"a UDDF nitrox dive", "ean32.uddf", kUddfNitrox, {}, "u:m:0.3048\nx:32\n" + kDive8Records, ""},
+        {"--ramps: every sample a ramp from the one before, the surface interval to the second",
+         "day.uddf",
+         kUddfDay,
+         {"--ramps"},
+         "u:m:0.3048\nr:30.0 2\nr:30.0 8\nr:0.0 5\n0.0 75\nr:12.0 1\nr:12.0 4\nr:0.0 1.5\n",
+         ""},
+        {"--ramps in feet, with the gas line", "dives.ssrf", kSubsurfaceFeet, {"--ramps"},
+         "u:ft:1.0000\nx:32\nr:60.0 2\nr:60.0 6\nr:0.0 2\n",
+         "dive 41 switches to EAN50 at 6:00; a profile holds one gas, so the replay breathes EAN32 throughout"},
+        {"--ramps from CSV: the first sample reached from the surface at 0:00, depths to the millimetre",
+         "dive.csv",
+         "time,depth\n0:10,1.2345\n0:20,2.5\n0:20,4\n1:30,0\n",
+         {"--ramps"},
+         "u:m:0.3048\nr:1.234 0.1666666667\nr:2.5 0.1666666667\nr:4.0 0\nr:0.0 1.1666666667\n",
+         ""},
         {"Subsurface in feet, a gas switch the profile cannot hold",
          "dives.ssrf",
          kSubsurfaceFeet,
@@ -442,6 +458,7 @@ TEST(ImportTool, RefusesWrongCommandLines)
         {{source, "--minutes-per-leg", "1.5"}, 2, "\"1.5\" is not a whole number of minutes"},
         {{source, "--minutes-per-leg", "0"}, 2, "\"0\" is not a whole number of minutes"},
         {{source, "--speed", "2"}, 2, "unrecognized arguments: --speed"},
+        {{source, "--ramps", "--minutes-per-leg", "2"}, 2, "not allowed with argument --ramps"},
         {{source, "-o", source}, 1, "is the dive log itself"},
         {{source, "-o", scratch.file("no/such/dir.prof")}, 1, "No such file or directory"},
     };
@@ -459,6 +476,7 @@ TEST(ImportTool, RefusesWrongCommandLines)
     const CommandResult help = run_command({IMPORT_TOOL, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--minutes-per-leg"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--ramps"), std::string::npos) << help.output;
 }
 
 // Outside text quoted in a message (file names, the log's text, the words of
@@ -891,6 +909,107 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationDepthAndGas)
             ASSERT_EQ(session.wait_exit(kRunWaitMs), 0) << session.screen_dump();
             EXPECT_EQ(scratch.read("terminal.log"), log);
         }
+    }
+}
+
+// The profile of `ramps` (an --ramps import) as the limit of short constant
+// steps: each ramp record split into one-sample legs of step_seconds at the
+// depth in the middle of each step; the unit and gas lines and the records
+// at the surface kept, the latter in parts of at most an hour.
+std::string constant_steps(const std::string& ramps, int step_seconds)
+{
+    std::string profile;
+    double depth = 0.0;
+    char line[96];
+    for (const std::string& record : lines_of(ramps)) {
+        double end_depth = 0.0;
+        double minutes = 0.0;
+        if (std::sscanf(record.c_str(), "r:%lf %lf", &end_depth, &minutes) == 2) {
+            const long steps = std::lround(minutes * 60.0 / step_seconds);
+            for (long k = 0; k < steps; ++k) {
+                std::snprintf(line, sizeof line, "%.6f %.10f\n", depth + (end_depth - depth) * ((k + 0.5) / steps),
+                              step_seconds / 60.0);
+                profile += line;
+            }
+            depth = end_depth;
+        } else if (std::sscanf(record.c_str(), "0.0 %lf", &minutes) == 1) {
+            for (double left = minutes; left > 0.0; left -= 60.0) {
+                std::snprintf(line, sizeof line, "0.0 %.10g\n", std::min(left, 60.0));
+                profile += line;
+            }
+            depth = 0.0;
+        } else {
+            profile += record + "\n";
+        }
+    }
+    return profile;
+}
+
+// The compartment pressures of every sample line of a log (-P).
+std::vector<std::vector<double>> logged_pressures(const std::string& log)
+{
+    std::vector<std::vector<double>> rows;
+    for (const std::string& sample : sample_lines(log)) {
+        std::istringstream words(sample.substr(sample.find('\t') + 1));
+        rows.emplace_back();
+        for (double pressure; words >> pressure;)
+            rows.back().push_back(pressure);
+    }
+    return rows;
+}
+
+// Imported with --ramps and replayed in samples of 10 seconds (which divide
+// the logs' sample intervals of 20 seconds and 2 minutes), the dives load the
+// compartments as the same dives in constant steps of one second, the limit
+// of many short steps: every compartment pressure of every ramp sample
+// within 0.1 of the step replay's at the same time, one unit of the log's
+// last decimal (m or ft sea water). A replay that held each ramp sample at
+// its end depth misses by 0.3 m on the README's day.
+TEST(ImportTool, RampsReplayAsTheLimitOfShortConstantSteps)
+{
+    struct Case {
+        const char* what;
+        const char* file_name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"the README's UDDF day of two dives, 20-second samples, in metres", "two-dives.uddf",
+         read_file(SOURCE_DIR + "/docs/examples/two-dives.uddf").value_or("")},
+        {"a Subsurface dive in feet, 2-minute samples", "dives.ssrf", kSubsurfaceFeetAir},
+    };
+    constexpr int kStepSeconds = 1;
+    constexpr int kStepsPerSample = 10;
+    constexpr double kTolerance = 0.1 + 1e-9;
+    const std::vector<std::string> model = {"-m", SOURCE_DIR + "/models/zhl16a.model", "-P"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory scratch;
+        const std::string source = scratch.write(c.file_name, c.contents);
+        std::vector<std::string> ramp_replay = model;
+        ramp_replay.insert(ramp_replay.end(), {"-s", "0.1666666667"});
+        const std::string ramp_log
+            = import_and_replay(scratch, source, {"--ramps"}, ramp_replay, "ramps.prof", "ramps.log");
+
+        scratch.write("steps.prof", constant_steps(scratch.read("ramps.prof"), kStepSeconds));
+        std::vector<std::string> step_replay = {DECOSIM_BINARY, "--batch", "-p", scratch.file("steps.prof"), "-l",
+                                                scratch.file("steps.log"), "-s", "0.0166666667"};
+        step_replay.insert(step_replay.end(), model.begin(), model.end());
+        const CommandResult stepped = run_command(step_replay, {}, {"TERM", "LINES", "COLUMNS"});
+        ASSERT_EQ(stepped.status, 0) << stepped.error_output;
+
+        const std::vector<std::vector<double>> ramps = logged_pressures(ramp_log);
+        const std::vector<std::vector<double>> steps = logged_pressures(scratch.read("steps.log"));
+        ASSERT_GT(ramps.size(), 0u);
+        ASSERT_EQ(steps.size(), ramps.size() * kStepsPerSample);
+        double worst = 0.0;
+        for (std::size_t s = 0; s < ramps.size(); ++s) {
+            const std::vector<double>& step = steps[(s + 1) * kStepsPerSample - 1];
+            ASSERT_EQ(ramps[s].size(), 16u);
+            ASSERT_EQ(step.size(), ramps[s].size());
+            for (std::size_t i = 0; i < step.size(); ++i)
+                worst = std::max(worst, std::fabs(ramps[s][i] - step[i]));
+        }
+        EXPECT_LE(worst, kTolerance);
     }
 }
 

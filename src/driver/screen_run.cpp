@@ -52,7 +52,7 @@ public:
     {
         const RunState& run = simulation_.run;
         if (run.profile_in != nullptr)
-            return take_replayed_leg(simulation_.run, end);
+            return take_replayed_leg(simulation_, end);
         if (run.autodecompress != 0)
             return next_ascent_leg(end);
         return next_typed_leg(end);

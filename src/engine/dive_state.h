@@ -1,6 +1,6 @@
 // The state a run of samples works on, with or without a screen: the run's
-// record, the compartments, what the latest sample shows, and the recording
-// of the run (-O).
+// record, the compartments, what the latest sample shows, the recording of
+// the run (-O) and the ramp being replayed.
 #pragma once
 
 #include "model/compartments.h"
@@ -8,9 +8,17 @@
 #include "records/run_recording.h"
 #include "state/run_state.h"
 
+// A replayed ramp record being run: each of its samples moves the diver a
+// share of the way left to its depth.
+struct RampLeg {
+    bool running = false;  // the pending leg is a ramp
+    float end_ft = 0.0f;   // the depth its last sample ends at, feet
+};
+
 struct DiveState {
     RunState run;
     CompartmentTable compartments;
     SampleView view;         // what the latest sample shows, as far as its outputs worked it out
     RunRecording recording;  // -O
+    RampLeg ramp;            // the pending leg's ramp, when it is one
 };

@@ -18,8 +18,9 @@ bool unreadable_replay(const RunState& run, int64_t line, ProgramEnd& end)
 
 }  // namespace
 
-LegTaken take_replayed_leg(RunState& run, ProgramEnd& end)
+LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end)
 {
+    RunState& run = dive.run;
     ProfileRecord record;
     int64_t line = 0;
     switch (read_profile_record(run.profile_in, record, line)) {
@@ -33,7 +34,11 @@ LegTaken take_replayed_leg(RunState& run, ProgramEnd& end)
         break;
     }
     run.samples_left = leg_samples(record.minutes, run.sample_period);
-    run.depth_ft = profile_depth_ft(record.depth, record.depth_in_feet, run.units.factor);
+    const float depth_ft = profile_depth_ft(record.depth, record.depth_in_feet, run.units.factor);
+    dive.ramp.running = record.ramp && run.samples_left > 0;
+    dive.ramp.end_ft = depth_ft;
+    if (!dive.ramp.running)
+        run.depth_ft = depth_ft;
     run.leg_end_depth_set = record.depth_moves_after ? 1 : 0;
     run.leg_end_depth_ft = profile_depth_ft(record.depth_after, record.depth_after_in_feet, run.units.factor);
     return LegTaken::started;

@@ -6,16 +6,18 @@
 #include "common/program_end.h"
 #include "engine/sample_engine.h"
 
-// Starts the next leg of the replayed profile (run.profile_in), with the
+// Starts the next leg of the replayed profile (dive.run.profile_in), with the
 // depth-key move its record may carry (a "k:" line): LegTaken::started, or
 // run_over at its end; failed, with the file and line, for a record that
-// cannot be read.
-LegTaken take_replayed_leg(RunState& run, ProgramEnd& end);
+// cannot be read. A ramp record ("r:") starts a ramp from the diver's depth
+// to its own over its samples (leg_samples of its minutes, as for any
+// record); a ramp of no samples puts the diver at its depth at once.
+LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end);
 
 // The legs of a replayed profile, one after another, until its end.
 class ReplayedProfile final : public LegSource {
 public:
-    LegTaken next_leg(DiveState& dive, ProgramEnd& end) override { return take_replayed_leg(dive.run, end); }
+    LegTaken next_leg(DiveState& dive, ProgramEnd& end) override { return take_replayed_leg(dive, end); }
 };
 
 // What the next step of the automatic ascent did.

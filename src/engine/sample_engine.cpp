@@ -2,6 +2,7 @@
 
 #include "common/leg_length.h"
 #include "model/breathing_gas.h"
+#include "model/ramp.h"
 #include "records/profile_file.h"
 #include "state/run_keys.h"
 
@@ -58,13 +59,18 @@ void handle_key(RunState& run, int key)
     }
 }
 
-void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
+namespace {
+
+void count_sample(RunState& run)
 {
-    advance_dive_clocks(run);
     if (run.sample_count < INT16_MAX)
         ++run.sample_count;
-    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft, run.deco.gas));
-    update_compartments(table, run.inspired_n2);
+}
+
+// After a sample's update: a replayed depth-key move on the leg's last
+// sample, then the key.
+void finish_sample(RunState& run, KeyPoll poll)
+{
     if (run.leg_end_depth_set != 0 && run.samples_left == 0) {
         run.depth_ft = run.leg_end_depth_ft;
         run.leg_end_depth_set = 0;
@@ -72,10 +78,50 @@ void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
     handle_key(run, poll());
 }
 
+// The depth at the end of the next sample of a ramp from start_ft to end_ft
+// that has samples_to_go samples left, this one included: an equal share of
+// the way left, so that the last sample ends at end_ft exactly.
+float ramp_step_end_ft(float start_ft, float end_ft, int samples_to_go)
+{
+    const double start = start_ft;
+    return static_cast<float>(start + (static_cast<double>(end_ft) - start) / samples_to_go);
+}
+
+}  // namespace
+
+void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll)
+{
+    advance_dive_clocks(run);
+    count_sample(run);
+    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft, run.deco.gas));
+    update_compartments(table, run.inspired_n2);
+    finish_sample(run, poll);
+}
+
+float advance_ramp_sample(DiveState& dive, KeyPoll poll)
+{
+    RunState& run = dive.run;
+    const float start_ft = run.depth_ft;
+    run.depth_ft = ramp_step_end_ft(start_ft, dive.ramp.end_ft, run.samples_left + 1);
+    const float sample_depth_ft = run.depth_ft;
+    advance_dive_clocks(run);
+    count_sample(run);
+    run.inspired_n2 = static_cast<float>(inspired_pressure(run.depth_ft, run.deco.gas));
+    update_compartments_on_ramp(dive.compartments, run.deco.gas, start_ft, run.depth_ft, run.sample_period);
+    finish_sample(run, poll);
+    return sample_depth_ft;
+}
+
 float step_sample(DiveState& dive, KeyPoll poll)
 {
     RunState& run = dive.run;
     --run.samples_left;
+    if (dive.ramp.running) {
+        const float sample_depth_ft = advance_ramp_sample(dive, poll);
+        if (run.samples_left == 0)
+            dive.ramp.running = false;
+        return sample_depth_ft;
+    }
     const float sample_depth_ft = run.depth_ft;
     advance_sample(run, dive.compartments, poll);
     return sample_depth_ft;

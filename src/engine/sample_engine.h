@@ -1,5 +1,6 @@
 // The one sample engine under every mode. A run is a sequence of legs, each a
-// depth held for a whole number of samples; a leg source supplies the next
+// depth held for a whole number of samples, or a ramp that moves the depth
+// linearly over them (a replayed "r:" record); a leg source supplies the next
 // leg whenever the current one is used up, and every sample goes through the
 // same step (the dive clocks, the sample count, the inspired pressure and the
 // compartments, a replayed depth-key move, the key) and is then handed to the
@@ -78,8 +79,19 @@ void handle_key(RunState& run, int key);
 // next sample on.
 void advance_sample(RunState& run, CompartmentTable& table, KeyPoll poll);
 
+// One sample of a ramp, in the same order as advance_sample: the diver moves
+// from the depth at the sample's start to the share of the way left to
+// ramp.end_ft that this sample covers (all of it on the ramp's last sample),
+// and that end depth is the depth of the sample for the dive clocks, the
+// inspired pressure shown, the screen and the log; the compartments take the
+// exact solution for the depth running linearly from the start depth to it.
+// Returns that end depth, feet.
+float advance_ramp_sample(DiveState& dive, KeyPoll poll);
+
 // The whole step of one sample: the pending leg counted down, then
-// advance_sample. Returns the depth the sample's update used, feet.
+// advance_sample, or advance_ramp_sample for a ramp (which ends with its last
+// sample, or with a key that ends the leg). Returns the depth the sample's
+// update used (for a ramp, its end), feet.
 float step_sample(DiveState& dive, KeyPoll poll);
 
 // The outputs of a run, in the order each sample reaches them.

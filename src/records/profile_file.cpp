@@ -256,6 +256,29 @@ ProfileRecordResult read_depth_key_line(FILE* file, ProfileRecord& record, int64
     record.depth_after = depth;
     return ProfileRecordResult::record;
 }
+
+// The RAMP_RECORD mark that may begin a record. False when the record begins
+// with its first letter but no ramp follows: the mark without its colon, or
+// a colon that the depth does not follow directly ("%f" would look past white
+// space).
+bool read_ramp_mark(FILE* file, bool& ramp)
+{
+    ramp = false;
+    const int c = std::getc(file);
+    if (c != RAMP_RECORD[0]) {
+        if (c != EOF)
+            std::ungetc(c, file);
+        return true;
+    }
+    if (std::getc(file) != RAMP_RECORD[1])
+        return false;
+    const int first = std::getc(file);
+    if (first == EOF || std::isspace(first) != 0)
+        return false;
+    std::ungetc(first, file);
+    ramp = true;
+    return true;
+}
 }  // namespace
 
 UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
@@ -373,6 +396,8 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64
     record = ProfileRecord {};
     skip_blanks(file);
     const long start = std::ftell(file);
+    if (!read_ramp_mark(file, record.ramp))
+        return unreadable_at(file, start, line);
     const int fields = std::fscanf(file, "%f", &record.depth);
     if (fields == EOF)
         return ProfileRecordResult::end_of_file;
@@ -380,7 +405,7 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64
         return unreadable_at(file, start, line);
     skip_blanks(file);
     if (std::feof(file))
-        return ProfileRecordResult::depth_at_end;
+        return record.ramp ? unreadable_at(file, start, line) : ProfileRecordResult::depth_at_end;
     const long minutes_start = std::ftell(file);
     FileChars chars {file};
     switch (scan_minutes(chars, record.minutes)) {

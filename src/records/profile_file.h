@@ -76,9 +76,14 @@ constexpr char FEET_SUFFIX[] = "ft";
 // Start of the line that follows a record when the depth keys moved the diver
 // after the update of the leg's last sample ("k:35.0").
 constexpr char DEPTH_KEY_LINE[] = "k:";
+// Start of a ramp record ("r:30.0 0.5"): over its minutes the depth moves
+// linearly from where the diver is (the previous record's depth, or the
+// depth of its "k:" line; the surface before the first record) to its own.
+constexpr char RAMP_RECORD[] = "r:";
 
 // One record: a depth and minutes, and the depth a "k:" line after it gives.
 struct ProfileRecord {
+    bool ramp = false;               // written with RAMP_RECORD: depth is where the ramp ends
     float depth = 0.0f;              // display units, or feet when depth_in_feet
     bool depth_in_feet = false;      // written with FEET_SUFFIX
     double minutes = 0.0;            // held to the 16-bit range; whole or decimal
@@ -87,11 +92,13 @@ struct ProfileRecord {
     bool depth_after_in_feet = false;
 };
 
-// Reads the next record: a depth ("%f", optionally followed by FEET_SUFFIX),
-// white space, and minutes (an optional sign, digits, and optionally a decimal
-// point and digits; whole minutes read as "%ld" reads them), then, when the
-// next text is a "k:" line, its depth. On unreadable, line holds the line of
-// the offending text when the file can tell it (0 otherwise, as for a pipe).
+// Reads the next record: optionally RAMP_RECORD with the depth right after its
+// colon, a depth ("%f", optionally followed by FEET_SUFFIX), white space, and
+// minutes (an optional sign, digits, and optionally a decimal point and
+// digits; whole minutes read as "%ld" reads them), then, when the next text is
+// a "k:" line, its depth. A ramp without minutes is unreadable, even at the
+// end of the file. On unreadable, line holds the line of the offending text
+// when the file can tell it (0 otherwise, as for a pipe).
 ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64_t& line);
 
 // The minutes text of a record read as read_profile_record reads it. False
