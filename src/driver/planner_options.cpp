@@ -240,16 +240,18 @@ bool read_deco_gases(const PlannerOptions& options, const RunState& run, Planner
     return true;
 }
 
-// A gas with helium breathed with a model that has no helium columns.
-bool refuse_helium(const char* option, const char* text, const RunState& run, ProgramEnd& end)
+// A gas with helium (named by gas) breathed with a model that has no helium
+// columns.
+bool refuse_helium(const char* option, const char* gas, const RunState& run, ProgramEnd& end)
 {
     char quoted[QUOTED_ARGUMENT_SIZE];
     return fail(end,
-                "decosim: %s%s%s: the model %s has no helium columns (columns: half-time a b he-half-time he-a he-b)\n",
-                option, text[0] != '\0' ? " " : "", printable_text(text, quoted, sizeof quoted), run.model_name);
+                "decosim: %s: %s has helium, and the model %s has no helium columns "
+                "(columns: half-time a b he-half-time he-a he-b)\n",
+                option, printable_text(gas, quoted, sizeof quoted), run.model_name);
 }
 
-bool check_helium(const PlannerSettings& settings, const PlannerOptions& options, const RunState& run,
+bool check_helium(const PlannerSettings& settings, const RunState& run,
                   ProgramEnd& end)
 {
     if (settings.helium.present)
@@ -259,7 +261,7 @@ bool check_helium(const PlannerSettings& settings, const PlannerOptions& options
         return refuse_helium("-x", gas_name(name, settings.gas), run, end);
     for (int k = 0; k < settings.deco_gas_count; ++k)
         if (settings.deco_gas[k].gas.helium_percent > 0.0)
-            return refuse_helium(GAS_WORD, options.gas_text[k], run, end);
+            return refuse_helium(GAS_WORD, gas_name(name, settings.deco_gas[k].gas), run, end);
     return true;
 }
 
@@ -314,8 +316,8 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
             return true;
         char name[GAS_NAME_SIZE];
         return fail(end,
-                    "decosim: -x %s: a gas with helium or less than 21 %% oxygen works only with %s and %s "
-                    "and a planner option (%s)\n",
+                    "decosim: -x: a gas with helium or less than 21 %% oxygen (%s) works only with %s or %s "
+                    "and a planner option such as %s\n",
                     gas_name(name, run.deco.gas), PLAN_WORD, NDL_TABLE_WORD, PLANNER_WORD);
     }
     if (options.repeated_word != nullptr)
@@ -360,7 +362,7 @@ bool settle_planner_options(const PlannerOptions& options, const ModelConstants&
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
         || !read_stops(options, run.units, settings, end) || !read_deco_gases(options, run, settings, end)
-        || !check_helium(settings, options, run, end))
+        || !check_helium(settings, run, end))
         return false;
     request.planner = true;
     request.planner_settings = settings;

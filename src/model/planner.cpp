@@ -596,3 +596,33 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
     plan.first_stop = find_first_stop(table, settings, breathing, plan, depth);
     return plan_stops(table, settings, breathing, plan);
 }
+
+double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth)
+{
+    return ambient_pressure_fsw(scale, depth) / FSW_PER_ATM * gas.oxygen_percent / PERCENT;
+}
+
+void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
+                          OxygenDose& dose)
+{
+    const BreathingGas& gas = plan_gas(settings, segment.gas);
+    add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, segment.start_depth),
+                        oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
+}
+
+DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan)
+{
+    const PlannerScale scale = planner_scale(settings);
+    DecoGasExcess excess;
+    for (int s = 0; s < plan.segment_count; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        if (segment.gas == 0)
+            continue;
+        const BreathingGas& gas = plan_gas(settings, segment.gas);
+        const double depth = std::fmax(segment.start_depth, segment.depth);
+        const double ppo2 = oxygen_pressure_at(scale, gas, depth);
+        if (ppo2 > gas.ppo2_limit_atm && (!excess.found || ppo2 > excess.ppo2_atm))
+            excess = {true, segment.gas, depth, ppo2};
+    }
+    return excess;
+}

@@ -16,6 +16,7 @@
 
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "model/oxygen_exposure.h"
 #include "model/planner_settings.h"
 
 // Most legs a plan takes, and most stops its ascent holds.
@@ -181,3 +182,22 @@ struct DivePlan {
 // to there are kept.
 bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,
                const PlannerTissues& start, DivePlan& plan);
+
+// Oxygen partial pressure of gas at depth (depth units), atm: fraction x
+// ambient pressure.
+double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth);
+
+// Adds the oxygen exposure of segment, breathing its gas, to dose.
+void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
+                          OxygenDose& dose);
+
+// The deepest oxygen partial pressure of a plan's segments on a
+// decompression gas beyond that gas's limit, if any.
+struct DecoGasExcess {
+    bool found = false;
+    int gas = 0;            // index as in PlanSegment::gas
+    double depth = 0.0;     // depth units
+    double ppo2_atm = 0.0;  // there
+};
+
+DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan);
