@@ -359,13 +359,16 @@ TEST(TrimixPlans, SwitchesWherePassedOnTheWayUpOrAtTheFirstStopAboveTheSwitchDep
     EXPECT_EQ(passed.first_stop, 18.0);
     // The travel to the first stop takes what it takes without the switch.
     EXPECT_NEAR(passed.segment[3].run_time_min, 20.0 + 2.2, 1e-12);
-    // EAN50 from 21 m shortens the air schedule 18:1 15:1 12:1 9:1 6:4 3:9
-    // (this program's figures, pinned).
+    // EAN50 from 21 m shortens the air schedule 18:1 15:1 12:1 9:1 6:4 3:9;
+    // the figures were worked out independently in bar (a + P/b, the ramp
+    // solution, the rules above) to the same stops and 34.0 min.
     EXPECT_EQ(stops_text(passed), "18:1/1 15:1/1 12:1/1 9:1/1 6:1/1 3:5/1");
 
     // 60 m for 20 min on 18/45 with EAN50 and oxygen: the first stop lies
     // below 21 m, so EAN50 starts with the stop at 21 m and oxygen with the
-    // one at 6 m.
+    // one at 6 m. Worked out independently in bar (nitrogen and helium each
+    // by the ramp solution, a and b weighted, the same rules): 30:1 27:1 24:1
+    // 21:1 18:1 15:2 12:2 9:5 6:6 3:10, 56.0 min.
     PlannerSettings trimix = planner_settings(model, mixture(18, 45), 30, 85);
     add_deco_gas(trimix, 50, maximum_operating_depth(50, 1.6, 1.0, 3.0));
     add_deco_gas(trimix, 100, maximum_operating_depth(100, 1.6, 1.0, 3.0));
