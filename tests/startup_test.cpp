@@ -50,7 +50,10 @@ const std::string kAddedHelpLines
       " --surface-pressure <bar> | --altitude <m>   Surface (0.5 to 1.1 bar; 0 to 6000 m)\n"
       " --water salt|fresh|en13319|<kg/l>           Water density (0.9 to 1.3 kg/l)\n"
       " --ascent-rate <r>, --descent-rate <r>       Travel rates, display units a minute\n"
-      " --stop-step <d>, --last-stop <d>            Stop grid and last stop, display units\n";
+      " --stop-step <d>, --last-stop <d>            Stop grid and last stop, display units\n"
+      " -x<o2>/<he>[:<max>]                         With a planner option: trimix (-x 18/45)\n"
+      " --gas <o2>[/<he>][@<d>]                     Decompression gas, repeatable (up to 5)\n"
+      " --deco-ppo2 <max>                           ppO2 limit of the --gas gases (default 1.6)\n";
 const std::string kMissingModel = "You must specify a model with the \"-m\" option\n";
 const std::string kConflict = "-o option can only be used in interactive mode.\n";
 

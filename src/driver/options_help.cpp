@@ -40,6 +40,9 @@ constexpr const char* ADDED_OPTION_LINES[] = {
     " --water salt|fresh|en13319|<kg/l>           Water density (0.9 to 1.3 kg/l)\n",
     " --ascent-rate <r>, --descent-rate <r>       Travel rates, display units a minute\n",
     " --stop-step <d>, --last-stop <d>            Stop grid and last stop, display units\n",
+    " -x<o2>/<he>[:<max>]                         With a planner option: trimix (-x 18/45)\n",
+    " --gas <o2>[/<he>][@<d>]                     Decompression gas, repeatable (up to 5)\n",
+    " --deco-ppo2 <max>                           ppO2 limit of the --gas gases (default 1.6)\n",
 };
 
 }  // namespace

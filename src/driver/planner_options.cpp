@@ -29,6 +29,7 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {ALTITUDE_WORD, &PlannerOptions::altitude},         {WATER_WORD, &PlannerOptions::water},
     {ASCENT_RATE_WORD, &PlannerOptions::ascent_rate},   {DESCENT_RATE_WORD, &PlannerOptions::descent_rate},
     {STOP_STEP_WORD, &PlannerOptions::stop_step},       {LAST_STOP_WORD, &PlannerOptions::last_stop},
+    {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},
 };
 
 struct NamedWater {
@@ -172,6 +173,98 @@ bool read_stops(const PlannerOptions& options, const DepthUnits& units, PlannerS
     return true;
 }
 
+// A gas given as OXYGEN or OXYGEN/HELIUM, without a limit of its own.
+const char* read_deco_mixture(const char* text, BreathingGas& gas)
+{
+    if (std::strchr(text, ':') != nullptr)
+        return "a decompression gas takes its ppO2 limit from --deco-ppo2";
+    return read_mixture_setting(text, gas);
+}
+
+// Capacity of the gas part of "OXYGEN[/HELIUM][@DEPTH]".
+constexpr std::size_t GAS_TEXT_SIZE = 64;
+
+// One --gas: "OXYGEN[/HELIUM][@DEPTH]", switching at DEPTH (display units),
+// or at its maximum operating depth; a DEPTH deeper than that is refused.
+bool read_deco_gas(const char* text, const RunState& run, const PlannerSettings& settings, double limit_atm,
+                   DecoGas& deco, ProgramEnd& end)
+{
+    const char* at = std::strchr(text, '@');
+    const std::size_t gas_length = at != nullptr ? static_cast<std::size_t>(at - text) : std::strlen(text);
+    if (gas_length >= GAS_TEXT_SIZE)
+        return refuse_value(GAS_WORD, text, end, "expected OXYGEN[/HELIUM][@DEPTH]");
+    char gas_text[GAS_TEXT_SIZE];
+    std::memcpy(gas_text, text, gas_length);
+    gas_text[gas_length] = '\0';
+    if (const char* reason = read_deco_mixture(gas_text, deco.gas))
+        return refuse_value(GAS_WORD, text, end, "%s", reason);
+    deco.gas.ppo2_limit_atm = limit_atm;
+    const double mod = maximum_operating_depth(deco.gas.oxygen_percent, limit_atm, settings.depth_unit_m,
+                                               settings.stop_step);
+    if (at == nullptr) {
+        deco.switch_depth = mod;
+    } else if (!read_in_range(at + 1, 0.0, MAX_RATE, deco.switch_depth) || !(deco.switch_depth > 0.0)) {
+        return refuse_value(GAS_WORD, text, end, "the switch depth must be a number of %s above 0", run.units.name);
+    }
+    if (deco.switch_depth > mod)
+        return refuse_value(GAS_WORD, text, end,
+                            "the switch depth %g %s is deeper than the gas's maximum operating depth, %g %s at "
+                            "ppO2 %g",
+                            deco.switch_depth, run.units.name, mod, run.units.name, limit_atm);
+    if (!(deco.switch_depth > 0.0))
+        return refuse_value(GAS_WORD, text, end, "the gas has no operating depth at ppO2 %g", limit_atm);
+    return true;
+}
+
+// The decompression gases of the --gas options, with the limit of
+// --deco-ppo2 (1.6 unless given).
+bool read_deco_gases(const PlannerOptions& options, const RunState& run, PlannerSettings& settings, ProgramEnd& end)
+{
+    double limit_atm = DEFAULT_DECO_PPO2_ATM;
+    if (options.deco_ppo2.given
+        && !read_in_range(options.deco_ppo2.text, MIN_PPO2_LIMIT_ATM, MAX_PPO2_LIMIT_ATM, limit_atm))
+        return refuse_value(DECO_PPO2_WORD, options.deco_ppo2.text, end,
+                            "the ppO2 limit must be a number of atm from %g to %g", MIN_PPO2_LIMIT_ATM,
+                            MAX_PPO2_LIMIT_ATM);
+    settings.deco_gas_count = 0;
+    for (int k = 0; k < options.gas_given; ++k) {
+        DecoGas& deco = settings.deco_gas[k];
+        if (!read_deco_gas(options.gas_text[k], run, settings, limit_atm, deco, end))
+            return false;
+        for (int other = 0; other < k; ++other)
+            if (settings.deco_gas[other].switch_depth == deco.switch_depth)
+                return refuse_value(GAS_WORD, options.gas_text[k], end, "%s %s switches at the same depth (%g %s)",
+                                    GAS_WORD, options.gas_text[other], deco.switch_depth, run.units.name);
+        settings.deco_gas_count = k + 1;
+    }
+    return true;
+}
+
+// A gas with helium (named by gas) breathed with a model that has no helium
+// columns.
+bool refuse_helium(const char* option, const char* gas, const RunState& run, ProgramEnd& end)
+{
+    char quoted[QUOTED_ARGUMENT_SIZE];
+    return fail(end,
+                "decosim: %s: %s has helium, and the model %s has no helium columns "
+                "(columns: half-time a b he-half-time he-a he-b)\n",
+                option, printable_text(gas, quoted, sizeof quoted), run.model_name);
+}
+
+bool check_helium(const PlannerSettings& settings, const RunState& run,
+                  ProgramEnd& end)
+{
+    if (settings.helium.present)
+        return true;
+    char name[GAS_NAME_SIZE];
+    if (settings.gas.helium_percent > 0.0)
+        return refuse_helium("-x", gas_name(name, settings.gas), run, end);
+    for (int k = 0; k < settings.deco_gas_count; ++k)
+        if (settings.deco_gas[k].gas.helium_percent > 0.0)
+            return refuse_helium(GAS_WORD, gas_name(name, settings.deco_gas[k].gas), run, end);
+    return true;
+}
+
 }  // namespace
 
 bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
@@ -180,6 +273,21 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
     if (std::strcmp(word, PLANNER_WORD) == 0) {
         note_option(options, PLANNER_WORD, options.planner);
         options.planner = true;
+        return true;
+    }
+    const char* attached_gas = attached_argument(word, GAS_WORD);
+    if (attached_gas != nullptr || std::strcmp(word, GAS_WORD) == 0) {
+        note_option(options, GAS_WORD, false);
+        if (attached_gas == nullptr && scanner.option_index < argc) {
+            attached_gas = argv[scanner.option_index];
+            ++scanner.option_index;
+            scanner.option_position = 0;
+        }
+        if (attached_gas == nullptr)
+            options.gas_without_value = true;
+        else if (options.gas_given < MAX_DECO_GASES)
+            options.gas_text[options.gas_given] = attached_gas;
+        ++options.gas_given;
         return true;
     }
     for (const ValueOption& option : VALUE_OPTIONS) {
@@ -200,12 +308,26 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
     return false;
 }
 
-bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, ProgramEnd& end)
+bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
+                           ProgramEnd& end)
 {
-    if (options.first_word == nullptr)
-        return true;
+    if (options.first_word == nullptr) {
+        if (!needs_planner(run.deco.gas))
+            return true;
+        char name[GAS_NAME_SIZE];
+        return fail(end,
+                    "decosim: -x: a gas with helium or less than 21 %% oxygen (%s) works only with %s or %s "
+                    "and a planner option such as %s\n",
+                    gas_name(name, run.deco.gas), PLAN_WORD, NDL_TABLE_WORD, PLANNER_WORD);
+    }
     if (options.repeated_word != nullptr)
         return fail(end, "decosim: %s given twice\n", options.repeated_word);
+    if (options.gas_given > 0 && request.mode != HeadlessMode::plan)
+        return fail(end, "decosim: %s plans decompression gases for %s\n", GAS_WORD, PLAN_WORD);
+    if (options.gas_without_value)
+        return fail(end, "decosim: %s needs a value\n", GAS_WORD);
+    if (options.gas_given > MAX_DECO_GASES)
+        return fail(end, "decosim: %s: a plan carries at most %d decompression gases\n", GAS_WORD, MAX_DECO_GASES);
     if (request.mode != HeadlessMode::plan && request.mode != HeadlessMode::ndl_table)
         return fail(end, "decosim: %s works with %s and %s\n", options.first_word, PLAN_WORD, NDL_TABLE_WORD);
     if (request.mode == HeadlessMode::plan && request.log_name != nullptr)
@@ -239,7 +361,8 @@ bool settle_planner_options(const PlannerOptions& options, const ModelConstants&
     if (!read_surface(options, settings, end) || !read_water(options.water, settings, end)
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
-        || !read_stops(options, run.units, settings, end))
+        || !read_stops(options, run.units, settings, end) || !read_deco_gases(options, run, settings, end)
+        || !check_helium(settings, run, end))
         return false;
     request.planner = true;
     request.planner_settings = settings;

@@ -2,7 +2,10 @@
 // planners do: --planner for the whole set the open planners use, and one
 // option for each part of it (the water vapour, the surface pressure or the
 // altitude, the water, the rates and the stops), which may stand alone or
-// change one part of --planner's set. They are taken during the option scan
+// change one part of --planner's set; and the gases of a technical dive:
+// the decompression gases (--gas, repeated) and their oxygen limit
+// (--deco-ppo2), with a bottom gas of helium (-x OXYGEN/HELIUM) accepted
+// only together with these options. They are taken during the option scan
 // and settled once the unit in force and the model are known.
 #pragma once
 
@@ -22,6 +25,8 @@ constexpr const char* ASCENT_RATE_WORD = "--ascent-rate";
 constexpr const char* DESCENT_RATE_WORD = "--descent-rate";
 constexpr const char* STOP_STEP_WORD = "--stop-step";
 constexpr const char* LAST_STOP_WORD = "--last-stop";
+constexpr const char* GAS_WORD = "--gas";
+constexpr const char* DECO_PPO2_WORD = "--deco-ppo2";
 
 // Ranges of the values that have none in the model: an altitude, metres
 // (from sea level up); a water density given as a number, kg/l; a rate,
@@ -53,6 +58,12 @@ struct PlannerOptions {
     PlannerArgument descent_rate;         // display units a minute
     PlannerArgument stop_step;            // display units
     PlannerArgument last_stop;            // display units
+    PlannerArgument deco_ppo2;            // atm
+    // Each --gas as given, in order; gas_given counts them all, beyond the
+    // ones kept too.
+    const char* gas_text[MAX_DECO_GASES] = {};
+    int gas_given = 0;
+    bool gas_without_value = false;
 };
 
 // Takes word, a long option the scanner has just returned, when it is one of
@@ -62,16 +73,22 @@ struct PlannerOptions {
 bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
                          PlannerOptions& options);
 
-// Right after the option scan, when any planner option was given: refuses an
-// option given twice, a mode other than --plan or --ndl-table, -l with
-// --plan, an option without its value, and --surface-pressure with
-// --altitude. False, with end filled, when refused.
-bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, ProgramEnd& end);
+// Right after the option scan: refuses a bottom gas of helium or of less
+// oxygen than air (-x OXYGEN/HELIUM) without a planner option, and, when any
+// planner option was given, an option given twice (--gas aside), a mode
+// other than --plan or --ndl-table, --gas without --plan, -l with --plan, an
+// option without its value, more decompression gases than a plan carries,
+// and --surface-pressure with --altitude. False, with end filled, when
+// refused.
+bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
+                           ProgramEnd& end);
 
 // Once the model is loaded (its water vapour and surface nitrogen lines in
 // constants) and the unit of run is in force: when any planner option was
 // given, refuses a value out of range or malformed and a last stop that is
-// not a multiple of the stop step, and otherwise sets
+// not a multiple of the stop step, a gas with helium and a model without
+// helium columns, a decompression gas malformed, switching deeper than its
+// maximum operating depth or at the depth of another, and otherwise sets
 // request.planner and request.planner_settings: --planner's set or the
 // simulator's own conventions, each option given changing its part, with the
 // gas and the gradient factors of run. False, with end filled, when refused.

@@ -111,7 +111,7 @@ bool act_on_long_option(const char* word, ProgramEnd& end)
 bool set_gas(RunState& run, const char* argument, ProgramEnd& end)
 {
     run.deco.gas_set = true;
-    return accept_option_value('x', argument, read_gas_setting(argument, run.deco.gas), end);
+    return accept_option_value('x', argument, read_mixture_setting(argument, run.deco.gas), end);
 }
 
 bool set_gradient_factors(RunState& run, const char* argument, ProgramEnd& end)
@@ -424,7 +424,7 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
         return;
     }
     HeadlessRequest& headless = scanned.headless;
-    if (!check_headless_request(headless, run, end) || !check_planner_request(scanned.planner, headless, end))
+    if (!check_headless_request(headless, run, end) || !check_planner_request(scanned.planner, headless, run, end))
         return;
     if (headless.mode == HeadlessMode::list_models) {
         if (check_recording_options(run, scanned.outputs, false, end))

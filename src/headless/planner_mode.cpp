@@ -9,14 +9,6 @@
 
 namespace {
 
-constexpr double PERCENT = 100.0;
-
-// The oxygen partial pressure of the gas at depth (display units), atm.
-double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth)
-{
-    return ambient_pressure_fsw(scale, depth) / FSW_PER_ATM * gas.oxygen_percent / PERCENT;
-}
-
 OxygenExposure deepest_exposure(const PlannerSettings& settings, const PlannerLeg* legs, int count)
 {
     OxygenExposure exposure;
@@ -74,6 +66,9 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
         && plan.outcome != PlanOutcome::stop_never_clears)
         return refuse_plan(plan, settings, planner_legs, dive.run, end);
     notes.oxygen = deepest_exposure(settings, planner_legs, count);
+    notes.show_exposure = dive.run.deco.gas_set || settings.deco_gas_count > 0;
+    notes.surface_ppo2_atm = oxygen_pressure_at(planner_scale(settings), settings.gas, 0.0);
+    notes.deco_excess = deco_gas_excess(settings, plan);
     write_planner_plan(out, csv, dive.run, settings, plan, notes);
     return true;
 }

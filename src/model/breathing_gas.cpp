@@ -1,13 +1,21 @@
 #include "model/breathing_gas.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "model/surface_air.h"
 #include "model/setting_text.h"
 
 namespace {
 constexpr double PERCENT = 100.0;
+// Capacity of the oxygen part of "OXYGEN/HELIUM".
+constexpr std::size_t OXYGEN_TEXT_SIZE = 64;
 }  // namespace
+
+bool needs_planner(const BreathingGas& gas)
+{
+    return gas.helium_percent > 0.0 || gas.oxygen_percent < AIR_OXYGEN_PERCENT;
+}
 
 double nitrogen_fraction(const BreathingGas& gas, double depth_ft)
 {
@@ -46,9 +54,42 @@ const char* read_gas_setting(const char* text, BreathingGas& gas)
     return nullptr;
 }
 
+const char* read_mixture_setting(const char* text, BreathingGas& gas)
+{
+    const char* slash = std::strchr(text, '/');
+    if (slash == nullptr)
+        return read_gas_setting(text, gas);
+    constexpr const char* FORM = "expected OXYGEN/HELIUM or OXYGEN/HELIUM:LIMIT";
+    const std::size_t oxygen_length = static_cast<std::size_t>(slash - text);
+    if (oxygen_length >= OXYGEN_TEXT_SIZE)
+        return FORM;
+    char oxygen_text[OXYGEN_TEXT_SIZE];
+    std::memcpy(oxygen_text, text, oxygen_length);
+    oxygen_text[oxygen_length] = '\0';
+    SettingNumbers oxygen;
+    SettingNumbers helium;
+    if (!read_setting_numbers(oxygen_text, oxygen) || oxygen.has_second || !read_setting_numbers(slash + 1, helium))
+        return FORM;
+    if (!(oxygen.first >= MIN_MIXTURE_OXYGEN_PERCENT && oxygen.first <= MAX_OXYGEN_PERCENT))
+        return "the oxygen percentage must be from 5 to 100";
+    if (!(helium.first >= 0.0 && helium.first <= PERCENT))
+        return "the helium percentage must be from 0 to 100";
+    if (oxygen.first + helium.first > PERCENT)
+        return "the oxygen and helium percentages add to more than 100";
+    const double limit_atm = helium.has_second ? helium.second : DEFAULT_PPO2_LIMIT_ATM;
+    if (!(limit_atm >= MIN_PPO2_LIMIT_ATM && limit_atm <= MAX_PPO2_LIMIT_ATM))
+        return "the ppO2 limit must be from 1.0 to 1.6";
+    gas.oxygen_percent = oxygen.first;
+    gas.helium_percent = helium.first;
+    gas.ppo2_limit_atm = limit_atm;
+    return nullptr;
+}
+
 const char* gas_name(char (&text)[GAS_NAME_SIZE], const BreathingGas& gas)
 {
-    if (gas.oxygen_percent == AIR_OXYGEN_PERCENT)
+    if (gas.helium_percent > 0.0)
+        std::snprintf(text, sizeof text, "Tx%g/%g", gas.oxygen_percent, gas.helium_percent);
+    else if (gas.oxygen_percent == AIR_OXYGEN_PERCENT)
         std::snprintf(text, sizeof text, "Air");
     else
         std::snprintf(text, sizeof text, "EAN%g", gas.oxygen_percent);

@@ -1,6 +1,8 @@
 // The gas breathed below the surface: air, or nitrox (oxygen-enriched air)
 // given by its oxygen percentage, with the oxygen partial pressure that must
 // not be exceeded. At the surface (depth 0 ft or less) the diver breathes air.
+// The planner also takes trimix: oxygen, helium and nitrogen, the helium given
+// by its percentage; everywhere else the helium stays 0.
 #pragma once
 
 // Oxygen percentage of air; nitrox lies between it and pure oxygen.
@@ -11,11 +13,18 @@ constexpr double MAX_OXYGEN_PERCENT = 100.0;
 constexpr double DEFAULT_PPO2_LIMIT_ATM = 1.4;
 constexpr double MIN_PPO2_LIMIT_ATM = 1.0;
 constexpr double MAX_PPO2_LIMIT_ATM = 1.6;
+// Least oxygen percentage of a gas given as OXYGEN/HELIUM.
+constexpr double MIN_MIXTURE_OXYGEN_PERCENT = 5.0;
 
 struct BreathingGas {
     double oxygen_percent = AIR_OXYGEN_PERCENT;      // of the gas breathed below the surface
+    double helium_percent = 0.0;                     // of the gas breathed below the surface
     double ppo2_limit_atm = DEFAULT_PPO2_LIMIT_ATM;  // oxygen partial pressure limit, atmospheres
 };
+
+// Whether a gas holds what only the planner breathes: helium, or less
+// oxygen than air.
+bool needs_planner(const BreathingGas& gas);
 
 // Nitrogen fraction of what the diver breathes at depth_ft feet: the gas below
 // the surface, air at depth_ft <= 0. Nitrox of 21 % gives exactly the fraction
@@ -39,8 +48,16 @@ bool beyond_operating_depth(const BreathingGas& gas, double depth_ft);
 // with the text and leaves gas unchanged.
 const char* read_gas_setting(const char* text, BreathingGas& gas);
 
-// Capacity of a gas name: "Air" or "EAN" and the percentage.
-constexpr int GAS_NAME_SIZE = 24;
+// Reads what read_gas_setting reads, or "OXYGEN/HELIUM" and
+// "OXYGEN/HELIUM:LIMIT" (percentages, OXYGEN from 5 to 100, the two adding
+// to at most 100): "21/35" is trimix 21/35, "32/0" is EAN32. Returns nullptr
+// and sets gas, or returns what is wrong and leaves gas unchanged.
+const char* read_mixture_setting(const char* text, BreathingGas& gas);
 
-// "Air" for 21 %, else "EAN" and the percentage ("EAN32", "EAN32.5").
+// Capacity of a gas name: "Air", "EAN" and the percentage, or "Tx" and the
+// two percentages.
+constexpr int GAS_NAME_SIZE = 32;
+
+// "Air" for 21 % without helium, else "EAN" and the percentage ("EAN32",
+// "EAN32.5"), or with helium "Tx", oxygen and helium ("Tx18/45").
 const char* gas_name(char (&text)[GAS_NAME_SIZE], const BreathingGas& gas);

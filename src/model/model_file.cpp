@@ -75,8 +75,9 @@ struct ModelReader {
 };
 
 // The numbers each compartment has in the file: half-time and M-value, with
-// or without a slope, or half-time and Buhlmann's a and b.
-enum class ModelColumns { pairs, with_slope, buhlmann };
+// or without a slope, or half-time and Buhlmann's a and b, for nitrogen alone
+// or followed by the helium half-time, a and b.
+enum class ModelColumns { pairs, with_slope, buhlmann, buhlmann_helium };
 
 bool refill(ModelReader& reader)
 {
@@ -301,7 +302,7 @@ bool read_period_line(ModelReader& reader, float& sample_period, ModelLoadError&
 
 // The names after "columns:", split at blanks: the first MAX_COLUMN_NAMES of
 // them, and whether there were more.
-constexpr int MAX_COLUMN_NAMES = 3;
+constexpr int MAX_COLUMN_NAMES = 6;
 
 struct ColumnNames {
     const char* name[MAX_COLUMN_NAMES] = {};
@@ -321,28 +322,36 @@ void split_column_names(char* names, ColumnNames& split)
     }
 }
 
-bool names_are(const ColumnNames& split, const char* first, const char* second, const char* third)
+template <int COUNT>
+bool names_are(const ColumnNames& split, const char* const (&expected)[COUNT])
 {
-    const char* expected[MAX_COLUMN_NAMES] = {first, second, third};
-    const int expected_count = third == nullptr ? 2 : 3;
-    if (split.more || split.count != expected_count)
+    static_assert(COUNT <= MAX_COLUMN_NAMES, "more names than a columns line holds");
+    if (split.more || split.count != COUNT)
         return false;
-    for (int i = 0; i < expected_count; ++i)
+    for (int i = 0; i < COUNT; ++i)
         if (std::strcmp(split.name[i], expected[i]) != 0)
             return false;
     return true;
 }
 
+constexpr const char* PAIR_NAMES[] = {"half-time", "m-value"};
+constexpr const char* SLOPE_NAMES[] = {"half-time", "m-value", "slope"};
+constexpr const char* BUHLMANN_NAMES[] = {"half-time", "a", "b"};
+constexpr const char* HELIUM_NAMES[] = {"half-time", "a", "b", "he-half-time", "he-a", "he-b"};
+
 // Whether the names after "columns:" are "half-time m-value", optionally
-// followed by "slope", or "half-time a b"; sets columns when they are.
+// followed by "slope", or "half-time a b", optionally followed by
+// "he-half-time he-a he-b"; sets columns when they are.
 bool known_columns(const ColumnNames& split, ModelColumns& columns)
 {
-    if (names_are(split, "half-time", "m-value", nullptr))
+    if (names_are(split, PAIR_NAMES))
         columns = ModelColumns::pairs;
-    else if (names_are(split, "half-time", "m-value", "slope"))
+    else if (names_are(split, SLOPE_NAMES))
         columns = ModelColumns::with_slope;
-    else if (names_are(split, "half-time", "a", "b"))
+    else if (names_are(split, BUHLMANN_NAMES))
         columns = ModelColumns::buhlmann;
+    else if (names_are(split, HELIUM_NAMES))
+        columns = ModelColumns::buhlmann_helium;
     else
         return false;
     return true;
@@ -352,6 +361,12 @@ bool known_columns(const ColumnNames& split, ModelColumns& columns)
 bool begins_as_buhlmann(const ColumnNames& split)
 {
     return split.count >= 2 && std::strcmp(split.name[0], "half-time") == 0 && std::strcmp(split.name[1], "a") == 0;
+}
+
+// Whether the names go on to a helium column, for the message.
+bool names_helium(const ColumnNames& split)
+{
+    return split.count >= 4 && std::strncmp(split.name[3], "he-", std::strlen("he-")) == 0;
 }
 
 // The text of a header line after its word: what follows the colon in the
@@ -390,6 +405,8 @@ bool read_columns(int64_t line, HeaderText& text, ModelColumns& columns, ModelLo
         split_column_names(text.text, split);
     if (text.usable && known_columns(split, columns))
         return true;
+    if (text.usable && begins_as_buhlmann(split) && names_helium(split))
+        return fail(error, line, "expected \"columns: half-time a b he-half-time he-a he-b\"");
     if (text.usable && begins_as_buhlmann(split))
         return fail(error, line, "expected \"columns: half-time a b\"");
     return fail(error, line, "expected \"columns: half-time m-value\" or \"columns: half-time m-value slope\"");
@@ -506,7 +523,7 @@ bool read_slope(ModelReader& reader, const Number& half_time, int64_t pair_line,
 // the surface M-value (a + 1.01325/b) x 33 / 1.01325 fsw rising by 1/b fsw per
 // fsw of ambient pressure.
 bool read_buhlmann_coefficients(ModelReader& reader, const Number& half_time, int64_t pair_line, float& m_value,
-                                float& slope, ModelLoadError& error)
+                                float& slope, double& a_bar, double& b_exact, ModelLoadError& error)
 {
     Number a;
     Number b;
@@ -529,21 +546,49 @@ bool read_buhlmann_coefficients(ModelReader& reader, const Number& half_time, in
     if (!(static_cast<double>(m_value) > SURFACE_N2))
         return fail(error, reader.line, "a %g and b %g give an M-value of %.2f fsw, which must exceed %.2f fsw",
                     a.exact, b.exact, surface_m_value, SURFACE_N2);
+    a_bar = a.exact;
+    b_exact = b.exact;
     return true;
+}
+
+// One number of a compartment's helium columns, after its nitrogen ones.
+bool read_helium_number(ModelReader& reader, const Number& half_time, int64_t pair_line, const char* what,
+                        double& value, ModelLoadError& error)
+{
+    Number number;
+    bool at_end = false;
+    if (!read_number(reader, number, at_end, error, what)) {
+        if (at_end)
+            return fail(error, pair_line, "half-time %g has no %s", half_time.exact, what);
+        return false;
+    }
+    if (!(number.exact > 0.0))
+        return fail(error, reader.line, "%s must be a positive number: %g", what, number.exact);
+    value = number.exact;
+    return true;
+}
+
+// Compartment i's helium half-time, a and b.
+bool read_helium_columns(ModelReader& reader, const Number& half_time, int64_t pair_line, int i,
+                         HeliumCoefficients& helium, ModelLoadError& error)
+{
+    return read_helium_number(reader, half_time, pair_line, "he-half-time", helium.he_half_time_min[i], error)
+           && read_helium_number(reader, half_time, pair_line, "he-a", helium.he_a_bar[i], error)
+           && read_helium_number(reader, half_time, pair_line, "he-b", helium.he_b[i], error);
 }
 
 // One compartment in the file's columns; false at the end of the file (at_end
 // set) or on an error.
 bool read_compartment(ModelReader& reader, ModelColumns columns, Number& half_time, int64_t& pair_line, float& m_value,
-                      float& slope, bool& at_end, ModelLoadError& error)
+                      float& slope, double& a_bar, double& b, bool& at_end, ModelLoadError& error)
 {
     if (!read_number(reader, half_time, at_end, error, "half-time"))
         return false;
     pair_line = reader.line;
-    if (columns == ModelColumns::buhlmann) {
+    if (columns == ModelColumns::buhlmann || columns == ModelColumns::buhlmann_helium) {
         if (half_time.value <= 0.0f)
             return fail(error, pair_line, "half-time must be positive: %g", static_cast<double>(half_time.value));
-        return read_buhlmann_coefficients(reader, half_time, pair_line, m_value, slope, error);
+        return read_buhlmann_coefficients(reader, half_time, pair_line, m_value, slope, a_bar, b, error);
     }
     Number m_number;
     bool m_value_at_end = false;
@@ -581,12 +626,22 @@ bool load_model(FILE* file, float& sample_period, CompartmentTable& table, Model
         int64_t pair_line = 0;
         float m_value = 0.0f;
         float slope = DEFAULT_M_VALUE_SLOPE;
+        double a_bar = 0.0;
+        double b = 0.0;
         bool at_end = false;
-        if (!read_compartment(reader, columns, half_time, pair_line, m_value, slope, at_end, error))
+        if (!read_compartment(reader, columns, half_time, pair_line, m_value, slope, a_bar, b, at_end, error))
             return at_end;
         if (table.compartment_count == MAX_COMPARTMENTS)
             return fail(error, pair_line, "more than %d compartments", MAX_COMPARTMENTS);
         const int i = table.compartment_count;
+        if (columns == ModelColumns::buhlmann_helium) {
+            HeliumCoefficients& helium = constants.helium;
+            if (!read_helium_columns(reader, half_time, pair_line, i, helium, error))
+                return false;
+            helium.present = true;
+            helium.n2_a_bar[i] = a_bar;
+            helium.n2_b[i] = b;
+        }
         table.half_time[i] = half_time.value;
         table.m_value[i] = m_value;
         table.m_value_slope[i] = slope;

@@ -8,7 +8,10 @@
 // "columns: half-time a b" gives each compartment Buhlmann's a (bar) and b
 // instead of its M-value and slope: it tolerates a + P/b bar at an ambient
 // pressure of P bar, held as the M-value (a + 1.01325/b) x 33 / 1.01325 fsw
-// with the slope 1/b. Lines "water-vapour: BAR" and "surface-n2: FRACTION",
+// with the slope 1/b. "columns: half-time a b he-half-time he-a he-b" adds
+// the compartment's helium half-time (minutes), a (bar) and b, kept in
+// ModelConstants::helium for the planner. Lines "water-vapour: BAR" and
+// "surface-n2: FRACTION",
 // before the first compartment too, set the figures of ModelConstants.
 #pragma once
 

@@ -22,11 +22,62 @@ double high_fraction(const GradientFactors& factors)
     return factors.high_percent / PERCENT;
 }
 
+// Whether the plan's figures involve helium: a model with helium columns and
+// helium in the gas breathed or in some compartment. Without it every
+// figure is worked out exactly as for nitrogen alone.
+bool helium_in(const PlannerScale& scale, const PlannerTissues& tissues)
+{
+    if (scale.helium == nullptr)
+        return false;
+    if (scale.breathed_he_fraction > 0.0)
+        return true;
+    for (int i = 0; i < tissues.count; ++i)
+        if (tissues.he_pressure_fsw[i] > 0.0)
+            return true;
+    return false;
+}
+
+// Buhlmann's a (fsw) and b of compartment i weighted by its nitrogen and
+// helium pressures (helium above 0).
+struct WeightedCoefficients {
+    double a_fsw;
+    double b;
+};
+
+WeightedCoefficients weighted_coefficients(const HeliumCoefficients& helium, const PlannerTissues& tissues, int i)
+{
+    const double n2 = tissues.n2_pressure_fsw[i];
+    const double he = tissues.he_pressure_fsw[i];
+    const double inert = n2 + he;
+    const double a_bar = (helium.n2_a_bar[i] * n2 + helium.he_a_bar[i] * he) / inert;
+    const double b = (helium.n2_b[i] * n2 + helium.he_b[i] * he) / inert;
+    return {fsw_from_bar(a_bar), b};
+}
+
+bool has_helium(const PlannerScale& scale, const PlannerTissues& tissues, int i)
+{
+    return scale.helium != nullptr && tissues.he_pressure_fsw[i] > 0.0;
+}
+
+// The inert gas of compartment i: nitrogen and helium.
+double inert_pressure(const PlannerTissues& tissues, int i)
+{
+    return tissues.n2_pressure_fsw[i] + tissues.he_pressure_fsw[i];
+}
+
 // Depth (depth units) at which compartment i at pressure tolerates the
 // ambient pressure with a factor g that does not change with depth: T(A, g)
-// = A x (1 - g + g x slope) + g x (M-value - 33 x slope) solved for A.
-double depth_tolerating(const CompartmentTable& table, const PlannerScale& scale, int i, double pressure, double g)
+// = A x (1 - g + g x slope) + g x (M-value - 33 x slope) solved for A; with
+// helium, T(A, g) = A x (1 - g + g / b) + g x a with the weighted a and b.
+double depth_tolerating(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
+                        int i, double g)
 {
+    if (has_helium(scale, tissues, i)) {
+        const WeightedCoefficients weighted = weighted_coefficients(*scale.helium, tissues, i);
+        const double ambient_fsw = (inert_pressure(tissues, i) - g * weighted.a_fsw) / (1.0 - g + g / weighted.b);
+        return (ambient_fsw - scale.surface_fsw) / scale.fsw_per_depth_unit;
+    }
+    const double pressure = tissues.n2_pressure_fsw[i];
     const double slope = table.m_value_slope[i];
     const double rise = 1.0 - g + g * slope;
     const double ambient_fsw = (pressure - g * (static_cast<double>(table.m_value[i]) - FSW_PER_ATM * slope)) / rise;
@@ -41,7 +92,7 @@ double rounded_low_ceiling(const CompartmentTable& table, const PlannerSettings&
     const double low = low_fraction(settings.gradient);
     double deepest = 0.0;
     for (int i = 0; i < tissues.count; ++i)
-        deepest = std::fmax(deepest, depth_tolerating(table, scale, i, tissues.n2_pressure_fsw[i], low));
+        deepest = std::fmax(deepest, depth_tolerating(table, scale, tissues, i, low));
     const double stop = std::ceil(deepest / settings.stop_step) * settings.stop_step;
     return std::fmax(stop, settings.last_stop);
 }
@@ -61,7 +112,8 @@ double next_stop_above(const PlannerSettings& settings, double depth)
 
 // Appends a segment and adds its minutes to the run time; false when the plan
 // is full.
-bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes)
+bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes,
+                 int plan_gas_index = 0)
 {
     if (plan.segment_count == MAX_PLAN_SEGMENTS)
         return false;
@@ -72,12 +124,20 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
     segment.depth = static_cast<float>(depth);
     segment.minutes = minutes;
     segment.run_time_min = plan.run_time_min;
+    segment.gas = plan_gas_index;
     return true;
 }
 
+// What the diver breathes as the plan goes: the pressure scale with the gas's
+// fractions, and the gas's index in the settings.
+struct Breathing {
+    PlannerScale scale;
+    int gas = 0;
+};
+
 // Travels from from_depth to to_depth at the rate of its direction and
 // records the segment; kind_up is the kind of a move up.
-bool move(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale, DivePlan& plan,
+bool move(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing, DivePlan& plan,
           double from_depth, double to_depth, PlanSegmentKind kind_up)
 {
     if (to_depth == from_depth)
@@ -85,8 +145,72 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
     const bool down = to_depth > from_depth;
     const double minutes
         = travel_minutes(std::fabs(to_depth - from_depth), down ? settings.descent_rate : settings.ascent_rate);
-    travel(table, scale, plan.tissues, from_depth, to_depth, minutes);
-    return add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes);
+    travel(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes);
+    return add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas);
+}
+
+bool same_make_up(const BreathingGas& one, const BreathingGas& other)
+{
+    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent;
+}
+
+// The richest gas (most oxygen) allowed at depth: the bottom gas, or a
+// decompression gas whose switch depth lies at or below depth. The gas
+// breathed when the richest is of the same make-up.
+int richest_gas_at(const PlannerSettings& settings, int breathed, double depth)
+{
+    const double tolerance = GRID_TOLERANCE * settings.stop_step;
+    int richest = breathed;
+    for (int k = 0; k < settings.deco_gas_count; ++k) {
+        const DecoGas& deco = settings.deco_gas[k];
+        if (deco.switch_depth + tolerance >= depth
+            && deco.gas.oxygen_percent > plan_gas(settings, richest).oxygen_percent)
+            richest = k + 1;
+    }
+    return same_make_up(plan_gas(settings, richest), plan_gas(settings, breathed)) ? breathed : richest;
+}
+
+// The deepest switch depth from depth up to shallowest (both included) at
+// which the richest gas differs from the one breathed, with that gas; false
+// when the ascent passes none.
+bool next_switch(const PlannerSettings& settings, int breathed, double depth, double shallowest, double& switch_depth,
+                 int& gas)
+{
+    bool found = false;
+    for (int k = 0; k < settings.deco_gas_count; ++k) {
+        const double at = settings.deco_gas[k].switch_depth;
+        if (at > depth || at < shallowest || (found && at <= switch_depth))
+            continue;
+        const int richest = richest_gas_at(settings, breathed, at);
+        if (richest != breathed) {
+            found = true;
+            switch_depth = at;
+            gas = richest;
+        }
+    }
+    return found;
+}
+
+void switch_gas(const PlannerSettings& settings, Breathing& breathing, int gas)
+{
+    breathing.gas = gas;
+    breathe_gas(breathing.scale, plan_gas(settings, gas));
+}
+
+// Ascends from depth to to_depth, switching where the ascent passes a switch
+// depth; every stretch is a segment of kind, the last one of last_kind.
+bool ascend_switching(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
+                      DivePlan& plan, double depth, double to_depth, PlanSegmentKind kind, PlanSegmentKind last_kind)
+{
+    double switch_depth = 0.0;
+    int gas = 0;
+    while (next_switch(settings, breathing.gas, depth, to_depth, switch_depth, gas)) {
+        if (!move(table, settings, breathing, plan, depth, switch_depth, switch_depth > to_depth ? kind : last_kind))
+            return false;
+        depth = switch_depth;
+        switch_gas(settings, breathing, gas);
+    }
+    return move(table, settings, breathing, plan, depth, to_depth, last_kind);
 }
 
 // Whether a compartment's pressure is over the pressure it tolerates, both
@@ -107,17 +231,15 @@ bool never_falls_to(double inspired_fsw, double tolerated_fsw)
 
 enum class StopWait { cleared, never_clears };
 
-// Whole minutes at the stop at stop_depth, at least the least stop, after
-// which every compartment tolerates the next stop's ambient pressure
-// next_ambient_fsw with the factor g, judged on the tissues at the end of the
-// stop.
-StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                      const PlannerTissues& tissues, double stop_depth, double next_ambient_fsw, double g,
-                      double& minutes)
+// The least minutes a stop can last from the exact exponential: with
+// nitrogen alone, no compartment over what it tolerates reaches it before t
+// = half-time x log2((p - x) / (T - x)); with helium no bound is taken.
+double least_stop_minutes(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
+                          const PlannerTissues& tissues, double inspired, double next_ambient_fsw, double g)
 {
-    const double inspired = breathed_n2_pressure_fsw(scale, stop_depth);
-    // A lower bound from the exact exponential: no compartment over what it
-    // tolerates reaches it before t = half-time x log2((p - x) / (T - x)).
+    const double least = std::ceil(settings.min_stop_min);
+    if (helium_in(breathing.scale, tissues))
+        return least;
     double longest = 0.0;
     for (int i = 0; i < tissues.count; ++i) {
         const double pressure = tissues.n2_pressure_fsw[i];
@@ -125,10 +247,32 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
         if (pressure > tolerated && tolerated > inspired)
             longest = std::fmax(longest, table.half_time[i] * std::log2((pressure - inspired) / (tolerated - inspired)));
     }
-    minutes = std::fmax(std::ceil(settings.min_stop_min), std::floor(longest) - 1.0);
+    return std::fmax(least, std::floor(longest) - 1.0);
+}
+
+// Whole minutes at the stop at stop_depth, at least the least stop, after
+// which every compartment tolerates the next stop's ambient pressure
+// next_ambient_fsw with the factor g, judged on the tissues at the end of the
+// stop.
+StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
+                      const PlannerTissues& tissues, double stop_depth, double next_ambient_fsw, double g,
+                      double& minutes)
+{
+    const PlannerScale& scale = breathing.scale;
+    const double inspired = breathed_n2_pressure_fsw(scale, stop_depth);
+    const bool helium = helium_in(scale, tissues);
+    minutes = least_stop_minutes(table, settings, breathing, tissues, inspired, next_ambient_fsw, g);
     for (; minutes <= MAX_PLANNED_STOP_MIN; minutes += 1.0) {
+        PlannerTissues after = tissues;
+        if (helium)
+            travel(table, scale, after, stop_depth, stop_depth, minutes);
         bool cleared = true;
         for (int i = 0; i < tissues.count && cleared; ++i) {
+            if (helium) {
+                cleared = !over_tolerated(inert_pressure(after, i),
+                                          tissue_tolerated_fsw(table, scale, after, i, next_ambient_fsw, g));
+                continue;
+            }
             const double share = closed_share(minutes, table.half_time[i]);
             const double pressure
                 = pressure_after_ramp(tissues.n2_pressure_fsw[i], inspired, 0.0, minutes, table.half_time[i], share);
@@ -145,9 +289,10 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
     return StopWait::never_clears;
 }
 
-// The legs, each a travel at its rate and a stay; false when a leg is
-// shorter than its travel or there are more legs than a plan takes.
-bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+// The legs on the bottom gas, each a travel at its rate and a stay; false
+// when a leg is shorter than its travel or there are more legs than a plan
+// takes.
+bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
                const PlannerLeg* legs, int leg_count, DivePlan& plan, double& depth)
 {
     if (leg_count > MAX_PLANNER_LEGS) {
@@ -165,11 +310,11 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
             plan.failed_leg = leg;
             return false;
         }
-        move(table, settings, scale, plan, depth, target, PlanSegmentKind::ascent);
+        move(table, settings, breathing, plan, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0) {
-            travel(table, scale, plan.tissues, target, target, stay_min);
-            add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min);
+            travel(table, breathing.scale, plan.tissues, target, target, stay_min);
+            add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas);
         }
         depth = target;
     }
@@ -178,25 +323,40 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
 
 // From depth, ascend at the rate to the ceiling worked out with LOW, rounded
 // deeper to the stop grid, and again from there while that lies shallower
-// than the diver: where this ends is the first stop.
-double find_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+// than the diver: where this ends is the first stop. A switch depth passed on
+// the way ends a stretch: the gas changes there and the ceiling is worked out
+// anew.
+double find_first_stop(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
                        DivePlan& plan, double depth)
 {
-    const double start = depth;
+    double start = depth;
     PlannerTissues& tissues = plan.tissues;
-    for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
-         ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
-        travel(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate));
-        depth = ceiling;
+    for (double ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues); ceiling < depth;
+         ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues)) {
+        double switch_depth = 0.0;
+        int gas = 0;
+        const bool switching = next_switch(settings, breathing.gas, depth, ceiling, switch_depth, gas);
+        const double target = switching ? switch_depth : ceiling;
+        travel(table, breathing.scale, tissues, depth, target, travel_minutes(depth - target, settings.ascent_rate));
+        depth = target;
+        if (switching) {
+            if (depth < start)
+                add_segment(plan, PlanSegmentKind::ascent, start, depth,
+                            travel_minutes(start - depth, settings.ascent_rate), breathing.gas);
+            start = depth;
+            switch_gas(settings, breathing, gas);
+        }
     }
     if (depth < start)
-        add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes(start - depth, settings.ascent_rate));
+        add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes(start - depth, settings.ascent_rate),
+                    breathing.gas);
     return depth;
 }
 
-// The stops from the first one up and the travel between them, to the surface.
-bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                DivePlan& plan)
+// The stops from the first one up and the travel between them, to the
+// surface; at the start of each stop the diver switches to the richest gas
+// allowed there.
+bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing, DivePlan& plan)
 {
     double stop = plan.first_stop;
     for (int depths = 1;; ++depths) {
@@ -204,20 +364,25 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
             plan.outcome = PlanOutcome::too_many_stops;
             return false;
         }
+        const int richest = richest_gas_at(settings, breathing.gas, stop);
+        if (richest != breathing.gas)
+            switch_gas(settings, breathing, richest);
         const double next = next_stop_above(settings, stop);
         const double g = planner_gradient_factor(settings.gradient, next, plan.first_stop);
         double minutes = 0.0;
-        if (stop_minutes(table, settings, scale, plan.tissues, stop, ambient_pressure_fsw(scale, next), g, minutes)
+        if (stop_minutes(table, settings, breathing, plan.tissues, stop, ambient_pressure_fsw(breathing.scale, next), g,
+                         minutes)
             == StopWait::never_clears) {
             plan.outcome = PlanOutcome::stop_never_clears;
             return false;
         }
         if (minutes > 0.0) {
-            travel(table, scale, plan.tissues, stop, stop, minutes);
-            add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes);
+            travel(table, breathing.scale, plan.tissues, stop, stop, minutes);
+            add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas);
             ++plan.stop_count;
         }
-        move(table, settings, scale, plan, stop, next, next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent);
+        move(table, settings, breathing, plan, stop, next,
+             next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent);
         if (!(next > 0.0))
             return true;
         stop = next;
@@ -234,10 +399,18 @@ PlannerScale planner_scale(const PlannerSettings& settings)
                                    ? fsw_per_metre(settings.water_density_kg_per_l) * settings.depth_unit_m
                                    : settings.depth_unit_m / METRES_PER_FOOT;
     scale.water_vapour_fsw = fsw_from_bar(settings.water_vapour_bar);
-    // The same expression as the nitrogen fraction of the gas below the
-    // surface: 21 % oxygen gives exactly 0.79.
-    scale.breathed_n2_fraction = (PERCENT - settings.gas.oxygen_percent) / PERCENT;
+    scale.helium = settings.helium.present ? &settings.helium : nullptr;
+    breathe_gas(scale, settings.gas);
     return scale;
+}
+
+void breathe_gas(PlannerScale& scale, const BreathingGas& gas)
+{
+    // The same expression as the nitrogen fraction of the gas below the
+    // surface: 21 % oxygen gives exactly 0.79, and no helium takes nothing
+    // from it.
+    scale.breathed_n2_fraction = (PERCENT - gas.oxygen_percent - gas.helium_percent) / PERCENT;
+    scale.breathed_he_fraction = gas.helium_percent / PERCENT;
 }
 
 double ambient_pressure_fsw(const PlannerScale& scale, double depth)
@@ -250,20 +423,29 @@ double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth)
     return (ambient_pressure_fsw(scale, depth) - scale.water_vapour_fsw) * scale.breathed_n2_fraction;
 }
 
+double breathed_he_pressure_fsw(const PlannerScale& scale, double depth)
+{
+    return (ambient_pressure_fsw(scale, depth) - scale.water_vapour_fsw) * scale.breathed_he_fraction;
+}
+
 void saturate_planner_tissues(const CompartmentTable& table, const PlannerSettings& settings, PlannerTissues& tissues)
 {
     const double surface_fsw = fsw_from_bar(settings.surface_pressure_bar);
     const double saturated = (surface_fsw - fsw_from_bar(settings.water_vapour_bar)) * settings.surface_n2_fraction;
     tissues.count = table.compartment_count;
-    for (int i = 0; i < tissues.count; ++i)
+    for (int i = 0; i < tissues.count; ++i) {
         tissues.n2_pressure_fsw[i] = saturated;
+        tissues.he_pressure_fsw[i] = 0.0;
+    }
 }
 
 void planner_tissues_from_table(const CompartmentTable& table, PlannerTissues& tissues)
 {
     tissues.count = table.compartment_count;
-    for (int i = 0; i < tissues.count; ++i)
+    for (int i = 0; i < tissues.count; ++i) {
         tissues.n2_pressure_fsw[i] = table.n2_pressure[i];
+        tissues.he_pressure_fsw[i] = 0.0;
+    }
 }
 
 double closed_share(double minutes, double half_time_min)
@@ -290,6 +472,15 @@ void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTis
         tissues.n2_pressure_fsw[i] = pressure_after_ramp(tissues.n2_pressure_fsw[i], inspired_start, inspired_rate,
                                                          minutes, half_time, closed_share(minutes, half_time));
     }
+    if (!helium_in(scale, tissues))
+        return;
+    const double he_start = breathed_he_pressure_fsw(scale, from_depth);
+    const double he_rate = (breathed_he_pressure_fsw(scale, to_depth) - he_start) / minutes;
+    for (int i = 0; i < tissues.count; ++i) {
+        const double half_time = scale.helium->he_half_time_min[i];
+        tissues.he_pressure_fsw[i] = pressure_after_ramp(tissues.he_pressure_fsw[i], he_start, he_rate, minutes,
+                                                         half_time, closed_share(minutes, half_time));
+    }
 }
 
 double travel_minutes(double distance, double rate)
@@ -300,6 +491,16 @@ double travel_minutes(double distance, double rate)
 double planner_tolerated_fsw(const CompartmentTable& table, int i, double ambient_fsw, double g)
 {
     const double m_value = static_cast<double>(table.m_value_slope[i]) * (ambient_fsw - FSW_PER_ATM) + table.m_value[i];
+    return ambient_fsw + g * (m_value - ambient_fsw);
+}
+
+double tissue_tolerated_fsw(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
+                            int i, double ambient_fsw, double g)
+{
+    if (!has_helium(scale, tissues, i))
+        return planner_tolerated_fsw(table, i, ambient_fsw, g);
+    const WeightedCoefficients weighted = weighted_coefficients(*scale.helium, tissues, i);
+    const double m_value = weighted.a_fsw + ambient_fsw / weighted.b;
     return ambient_fsw + g * (m_value - ambient_fsw);
 }
 
@@ -322,7 +523,7 @@ bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSe
     travel(table, scale, arrived, depth, 0.0, travel_minutes(depth, settings.ascent_rate));
     const double high = high_fraction(settings.gradient);
     for (int i = 0; i < arrived.count; ++i)
-        if (over_tolerated(arrived.n2_pressure_fsw[i], planner_tolerated_fsw(table, i, scale.surface_fsw, high)))
+        if (over_tolerated(inert_pressure(arrived, i), tissue_tolerated_fsw(table, scale, arrived, i, scale.surface_fsw, high)))
             return false;
     return true;
 }
@@ -345,8 +546,10 @@ int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, 
         return 0;
     // Tissues saturated at the depth are the most any bottom time loads.
     PlannerTissues saturated = descended;
-    for (int i = 0; i < saturated.count; ++i)
+    for (int i = 0; i < saturated.count; ++i) {
         saturated.n2_pressure_fsw[i] = breathed_n2_pressure_fsw(scale, depth);
+        saturated.he_pressure_fsw[i] = scale.helium != nullptr ? breathed_he_pressure_fsw(scale, depth) : 0.0;
+    }
     if (passes_no_decompression_test(table, settings, saturated, depth))
         return PLANNER_NO_LIMIT;
     // The bottom time passing is first + passing; double the step until it
@@ -378,16 +581,48 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
     plan.stop_count = 0;
     plan.segment_count = 0;
     plan.tissues = start;
-    const PlannerScale scale = planner_scale(settings);
+    Breathing breathing;
+    breathing.scale = planner_scale(settings);
 
     double depth = 0.0;
-    if (!plan_legs(table, settings, scale, legs, leg_count, plan, depth))
+    if (!plan_legs(table, settings, breathing, legs, leg_count, plan, depth))
         return false;
     if (passes_no_decompression_test(table, settings, plan.tissues, depth)) {
-        move(table, settings, scale, plan, depth, 0.0, PlanSegmentKind::final_ascent);
+        ascend_switching(table, settings, breathing, plan, depth, 0.0, PlanSegmentKind::ascent,
+                         PlanSegmentKind::final_ascent);
         return true;
     }
     plan.decompression = true;
-    plan.first_stop = find_first_stop(table, settings, scale, plan, depth);
-    return plan_stops(table, settings, scale, plan);
+    plan.first_stop = find_first_stop(table, settings, breathing, plan, depth);
+    return plan_stops(table, settings, breathing, plan);
+}
+
+double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth)
+{
+    return ambient_pressure_fsw(scale, depth) / FSW_PER_ATM * gas.oxygen_percent / PERCENT;
+}
+
+void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
+                          OxygenDose& dose)
+{
+    const BreathingGas& gas = plan_gas(settings, segment.gas);
+    add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, segment.start_depth),
+                        oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
+}
+
+DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan)
+{
+    const PlannerScale scale = planner_scale(settings);
+    DecoGasExcess excess;
+    for (int s = 0; s < plan.segment_count; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        if (segment.gas == 0)
+            continue;
+        const BreathingGas& gas = plan_gas(settings, segment.gas);
+        const double depth = std::fmax(segment.start_depth, segment.depth);
+        const double ppo2 = oxygen_pressure_at(scale, gas, depth);
+        if (ppo2 > gas.ppo2_limit_atm && (!excess.found || ppo2 > excess.ppo2_atm))
+            excess = {true, segment.gas, depth, ppo2};
+    }
+    return excess;
 }

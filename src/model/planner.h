@@ -7,18 +7,25 @@
 // Pressures are in fsw absolute (33 fsw = 1.01325 bar), depths and rates in
 // the settings' depth unit, times in minutes. A plan works on its own copy
 // of the tissues, held in double precision from one stretch to the next.
+//
+// With a model's helium columns a compartment carries helium beside its
+// nitrogen and tolerates a + P/b with a and b weighted by the two pressures;
+// without helium in the tissues or the gas every figure is the nitrogen-only
+// one to the last bit.
 #pragma once
 
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "model/oxygen_exposure.h"
 #include "model/planner_settings.h"
 
 // Most legs a plan takes, and most stops its ascent holds.
 constexpr int MAX_PLANNER_LEGS = 100;
 constexpr int MAX_PLANNED_STOPS = 400;
 // Segments: a travel and a stay for every leg, a stop and a travel for every
-// stop, and the ascent to the first stop.
-constexpr int MAX_PLAN_SEGMENTS = 2 * MAX_PLANNER_LEGS + 2 * MAX_PLANNED_STOPS + 1;
+// stop, the ascent to the first stop, and a stretch more for each gas switch
+// passed on the way.
+constexpr int MAX_PLAN_SEGMENTS = 2 * MAX_PLANNER_LEGS + 2 * MAX_PLANNED_STOPS + 1 + MAX_DECO_GASES;
 // A stop that would last longer than this many minutes is taken never to
 // clear.
 constexpr double MAX_PLANNED_STOP_MIN = NO_LIMIT;
@@ -31,9 +38,15 @@ struct PlannerScale {
     double fsw_per_depth_unit = 1.0;     // fsw of one unit of depth
     double water_vapour_fsw = 0.0;       // fsw
     double breathed_n2_fraction = 0.79;  // of the gas breathed
+    double breathed_he_fraction = 0.0;   // of the gas breathed
+    // The model's helium coefficients; null for a nitrogen-only model.
+    const HeliumCoefficients* helium = nullptr;
 };
 
 PlannerScale planner_scale(const PlannerSettings& settings);
+
+// Makes scale breathe gas from now on.
+void breathe_gas(PlannerScale& scale, const BreathingGas& gas);
 
 // Ambient pressure at depth (depth units), fsw absolute.
 double ambient_pressure_fsw(const PlannerScale& scale, double depth);
@@ -42,14 +55,18 @@ double ambient_pressure_fsw(const PlannerScale& scale, double depth);
 // water vapour).
 double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth);
 
-// Nitrogen pressures of the loaded compartments, fsw absolute.
+// Inspired helium pressure at depth, fsw absolute.
+double breathed_he_pressure_fsw(const PlannerScale& scale, double depth);
+
+// Nitrogen and helium pressures of the loaded compartments, fsw absolute.
 struct PlannerTissues {
     double n2_pressure_fsw[MAX_COMPARTMENTS] = {};
+    double he_pressure_fsw[MAX_COMPARTMENTS] = {};
     int count = 0;
 };
 
 // Every loaded compartment saturated at the surface: the model's surface
-// nitrogen fraction x (surface pressure - water vapour).
+// nitrogen fraction x (surface pressure - water vapour); no helium.
 void saturate_planner_tissues(const CompartmentTable& table, const PlannerSettings& settings, PlannerTissues& tissues);
 
 // The same pressures from the table, as stored there.
@@ -69,7 +86,8 @@ double pressure_after_ramp(double pressure, double inspired_start, double inspir
                            double half_time_min, double share);
 
 // Moves every compartment through minutes of a linear change of depth from
-// from_depth to to_depth (the same depth: a stay).
+// from_depth to to_depth (the same depth: a stay), its nitrogen and, with a
+// model's helium, its helium each at its own half-time.
 void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
             double to_depth, double minutes);
 
@@ -80,6 +98,13 @@ double travel_minutes(double distance, double rate);
 // fraction): ambient + g x (M - ambient), M = M-value + slope x (ambient -
 // 33 fsw), which at any surface pressure is Buhlmann's a + P/b.
 double planner_tolerated_fsw(const CompartmentTable& table, int i, double ambient_fsw, double g);
+
+// The same for compartment i of tissues, whose nitrogen and helium weight
+// Buhlmann's a and b: a = (a_N2 p_N2 + a_He p_He) / (p_N2 + p_He), likewise
+// b, M = a + P/b. Without helium in the compartment it is
+// planner_tolerated_fsw to the bit.
+double tissue_tolerated_fsw(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
+                            int i, double ambient_fsw, double g);
 
 // The gradient factor (a fraction) at depth for a first stop at first_stop:
 // LOW there and deeper, HIGH at the surface, linear in depth between; HIGH
@@ -121,6 +146,7 @@ struct PlanSegment {
     float depth = 0.0f;         // at the end of the segment, depth units
     double minutes = 0.0;       // not rounded
     double run_time_min = 0.0;  // from leaving the surface to the end of the segment
+    int gas = 0;                // breathed during the segment: 0 the bottom gas, k deco_gas[k - 1]
 };
 
 enum class PlanOutcome {
@@ -144,10 +170,34 @@ struct DivePlan {
 };
 
 // Works out the plan of legs[0..leg_count) from the surface with the tissues
-// start: every leg's travel and stay, then, when the no-decompression test
-// fails, the ascent to the first stop, every stop and the travel between
-// them, and the final ascent to the surface. Returns true when the plan
+// start: every leg's travel and stay on the bottom gas, then, when the
+// no-decompression test fails, the ascent to the first stop, every stop and
+// the travel between them, and the final ascent to the surface. With
+// decompression gases the ascent switches to the richest gas allowed at its
+// depth (its switch depth at or below it): where it passes a switch depth
+// before the first stop, there, at no cost in time; from the first stop on,
+// at the start of the first stop at or above the switch depth. A gas of the
+// same make-up as the one breathed is no switch. Returns true when the plan
 // reaches the surface; otherwise plan.outcome says why, and the segments up
 // to there are kept.
 bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,
                const PlannerTissues& start, DivePlan& plan);
+
+// Oxygen partial pressure of gas at depth (depth units), atm: fraction x
+// ambient pressure.
+double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth);
+
+// Adds the oxygen exposure of segment, breathing its gas, to dose.
+void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
+                          OxygenDose& dose);
+
+// The deepest oxygen partial pressure of a plan's segments on a
+// decompression gas beyond that gas's limit, if any.
+struct DecoGasExcess {
+    bool found = false;
+    int gas = 0;            // index as in PlanSegment::gas
+    double depth = 0.0;     // depth units
+    double ppo2_atm = 0.0;  // there
+};
+
+DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan);

@@ -8,6 +8,12 @@ namespace {
 // with L / T0 = 0.0065 K/m / 288.15 K and g M / (R L) = 5.25588.
 constexpr double ALTITUDE_LAPSE_PER_M = 2.25577e-5;
 constexpr double ALTITUDE_EXPONENT = 5.25588;
+// Depth of one atmosphere for the operating depth: 10 m, or 33 ft.
+constexpr double MOD_METRES_PER_ATM = 10.0;
+constexpr double MOD_FEET_PER_ATM = 33.0;
+constexpr double PERCENT = 100.0;
+// A depth this close below a multiple of the stop step counts as on it.
+constexpr double GRID_TOLERANCE = 1e-9;
 
 }  // namespace
 
@@ -16,6 +22,7 @@ PlannerSettings model_planner_settings(const ModelConstants& model, double depth
     PlannerSettings settings;
     settings.water_vapour_bar = model.water_vapour_bar;
     settings.surface_n2_fraction = model.surface_n2_fraction;
+    settings.helium = model.helium;
     settings.depth_unit_m = depth_unit_m;
     // The simulator's 5 ft stops, in the depth unit.
     settings.stop_step = STOP_SPACING * METRES_PER_FOOT / depth_unit_m;
@@ -28,6 +35,7 @@ PlannerSettings divers_planner_settings(const ModelConstants& model, double dept
     PlannerSettings settings;
     settings.water_vapour_bar = PLANNER_WATER_VAPOUR_BAR;
     settings.surface_n2_fraction = model.surface_n2_fraction;
+    settings.helium = model.helium;
     settings.water_density_kg_per_l = EN13319_WATER_KG_PER_L;
     settings.depth_unit_m = depth_unit_m;
     const bool feet = depth_unit_m == METRES_PER_FOOT;
@@ -42,4 +50,18 @@ PlannerSettings divers_planner_settings(const ModelConstants& model, double dept
 double surface_pressure_at_altitude_bar(double altitude_m)
 {
     return SEA_LEVEL_BAR * std::pow(1.0 - ALTITUDE_LAPSE_PER_M * altitude_m, ALTITUDE_EXPONENT);
+}
+
+const BreathingGas& plan_gas(const PlannerSettings& settings, int index)
+{
+    return index <= 0 ? settings.gas : settings.deco_gas[index - 1].gas;
+}
+
+double maximum_operating_depth(double oxygen_percent, double limit_atm, double depth_unit_m, double stop_step)
+{
+    const bool feet = depth_unit_m == METRES_PER_FOOT;
+    const double per_atm = feet ? MOD_FEET_PER_ATM : MOD_METRES_PER_ATM / depth_unit_m;
+    const double depth = per_atm * (limit_atm / (oxygen_percent / PERCENT) - 1.0);
+    const double steps = std::floor(depth / stop_step + GRID_TOLERANCE);
+    return std::fmax(0.0, steps * stop_step);
 }

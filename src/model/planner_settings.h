@@ -29,6 +29,19 @@ constexpr double PLANNER_STOP_STEP_M = 3.0;
 constexpr double PLANNER_STOP_STEP_FT = 10.0;
 constexpr double PLANNER_MIN_STOP_MIN = 1.0;
 
+// Most decompression gases a plan carries besides its bottom gas.
+constexpr int MAX_DECO_GASES = 5;
+// The oxygen partial pressure limit of the decompression gases, atm, unless
+// --deco-ppo2 sets it.
+constexpr double DEFAULT_DECO_PPO2_ATM = 1.6;
+
+// A decompression gas and the depth (depth units) from which the ascent may
+// breathe it.
+struct DecoGas {
+    BreathingGas gas;
+    double switch_depth = 0.0;
+};
+
 struct PlannerSettings {
     double surface_pressure_bar = SEA_LEVEL_BAR;  // ambient pressure at the surface
     double water_vapour_bar = 0.0;                // in the lungs: inspired = fraction x (ambient - this)
@@ -46,9 +59,24 @@ struct PlannerSettings {
     double stop_step = STOP_SPACING;  // depth units between stops
     double last_stop = STOP_SPACING;  // depth units, a multiple of stop_step
     double min_stop_min = 0.0;        // least minutes at every stop from the first on
-    BreathingGas gas;                 // breathed from leaving the surface to reaching it
+    BreathingGas gas;                 // the bottom gas: breathed from leaving the surface, and up to a switch
     GradientFactors gradient;
+    // The model's helium coefficients (present false: a nitrogen-only model).
+    HeliumCoefficients helium;
+    // The decompression gases, in the order given; the ascent switches to
+    // the richest one allowed at its depth.
+    DecoGas deco_gas[MAX_DECO_GASES];
+    int deco_gas_count = 0;
 };
+
+// Index of the gas of a plan: 0 the bottom gas, k the decompression gas
+// deco_gas[k - 1].
+const BreathingGas& plan_gas(const PlannerSettings& settings, int index);
+
+// Deepest depth (depth units) at which oxygen_percent stays within limit_atm,
+// 10 m (33 ft) of depth for each atmosphere: d = 10 m x (limit / fO2 - 1),
+// rounded down to a multiple of stop_step (in the unit of depth_unit_m).
+double maximum_operating_depth(double oxygen_percent, double limit_atm, double depth_unit_m, double stop_step);
 
 // The simulator's own conventions with the model's water vapour and surface
 // nitrogen fraction, depths in the unit of depth_unit_m.

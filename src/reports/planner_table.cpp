@@ -7,7 +7,10 @@
 
 namespace {
 
+// Segment, depth, minutes and run time; then, when shown, the gas, and in
+// CSV the oxygen exposure at the end of the segment.
 constexpr int COLUMN_COUNT = 4;
+constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 3;
 
 // Decimals that show every minute and run time of the plan exactly (to a
 // millionth), at least 1 and at most 4.
@@ -45,6 +48,35 @@ void write_text_end(FILE* out, const RunState& run, const DivePlan& plan, double
     else
         std::fprintf(out, "\nNo decompression needed.\n");
     std::fprintf(out, "Run time: %.*f min to the surface.\n", decimals, plan.run_time_min);
+}
+
+// The oxygen exposure of the whole plan, after how it ended (plain text).
+void write_text_exposure(FILE* out, const OxygenDose& dose)
+{
+    std::fprintf(out, "Oxygen: CNS %.1f %%, OTU %.1f, highest ppO2 %.2f atm.\n", dose.cns_percent, dose.otu,
+                 dose.highest_ppo2_atm);
+    if (dose.beyond_cns_table)
+        std::fprintf(out, "Warning: ppO2 above %g atm, beyond the CNS table: counted at its %g atm limit.\n",
+                     CNS_TABLE_TOP_ATM, CNS_TABLE_TOP_ATM);
+}
+
+// The warnings above the rows (plain text).
+void write_text_warnings(FILE* out, const RunState& run, const PlannerSettings& settings,
+                         const PlannerPlanNotes& notes, int depth_decimals)
+{
+    if (notes.oxygen.beyond_limit)
+        std::fprintf(out, "Warning: ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm\n", notes.oxygen.ppo2_atm,
+                     depth_decimals, notes.oxygen.depth, run.units.name, settings.gas.ppo2_limit_atm);
+    char name[GAS_NAME_SIZE];
+    if (notes.deco_excess.found) {
+        const BreathingGas& gas = plan_gas(settings, notes.deco_excess.gas);
+        std::fprintf(out, "Warning: ppO2 %.2f atm on %s at %.*f %s, beyond the limit of %g atm\n",
+                     notes.deco_excess.ppo2_atm, gas_name(name, gas), depth_decimals, notes.deco_excess.depth,
+                     run.units.name, gas.ppo2_limit_atm);
+    }
+    if (notes.show_exposure && notes.surface_ppo2_atm < HYPOXIC_PPO2_ATM)
+        std::fprintf(out, "Warning: %s is hypoxic: ppO2 %.2f atm at the surface, below %g atm\n",
+                     gas_name(name, settings.gas), notes.surface_ppo2_atm, HYPOXIC_PPO2_ATM);
 }
 
 }  // namespace
@@ -88,9 +120,16 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
 {
     char depth_title[CELL_SIZE];
     format_cell(depth_title, "Depth (%s)", run.units.name);
-    const OutputColumn columns[COLUMN_COUNT]
-        = {{"Segment", 7, true}, {depth_title, 10}, {"Minutes", 9}, {"Run time (min)", 14}};
-    const TableOutput output {out, csv, columns, COLUMN_COUNT};
+    const OutputColumn columns[MAX_COLUMN_COUNT] = {{"Segment", 7, true}, {depth_title, 10},  {"Minutes", 9},
+                                                    {"Run time (min)", 14}, {"Gas", 9, true}, {"CNS (%)", 8},
+                                                    {"OTU", 8}};
+    // The gas of each segment in plain text when the plan switches gases; in
+    // CSV with the exposure whenever it is shown.
+    const bool gas_column = csv ? notes.show_exposure : settings.deco_gas_count > 0;
+    const int column_count = COLUMN_COUNT + (gas_column ? 1 : 0) + (csv && notes.show_exposure ? 2 : 0);
+    const TableOutput output {out, csv, columns, column_count};
+    const PlannerScale scale = planner_scale(settings);
+    OxygenDose dose;
     const int decimals = minute_decimals(plan);
     // Depths to the decimals of the stop grid.
     const int depth_decimals = decimals_for(settings.stop_step);
@@ -99,9 +138,7 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         write_settings_fields(out, run.deco);
         std::fputc('\n', out);
         write_planner_settings(out, run, settings);
-        if (notes.oxygen.beyond_limit)
-            std::fprintf(out, "Warning: ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm\n", notes.oxygen.ppo2_atm,
-                         depth_decimals, notes.oxygen.depth, run.units.name, settings.gas.ppo2_limit_atm);
+        write_text_warnings(out, run, settings, notes, depth_decimals);
         std::fputc('\n', out);
     }
     write_table_header(output);
@@ -113,18 +150,29 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         format_cell(depth, "%.*f", depth_decimals, static_cast<double>(segment.depth));
         format_cell(minutes, "%.*f", decimals, segment.minutes);
         format_cell(run_time, "%.*f", decimals, segment.run_time_min);
-        const char* cells[COLUMN_COUNT] = {planner_segment_name(segment.kind), depth, minutes, run_time};
+        add_segment_exposure(settings, scale, segment, dose);
+        char gas[CELL_SIZE];
+        char name[GAS_NAME_SIZE];
+        char cns[CELL_SIZE];
+        char otu[CELL_SIZE];
+        format_cell(gas, "%s", gas_name(name, plan_gas(settings, segment.gas)));
+        format_cell(cns, "%.1f", dose.cns_percent);
+        format_cell(otu, "%.1f", dose.otu);
+        const char* cells[MAX_COLUMN_COUNT]
+            = {planner_segment_name(segment.kind), depth, minutes, run_time, gas, cns, otu};
         write_table_row(output, cells);
     }
     if (!csv) {
         write_text_end(out, run, plan, notes.legs_end_min, depth_decimals, decimals);
+        if (notes.show_exposure)
+            write_text_exposure(out, dose);
     } else if (plan.outcome == PlanOutcome::stop_never_clears) {
         char depth[CELL_SIZE];
         char run_time[CELL_SIZE];
         format_cell(depth, "%.*f", depth_decimals,
                     plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
         format_cell(run_time, "%.*f", decimals, plan.run_time_min);
-        const char* cells[COLUMN_COUNT] = {"never-clears", depth, "", run_time};
+        const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", ""};
         write_table_row(output, cells);
     }
 }

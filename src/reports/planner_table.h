@@ -18,10 +18,19 @@ struct OxygenExposure {
     bool beyond_limit = false;
 };
 
+// Partial pressure of oxygen at the surface below which a bottom gas is
+// hypoxic, atm.
+constexpr double HYPOXIC_PPO2_ATM = 0.16;
+
 // What the plan's table says besides its segments.
 struct PlannerPlanNotes {
     double legs_end_min = 0.0;  // run time at the end of the legs, where the ascent begins
     OxygenExposure oxygen;
+    // A gas was set (-x or --gas): the oxygen exposure is shown, in plain
+    // text after the plan, in CSV as the columns Gas, CNS (%) and OTU.
+    bool show_exposure = false;
+    double surface_ppo2_atm = 0.0;  // of the bottom gas: hypoxic below HYPOXIC_PPO2_ATM
+    DecoGasExcess deco_excess;
 };
 
 // The first column of a segment's row: "descent", "bottom", "ascent", "stop"
@@ -35,7 +44,9 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
 
 // Writes plan (planned, or ended at a stop that never clears): in plain text
 // the model line, the settings and a warning when the oxygen is beyond its
-// limit above the rows, and how the plan ends below them; in CSV the rows,
-// and a "never-clears" row where the plan stays.
+// limit or the bottom gas hypoxic above the rows (with a Gas column when
+// the plan has decompression gases), and how the plan ends below them, with
+// its oxygen exposure when shown; in CSV the rows, and a "never-clears" row
+// where the plan stays.
 void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
                         const PlannerPlanNotes& notes);
