@@ -26,7 +26,12 @@ double nitrogen_fraction(const BreathingGas& gas, double depth_ft)
 
 double inspired_pressure(double depth_ft, const BreathingGas& gas)
 {
-    return (depth_ft + FSW_PER_ATM) * nitrogen_fraction(gas, depth_ft);
+    return inspired_pressure(depth_ft, gas, depth_ft);
+}
+
+double inspired_pressure(double depth_ft, const BreathingGas& gas, double breathing_ft)
+{
+    return (depth_ft + FSW_PER_ATM) * nitrogen_fraction(gas, breathing_ft);
 }
 
 double oxygen_pressure_atm(const BreathingGas& gas, double depth_ft)

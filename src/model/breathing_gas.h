@@ -35,6 +35,11 @@ double nitrogen_fraction(const BreathingGas& gas, double depth_ft);
 // (air unless given): (depth_ft + 33) x its nitrogen fraction there.
 double inspired_pressure(double depth_ft, const BreathingGas& gas = BreathingGas {});
 
+// The same at depth_ft feet while breathing what the diver breathes at
+// breathing_ft: a stretch that ends at the surface is breathed on the gas of
+// the water below it.
+double inspired_pressure(double depth_ft, const BreathingGas& gas, double breathing_ft);
+
 // Oxygen partial pressure of the gas at depth_ft feet, atmospheres:
 // (depth_ft + 33) / 33 x oxygen_percent / 100.
 double oxygen_pressure_atm(const BreathingGas& gas, double depth_ft);

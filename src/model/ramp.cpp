@@ -7,12 +7,11 @@
 namespace {
 
 // Inspired nitrogen pressure at depth_ft, fsw absolute, breathing what the
-// diver breathes at inside_ft: inspired_pressure's formula with the nitrogen
-// fraction of a depth inside the stretch, so that a stretch that starts or
-// ends at the surface breathes the gas of the water below it.
+// diver breathes at inside_ft, a depth inside the stretch, so that a stretch
+// that starts or ends at the surface breathes the gas of the water below it.
 double inspired_on_stretch(const BreathingGas& gas, double depth_ft, double inside_ft)
 {
-    return (depth_ft + FSW_PER_ATM) * nitrogen_fraction(gas, inside_ft);
+    return inspired_pressure(depth_ft, gas, inside_ft);
 }
 
 // The inspired pressure at both ends of the stretch from start_ft to end_ft,
