@@ -551,9 +551,9 @@ TEST(PlotTool, RefusesLogsAPictureCannotBeDrawnFrom)
         {"two pictures at once", {"--mvalues", "--heatmap", pressures}, 2, "cannot be drawn at once"},
         {"a second log", {"--mvalues", pressures, percent}, 2, "only one log"},
         {"-m for several models", {"--compare", pressures, pressures, "-m", workman}, 2, "each log's own"},
-        // The default picture takes none of the new options, as before them.
-        {"--data without a picture", {pressures, "--data", scratch.file("data")}, 2,
-         "unknown option --data\nusage: decosim-plot LOG [-o OUT.png]\n"},
+        // The default picture takes -m and --data, but no unit.
+        {"-u without a picture", {pressures, "-u", "fathom:0.16667"}, 2,
+         "unknown option -u\nusage: decosim-plot LOG [-o OUT.png]\n"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
@@ -578,3 +578,54 @@ TEST(PlotTool, RefusesLogsAPictureCannotBeDrawnFrom)
 }
 
 }  // namespace
+
+// The default picture of a percent log of a run with gradient factors draws,
+// beside the M-value line, the band of the surface limits that HIGH leaves
+// each compartment, labelled; without factors, or for a pressure log, the
+// picture is drawn as before, without it.
+TEST(PlotTool, DefaultPictureShowsTheGradientFactorLimit)
+{
+    ScratchDirectory scratch;
+    ASSERT_TRUE(scratch.ok());
+    const char* profile = "100 20\n60 5\n20 10\n";
+    LoadedModelFile model;
+    ASSERT_TRUE(load_model_from(kModelsDirectory + "usn-workman-1965.model", model));
+    const CompartmentTable& table = model.table;
+    // Share of the allowance, percent, that compartment i may reach at the
+    // surface with HIGH 0.85: 33 + 0.85 (M0 - 33) fsw against M0.
+    double lowest = 1e9;
+    double highest = -1e9;
+    for (int i = 0; i < table.compartment_count; ++i) {
+        const double m_value = table.m_value[i];
+        const double limit = 100.0 * (33.0 + 0.85 * (m_value - 33.0) - 26.07) / (m_value - 26.07);
+        lowest = std::fmin(lowest, limit);
+        highest = std::fmax(highest, limit);
+    }
+    const std::string with_factors = batch_log(scratch, "factors", "usn-workman-1965", {"-g", "30:85"}, profile);
+    const std::string data = scratch.file("data");
+    const CommandResult drawn = plot(scratch, {with_factors, "-o", scratch.file("factors.png"), "--data", data});
+    ASSERT_EQ(drawn.status, 0) << drawn.error_output;
+    EXPECT_TRUE(is_png_of_size(scratch.file("factors.png"), PICTURE_WIDTH, PICTURE_HEIGHT));
+    const std::string script = read_file(data + "/picture.gp").value_or("");
+    char band[160];
+    std::snprintf(band, sizeof band, "set object 1 rect from graph 0, first %.6g to graph 1, first %.6g", lowest,
+                  highest);
+    EXPECT_NE(script.find(band), std::string::npos) << band << "\n" << script;
+    EXPECT_NE(script.find("'GF HIGH 85 %: surface limit"), std::string::npos) << script;
+
+    struct Plain {
+        const char* what;
+        std::vector<std::string> options;
+    };
+    for (const Plain& plain : {Plain {"no factors", {}}, Plain {"pressures", {"-P", "-g", "30:85"}}}) {
+        SCOPED_TRACE(plain.what);
+        const std::string log = batch_log(scratch, "plain", "usn-workman-1965", plain.options, profile);
+        const std::string kept = scratch.file(std::string("kept-") + (plain.options.empty() ? "a" : "b"));
+        const CommandResult result = plot(scratch, {log, "-o", scratch.file("plain.png"), "--data", kept});
+        ASSERT_EQ(result.status, 0) << result.error_output;
+        const std::string plain_script = read_file(kept + "/picture.gp").value_or("");
+        EXPECT_NE(plain_script.find("set terminal pngcairo"), std::string::npos);
+        EXPECT_EQ(plain_script.find("set object 1"), std::string::npos) << plain_script;
+        EXPECT_EQ(result.error_output, "");
+    }
+}
