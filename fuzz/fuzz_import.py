@@ -22,7 +22,6 @@ length tries the same inputs; the run lasts S seconds (default 5).
 import argparse
 import contextlib
 import importlib.machinery
-import importlib.util
 import io
 import os
 import random
@@ -32,6 +31,7 @@ import sys
 import tempfile
 import time
 import traceback
+import types
 from pathlib import Path
 
 SOURCE_DIR = Path(__file__).resolve().parent.parent
@@ -79,8 +79,8 @@ DATE_RUN = re.compile(rb"[0-9]{4}-[0-9]{2}-[0-9]{2}(?:T[0-9:]+)?|[0-9]{2}:[0-9]{
 
 def load_tool(path):
     loader = importlib.machinery.SourceFileLoader("decosim_import", path)
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
+    module = types.ModuleType(loader.name)
+    module.__file__ = path
     loader.exec_module(module)
     return module
 

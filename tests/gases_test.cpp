@@ -431,25 +431,9 @@ TEST(OxygenExposure, CnsAndOtuFollowTheNoaaTable)
 
 // ---- Command line ----
 
-CommandResult decosim(const std::vector<std::string>& arguments, const std::string& directory = "")
-{
-    std::vector<std::string> words;
-    if (!directory.empty())
-        words = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", directory};
-    words.push_back(DECOSIM_BINARY);
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    return run_command(words, {}, {"TERM", "LINES", "COLUMNS"});
-}
-
-std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more)
-{
-    words.insert(words.end(), more.begin(), more.end());
-    return words;
-}
-
 TEST(GasesCommandLine, TrimixPlanWithTwoDecompressionGases)
 {
-    const CommandResult plan = decosim({"-m", "zhl16c", "-u", "m", "--planner", "-g", "30:85", "-x", "18/45", "--gas",
+    const CommandResult plan = run_decosim({"-m", "zhl16c", "-u", "m", "--planner", "-g", "30:85", "-x", "18/45", "--gas",
                                         "50", "--gas", "100", "--plan", "60:20"});
     ASSERT_EQ(plan.status, 0) << plan.error_output;
     EXPECT_EQ(plan.error_output, "");
@@ -487,7 +471,7 @@ TEST(GasesCommandLine, TrimixPlanWithTwoDecompressionGases)
               "Run time: 56.0 min to the surface.\n"
               "Oxygen: CNS 34.4 %, OTU 71.6, highest ppO2 1.59 atm.\n");
     // The CSV carries the gas and the exposure so far on every row.
-    const CommandResult csv = decosim({"-m", "zhl16c", "-u", "m", "--planner", "-g", "30:85", "-x", "18/45", "--gas",
+    const CommandResult csv = run_decosim({"-m", "zhl16c", "-u", "m", "--planner", "-g", "30:85", "-x", "18/45", "--gas",
                                        "50@21", "--gas", "100@6", "--plan", "60:20", "--csv"});
     ASSERT_EQ(csv.status, 0) << csv.error_output;
     const std::vector<std::string> rows = lines_of(csv.output);
@@ -502,15 +486,15 @@ TEST(GasesCommandLine, HeliumZeroAndNoGasChangeNothing)
     const std::vector<std::string> base = {"-m", "zhl16b", "-u", "m", "--planner", "-g", "40:80", "--plan", "45:30"};
     for (const bool csv : {false, true}) {
         const std::vector<std::string> format = csv ? std::vector<std::string> {"--csv"} : std::vector<std::string> {};
-        const CommandResult nitrox = decosim(with(with(base, {"-x", "32"}), format));
-        const CommandResult trimix = decosim(with(with(base, {"-x", "32/0"}), format));
+        const CommandResult nitrox = run_decosim(with(with(base, {"-x", "32"}), format));
+        const CommandResult trimix = run_decosim(with(with(base, {"-x", "32/0"}), format));
         ASSERT_EQ(nitrox.status, 0) << nitrox.error_output;
         EXPECT_EQ(trimix.status, 0);
         EXPECT_EQ(trimix.output, nitrox.output);
         EXPECT_EQ(trimix.error_output, nitrox.error_output);
     }
     // Without a gas a plan shows no exposure, exactly as before.
-    const CommandResult air = decosim({"-m", "zhl16b", "-u", "m", "--planner", "-g", "30:85", "--plan", "40:20"});
+    const CommandResult air = run_decosim({"-m", "zhl16b", "-u", "m", "--planner", "-g", "30:85", "--plan", "40:20"});
     ASSERT_EQ(air.status, 0);
     EXPECT_EQ(air.output.find("Oxygen"), std::string::npos);
     EXPECT_EQ(air.output.find("Gas"), std::string::npos);
@@ -519,12 +503,12 @@ TEST(GasesCommandLine, HeliumZeroAndNoGasChangeNothing)
 TEST(GasesCommandLine, WarnsOfAHypoxicBottomGasAndOxygenBeyondTheTable)
 {
     const CommandResult hypoxic
-        = decosim({"-m", "zhl16c", "-u", "m", "--planner", "-x", "10/70", "--gas", "50", "--plan", "90:10"});
+        = run_decosim({"-m", "zhl16c", "-u", "m", "--planner", "-x", "10/70", "--gas", "50", "--plan", "90:10"});
     ASSERT_EQ(hypoxic.status, 0) << hypoxic.error_output;
     EXPECT_NE(hypoxic.output.find("Warning: Tx10/70 is hypoxic: ppO2 0.10 atm at the surface, below 0.16 atm\n"),
               std::string::npos)
         << hypoxic.output;
-    const CommandResult deep = decosim({"-m", "zhl16b", "-u", "m", "--planner", "-x", "32", "--plan", "45:30"});
+    const CommandResult deep = run_decosim({"-m", "zhl16b", "-u", "m", "--planner", "-x", "32", "--plan", "45:30"});
     ASSERT_EQ(deep.status, 0);
     EXPECT_NE(deep.output.find("Warning: ppO2 1.74 atm at 45.0 m, beyond the limit of 1.4 atm\n"), std::string::npos);
     EXPECT_NE(deep.output.find("Warning: ppO2 above 1.6 atm, beyond the CNS table: counted at its 1.6 atm limit.\n"),
@@ -582,7 +566,7 @@ TEST(GasesCommandLine, RefusesBadGasesNamingTheOption)
     for (const auto& c : cases) {
         const std::vector<std::string> arguments = with(model, c.arguments);
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const CommandResult result = decosim(arguments, directory.path());
+        const CommandResult result = run_decosim(arguments, directory.path());
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.error_output, c.error);
         EXPECT_EQ(result.output, "");

@@ -22,22 +22,6 @@ const std::string kZhl16c = kModelsDir + "/zhl16c.model";
 
 // decosim with `arguments`, TERM unset and no terminal, in `directory` when
 // one is given.
-CommandResult decosim(const std::vector<std::string>& arguments, const std::string& directory = "")
-{
-    std::vector<std::string> words;
-    if (!directory.empty())
-        words = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", directory};
-    words.push_back(DECOSIM_BINARY);
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    return run_command(words, {}, {"TERM", "LINES", "COLUMNS"});
-}
-
-std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more)
-{
-    words.insert(words.end(), more.begin(), more.end());
-    return words;
-}
-
 // The rows of CSV text whose cells hold no comma or quote.
 std::vector<std::vector<std::string>> csv_rows(const std::string& text)
 {
@@ -74,7 +58,7 @@ std::string stops_of(const std::vector<std::vector<std::string>>& rows)
 // A plan through the binary, as CSV rows; fails the test when it is refused.
 std::vector<std::vector<std::string>> planned(const std::vector<std::string>& arguments)
 {
-    const CommandResult result = decosim(with(arguments, {"--csv"}));
+    const CommandResult result = run_decosim(with(arguments, {"--csv"}));
     EXPECT_EQ(result.status, 0) << result.error_output;
     EXPECT_EQ(result.error_output, "");
     return csv_rows(result.output);
@@ -120,7 +104,7 @@ TEST(PlannerCommandLine, ReferencePlansComeOutStopForStop)
 // with its run time, and how the plan ends.
 TEST(PlannerCommandLine, TextListsTheSettingsEverySegmentAndTheRunTime)
 {
-    const CommandResult result = decosim({"-m", "zhl16b", "-u", "m", "--planner", "--plan", "30:25"});
+    const CommandResult result = run_decosim({"-m", "zhl16b", "-u", "m", "--planner", "--plan", "30:25"});
     ASSERT_EQ(result.status, 0) << result.error_output;
     EXPECT_EQ(result.output,
               "Model: zhl16b   Depths in m\n"
@@ -138,7 +122,7 @@ TEST(PlannerCommandLine, TextListsTheSettingsEverySegmentAndTheRunTime)
               "Run time: 31.0 min to the surface.\n");
 
     // Beyond the gas's oxygen limit the plan warns and still plans.
-    const CommandResult deep = decosim({"-m", "zhl16b", "-u", "m", "--planner", "-x", "32", "--plan", "45:30"});
+    const CommandResult deep = run_decosim({"-m", "zhl16b", "-u", "m", "--planner", "-x", "32", "--plan", "45:30"});
     ASSERT_EQ(deep.status, 0) << deep.error_output;
     EXPECT_NE(deep.output.find("Gas: EAN32   ppO2 limit: 1.4\n"), std::string::npos) << deep.output;
     EXPECT_NE(deep.output.find("\nWarning: ppO2 1.74 atm at 45.0 m, beyond the limit of 1.4 atm\n"), std::string::npos)
@@ -239,9 +223,9 @@ TEST(PlannerCommandLine, FeetTravelAt30And60FeetAMinuteWith10FootStops)
     }
     EXPECT_GT(stops, 1);
     // The last -u decides.
-    EXPECT_EQ(decosim({"-m", kZhl16b, "-u", "m", "-u", "ft", "--planner", "--plan", "130:20"}).output,
-              decosim({"-m", kZhl16b, "-u", "ft", "--planner", "--plan", "130:20"}).output);
-    const CommandResult text = decosim({"-m", kZhl16b, "-u", "ft", "-u", "m", "--planner", "--plan", "40:20"});
+    EXPECT_EQ(run_decosim({"-m", kZhl16b, "-u", "m", "-u", "ft", "--planner", "--plan", "130:20"}).output,
+              run_decosim({"-m", kZhl16b, "-u", "ft", "--planner", "--plan", "130:20"}).output);
+    const CommandResult text = run_decosim({"-m", kZhl16b, "-u", "ft", "-u", "m", "--planner", "--plan", "40:20"});
     EXPECT_NE(text.output.find("Ascent: 10 m/min   Descent: 20 m/min   Stops: every 3 m, the last at 3 m"),
               std::string::npos)
         << text.output;
@@ -253,7 +237,7 @@ TEST(PlannerCommandLine, EachOptionChangesItsPart)
 {
     const std::vector<std::string> base = {"-m", kZhl16c, "-u", "m", "-g", "30:85"};
     const auto text = [&](const std::vector<std::string>& options) {
-        const CommandResult result = decosim(with(with(base, options), {"--plan", "40:20"}));
+        const CommandResult result = run_decosim(with(with(base, options), {"--plan", "40:20"}));
         EXPECT_EQ(result.status, 0) << result.error_output;
         return result.output;
     };
@@ -306,11 +290,11 @@ TEST(PlannerCommandLine, TheSamplePeriodChangesNothing)
     for (const std::vector<std::string>& mode :
          {std::vector<std::string> {"--plan", "40:20,21:10"}, std::vector<std::string> {"--ndl-table", "9:42:3"}}) {
         const std::vector<std::string> base = with({"-m", kZhl16c, "-u", "m", "--planner", "-g", "30:85"}, mode);
-        const CommandResult model_period = decosim(base);
+        const CommandResult model_period = run_decosim(base);
         ASSERT_EQ(model_period.status, 0) << model_period.error_output;
         for (const char* period : {"0.1", "0.5", "2", "7"}) {
             SCOPED_TRACE(period);
-            EXPECT_EQ(decosim(with(base, {"-s", period})).output, model_period.output);
+            EXPECT_EQ(run_decosim(with(base, {"-s", period})).output, model_period.output);
         }
     }
 }
@@ -318,7 +302,7 @@ TEST(PlannerCommandLine, TheSamplePeriodChangesNothing)
 // Without the options, --plan and --ndl-table write what they always wrote.
 TEST(PlannerCommandLine, WithoutTheOptionsNothingChanges)
 {
-    const CommandResult plan = decosim({"-m", "zhl16a", "-u", "m", "--plan", "40:20"});
+    const CommandResult plan = run_decosim({"-m", "zhl16a", "-u", "m", "--plan", "40:20"});
     ASSERT_EQ(plan.status, 0) << plan.error_output;
     EXPECT_EQ(plan.output,
               "Model: zhl16a   Sample period: 1 min   Depths in m\n"
@@ -334,7 +318,7 @@ TEST(PlannerCommandLine, WithoutTheOptionsNothingChanges)
               "\n"
               "Ascent: 11.0 min (11 samples) in 6 stops.\n"
               "End: at 1.5 m, run time 31.0 min, no ceiling left.\n");
-    const CommandResult table = decosim({"-m", "zhl16a", "-u", "m", "--ndl-table", "30:33:3", "--csv"});
+    const CommandResult table = run_decosim({"-m", "zhl16a", "-u", "m", "--ndl-table", "30:33:3", "--csv"});
     ASSERT_EQ(table.status, 0) << table.error_output;
     EXPECT_EQ(table.output,
               "Depth (m),NDL (min),Compartment,Half-time (min)\n"
@@ -387,7 +371,7 @@ TEST(PlannerCommandLine, RefusesBadInputNamingTheOption)
     };
     const auto refused = [&](const std::vector<std::string>& arguments, const std::string& error) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
-        const CommandResult result = decosim(arguments, directory.path());
+        const CommandResult result = run_decosim(arguments, directory.path());
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.error_output, error);
         EXPECT_EQ(result.output, "");

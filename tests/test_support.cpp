@@ -435,3 +435,19 @@ testing::AssertionResult load_model_from(const std::string& path, LoadedModelFil
     saturate_at_surface(model.table);
     return testing::AssertionSuccess();
 }
+
+CommandResult run_decosim(const std::vector<std::string>& arguments, const std::string& directory)
+{
+    std::vector<std::string> words;
+    if (!directory.empty())
+        words = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", directory};
+    words.push_back(DECOSIM_BINARY);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return run_command(words, {}, {"TERM", "LINES", "COLUMNS"});
+}
+
+std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more)
+{
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}

@@ -110,6 +110,13 @@ CommandResult run_command(const std::vector<std::string>& words,
                           const std::vector<std::pair<std::string, std::string>>& set_environment = {},
                           const std::vector<std::string>& unset_environment = {});
 
+// decosim with `arguments`, TERM, LINES and COLUMNS unset and no terminal, in
+// `directory` when one is given.
+CommandResult run_decosim(const std::vector<std::string>& arguments, const std::string& directory = "");
+
+// words with more after them.
+std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more);
+
 // ---- decosim on a terminal ----
 
 inline const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";

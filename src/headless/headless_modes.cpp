@@ -10,6 +10,7 @@
 #include "headless/plan_mode.h"
 #include "headless/planner_mode.h"
 #include "records/log_file.h"
+#include "records/written_lines.h"
 #include "reports/oxygen_peak.h"
 
 namespace {
@@ -17,30 +18,16 @@ namespace {
 // How standard output is named in error messages.
 constexpr const char* STANDARD_OUTPUT_NAME = "standard output";
 
-// Writes out what is left of file; false, with errno telling why (EIO when
-// an earlier write failed), when the file did not take everything.
-bool written_out(FILE* file)
-{
-    errno = 0;
-    if (std::fflush(file) == 0 && !std::ferror(file))
-        return true;
-    if (errno == 0)
-        errno = EIO;
-    return false;
-}
-
 // The end of a mode whose results went to out (and standard output): status
 // 0, or 1 with the system's reason when they could not be written out.
 void finish(FILE* out, const char* name, ProgramEnd& end)
 {
-    if (!written_out(out)) {
-        fail_to_write(end, name, errno);
+    errno = 0;
+    if (!written(flush_written(out), name, end))
         return;
-    }
-    if (out != stdout && !written_out(stdout)) {
-        fail_to_write(end, STANDARD_OUTPUT_NAME, errno);
+    errno = 0;
+    if (out != stdout && !written(flush_written(stdout), STANDARD_OUTPUT_NAME, end))
         return;
-    }
     stop_with(end, 0);
 }
 
