@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/gas_checks.h"
+
 namespace {
 
 // The standard atmosphere's troposphere: P = P0 x (1 - L / T0 x h)^(g M / (R L)),
@@ -27,6 +29,7 @@ PlannerSettings model_planner_settings(const ModelConstants& model, double depth
     // The simulator's 5 ft stops, in the depth unit.
     settings.stop_step = STOP_SPACING * METRES_PER_FOOT / depth_unit_m;
     settings.last_stop = settings.stop_step;
+    settings.end_limit = default_end_limit(depth_unit_m);
     return settings;
 }
 
@@ -45,6 +48,7 @@ PlannerSettings divers_planner_settings(const ModelConstants& model, double dept
     settings.stop_step = feet ? PLANNER_STOP_STEP_FT : PLANNER_STOP_STEP_M / depth_unit_m;
     settings.last_stop = settings.stop_step;
     settings.min_stop_min = PLANNER_MIN_STOP_MIN;
+    settings.end_limit = default_end_limit(depth_unit_m);
     return settings;
 }
 

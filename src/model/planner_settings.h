@@ -35,6 +35,22 @@ constexpr int MAX_DECO_GASES = 5;
 // --deco-ppo2 sets it.
 constexpr double DEFAULT_DECO_PPO2_ATM = 1.6;
 
+// The equivalent narcotic depth limit: the default in metres and in feet, and
+// the range a user may set in each.
+constexpr double DEFAULT_END_LIMIT_M = 30.0;
+constexpr double DEFAULT_END_LIMIT_FT = 100.0;
+constexpr double MIN_END_LIMIT_M = 1.0;
+constexpr double MAX_END_LIMIT_M = 100.0;
+constexpr double MIN_END_LIMIT_FT = 3.0;
+constexpr double MAX_END_LIMIT_FT = 330.0;
+
+// The gas density limit, g/l: the level Anthony and Mitchell recommend
+// (Anthony G, Mitchell SJ, "Respiratory physiology of rebreather diving",
+// Rebreather Forum 3, 2016), and the range a user may set.
+constexpr double DEFAULT_DENSITY_LIMIT_G_PER_L = 5.2;
+constexpr double MIN_DENSITY_LIMIT_G_PER_L = 1.0;
+constexpr double MAX_DENSITY_LIMIT_G_PER_L = 10.0;
+
 // A decompression gas and the depth (depth units) from which the ascent may
 // breathe it.
 struct DecoGas {
@@ -67,6 +83,13 @@ struct PlannerSettings {
     // the richest one allowed at its depth.
     DecoGas deco_gas[MAX_DECO_GASES];
     int deco_gas_count = 0;
+    // The limits of the warnings of a divers' planner: the equivalent
+    // narcotic depth (depth units; model_planner_settings and
+    // divers_planner_settings set 30 m or 100 ft), whether oxygen counts as
+    // narcotic in it, and the density of the gas breathed, g/l.
+    double end_limit = 0.0;
+    bool oxygen_narcotic = true;
+    double density_limit_g_per_l = DEFAULT_DENSITY_LIMIT_G_PER_L;
 };
 
 // Index of the gas of a plan: 0 the bottom gas, k the decompression gas
