@@ -421,11 +421,19 @@ TEST(GasesCommandLine, TrimixPlanWithTwoDecompressionGases)
     const CommandResult plan = run_decosim({"-m", "zhl16c", "-u", "m", "--planner", "-g", "30:85", "-x", "18/45", "--gas",
                                         "50", "--gas", "100", "--plan", "60:20"});
     ASSERT_EQ(plan.status, 0) << plan.error_output;
-    EXPECT_EQ(plan.error_output, "");
+    // 18/45 at 60 m is 5.54 g/l; the switch to EAN50 adds 13 % nitrogen for
+    // 45 % helium, more than a fifth: each warned on standard error and in
+    // the text, the density above the rows, the switch after the row that
+    // reaches it.
+    EXPECT_EQ(plan.error_output,
+              "decosim: warning: --plan: gas density 5.54 g/l on Tx18/45 at 60.0 m, beyond the limit of 5.2 g/l\n"
+              "decosim: warning: --plan: switch from Tx18/45 to EAN50 at 21.0 m: nitrogen up 13 %, helium down 45 %: "
+              "isobaric counter-diffusion (more nitrogen than a fifth of the helium)\n");
     EXPECT_EQ(plan.output,
               "Model: zhl16c   Depths in m   Gas: Tx18/45   ppO2 limit: 1.4   GF: 30/85\n"
               "Surface: 1.01325 bar   Water: 1.020 kg/l   Water vapour: 0.0627 bar\n"
               "Ascent: 10 m/min   Descent: 20 m/min   Stops: every 3 m, the last at 3 m, at least 1 min each\n"
+              "Warning: gas density 5.54 g/l on Tx18/45 at 60.0 m, beyond the limit of 5.2 g/l\n"
               "\n"
               "Segment   Depth (m)    Minutes  Run time (min)  Gas\n"
               "descent        60.0        3.0             3.0  Tx18/45\n"
@@ -437,6 +445,8 @@ TEST(GasesCommandLine, TrimixPlanWithTwoDecompressionGases)
               "ascent         24.0        0.3            25.6  Tx18/45\n"
               "stop           24.0        1.0            26.6  Tx18/45\n"
               "ascent         21.0        0.3            26.9  Tx18/45\n"
+              "Warning: switch from Tx18/45 to EAN50 at 21.0 m: nitrogen up 13 %, helium down 45 %: isobaric "
+              "counter-diffusion (more nitrogen than a fifth of the helium)\n"
               "stop           21.0        1.0            27.9  EAN50\n"
               "ascent         18.0        0.3            28.2  EAN50\n"
               "stop           18.0        1.0            29.2  EAN50\n"

@@ -598,7 +598,7 @@ TEST(LoadModel, TrimixPlanIsTheSameWithHeliumMValuesAndSlopes)
         const CommandResult slopes = run_decosim(with({"-m", slopes_model}, options));
         ASSERT_EQ(buhlmann.status, 0) << buhlmann.error_output;
         ASSERT_EQ(slopes.status, 0) << slopes.error_output;
-        EXPECT_EQ(slopes.error_output, "");
+        EXPECT_EQ(slopes.error_output, buhlmann.error_output);
         const std::vector<std::string> expected = lines_of(buhlmann.output);
         const std::vector<std::string> planned = lines_of(slopes.output);
         ASSERT_GT(expected.size(), 10u);

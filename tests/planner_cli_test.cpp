@@ -60,7 +60,7 @@ std::vector<std::vector<std::string>> planned(const std::vector<std::string>& ar
 {
     const CommandResult result = run_decosim(with(arguments, {"--csv"}));
     EXPECT_EQ(result.status, 0) << result.error_output;
-    EXPECT_EQ(result.error_output, "");
+    EXPECT_EQ(without_warnings(result.error_output), "");
     return csv_rows(result.output);
 }
 

@@ -35,7 +35,7 @@ std::vector<std::vector<std::string>> plan_rows(const std::vector<std::string>& 
 {
     const CommandResult result = run_decosim(with(arguments, {"--csv"}));
     EXPECT_EQ(result.status, 0) << result.error_output;
-    EXPECT_EQ(result.error_output, "");
+    EXPECT_EQ(without_warnings(result.error_output), "");
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : lines_of(result.output)) {
         std::vector<std::string> row;

@@ -382,6 +382,15 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+std::string without_warnings(const std::string& error_output)
+{
+    std::string kept;
+    for (const std::string& line : lines_of(error_output))
+        if (line.rfind("decosim: warning: ", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
 std::vector<std::string> sample_lines(const std::string& log)
 {
     std::vector<std::string> lines = lines_of(log);

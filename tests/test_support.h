@@ -199,6 +199,11 @@ testing::AssertionResult quit(TerminalSession& session);
 inline constexpr std::size_t kLogHeaderLines = 4;
 
 std::vector<std::string> lines_of(const std::string& text);
+
+// The lines of a program's standard error that are not warnings ("decosim:
+// warning: ..."), each with its line end: what a test of a plan that may
+// warn (a deep air dive warns of its END and its gas density) expects empty.
+std::string without_warnings(const std::string& error_output);
 // The sample lines of a log: the header's lines left out, and the closing
 // line of the oxygen exposure that a run under a planner's conventions with a
 // gas ends with.

@@ -110,7 +110,7 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
         travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes);
-        dive.dose.cns_percent *= std::pow(0.5, minutes / CNS_SURFACE_HALF_TIME_MIN);
+        decay_at_surface(dive.dose, minutes);
         return;
     }
     travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes);

@@ -96,9 +96,6 @@ struct PlannerDive {
     DivePlan scratch;                  // the plans the view and the ascent work out
 };
 
-// Half-time of the CNS clock at the surface, minutes.
-constexpr double CNS_SURFACE_HALF_TIME_MIN = 90.0;
-
 // Starts the run under settings: tissues saturated at the surface, the
 // bottom gas breathed, nothing queued.
 void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const PlannerSettings& settings);

@@ -121,19 +121,28 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         return;
     case HeadlessMode::plan: {
         if (request.planner) {
-            if (write_planner_dive_plan(stdout, request.csv, dive, request.planner_settings, request.legs, end))
-                finish(stdout, STANDARD_OUTPUT_NAME, end);
+            // Too large for the stack of a small thread; one plan at a time.
+            static PlanWarnings warnings;
+            if (!write_planner_dive_plan(stdout, request.csv, dive, request.planner_settings, request.legs, warnings,
+                                         end))
+                return;
+            finish(stdout, STANDARD_OUTPUT_NAME, end);
+            if (end.exit_status == 0)
+                report_warnings(end, PLAN_WORD, warnings);
             return;
         }
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return;
         OxygenPeak peak;
-        if (!write_plan(stdout, request.csv, dive, request.legs, peak, end))
+        static PlanWarnings warnings;
+        if (!write_plan(stdout, request.csv, dive, request.legs, peak, warnings, end))
             return;
         finish(stdout, STANDARD_OUTPUT_NAME, end);
-        if (end.exit_status == 0)
+        if (end.exit_status == 0) {
+            report_warnings(end, PLAN_WORD, warnings);
             warn_of_oxygen(end, PLAN_WORD, peak, run.units);
+        }
         return;
     }
     case HeadlessMode::batch: {

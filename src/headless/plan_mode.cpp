@@ -1,5 +1,7 @@
 #include "headless/plan_mode.h"
 
+#include <algorithm>
+
 #include "common/leg_length.h"
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
@@ -32,7 +34,7 @@ public:
             if (next_leg_index_ > 0)
                 add_leg_row(dive.run);
             if (next_leg_index_ < legs_.count) {
-                start_plan_leg(dive.run);
+                start_plan_leg(dive);
                 return LegTaken::started;
             }
             ++next_leg_index_;
@@ -45,6 +47,8 @@ public:
     {
         RunState& run = dive.run;
         evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco);
+        if (run.autodecompress == 0)
+            note_ceiling(dive);
         ++samples_;
         return true;
     }
@@ -58,17 +62,32 @@ private:
         long samples = 0;
     };
 
-    void start_plan_leg(RunState& run)
+    void start_plan_leg(DiveState& dive)
     {
         const PlanLeg& leg = legs_.leg[next_leg_index_];
-        start_leg(run, leg.depth, leg.minutes);
-        leg_samples_ = run.samples_left;
+        start_leg(dive.run, leg.depth, leg.minutes);
+        leg_samples_ = dive.run.samples_left;
         ++next_leg_index_;
+        // The move to the leg's depth is at once: judged against the ceiling
+        // the last sample left.
+        passed_ceiling_ft_ = 0;
+        note_ceiling(dive);
+    }
+
+    // Keeps the ceiling of the latest evaluation when the diver is above it.
+    void note_ceiling(const DiveState& dive)
+    {
+        const SampleView& view = dive.view;
+        if (view.limit < 0 && dive.run.depth_ft < static_cast<float>(view.max_ceiling))
+            passed_ceiling_ft_ = std::max(passed_ceiling_ft_, view.max_ceiling);
     }
 
     void add_leg_row(const RunState& run)
     {
-        rows_.add({PlanRowKind::leg, run.depth_ft, leg_samples_, run_time(samples_, run.sample_period)});
+        PlanRow row {PlanRowKind::leg, run.depth_ft, leg_samples_, run_time(samples_, run.sample_period)};
+        row.leg = next_leg_index_;
+        row.passed_ceiling_ft = passed_ceiling_ft_;
+        rows_.add(row);
     }
 
     LegTaken next_ascent_leg(DiveState& dive)
@@ -109,6 +128,7 @@ private:
     int next_leg_index_ = 0;
     long leg_samples_ = 0;
     long samples_ = 0;
+    int16_t passed_ceiling_ft_ = 0;  // the deepest ceiling the diver was above during the leg, whole feet
     StopTracker stop_;
 };
 
@@ -145,12 +165,13 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
 }
 
 bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
-                ProgramEnd& end)
+                PlanWarnings& warnings, ProgramEnd& end)
 {
     const RunState& run = dive.run;
     if (!check_leg_lengths(legs, run.sample_period, end))
         return false;
-    PlanTable table(out, csv, run);
+    warnings.count = 0;
+    PlanTable table(out, csv, run, warnings);
     table.header();
     PlanEnd plan_end;
     const bool ran = run_plan(dive, legs, table, plan_end, end);

@@ -28,9 +28,10 @@ constexpr long MAX_ASCENT_SAMPLES = 1000000;
 bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end, ProgramEnd& end);
 
 // Runs the plan and writes it to out: plain aligned text, or CSV; the highest
-// oxygen partial pressure of its legs and stops goes to oxygen_peak. False with
-// end filled when the log cannot be written or the ascent does not end (the
-// legs and the stops before the one where it stays are written, the summary
-// is not).
+// oxygen partial pressure of its legs and stops goes to oxygen_peak, and the
+// warning of each leg that took the diver above the ceiling to warnings.
+// False with end filled when the log cannot be written or the ascent does not
+// end (the legs and the stops before the one where it stays are written, the
+// summary is not).
 bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
-                ProgramEnd& end);
+                PlanWarnings& warnings, ProgramEnd& end);

@@ -6,18 +6,9 @@
 #include "model/planner.h"
 #include "reports/planner_ndl_table.h"
 #include "reports/planner_table.h"
+#include "reports/table_output.h"
 
 namespace {
-
-OxygenExposure deepest_exposure(const PlannerSettings& settings, const PlannerLeg* legs, int count)
-{
-    OxygenExposure exposure;
-    for (int i = 0; i < count; ++i)
-        exposure.depth = std::max(exposure.depth, legs[i].depth);
-    exposure.ppo2_atm = oxygen_pressure_at(planner_scale(settings), settings.gas, exposure.depth);
-    exposure.beyond_limit = exposure.ppo2_atm > settings.gas.ppo2_limit_atm;
-    return exposure;
-}
 
 // Why a plan could not be made.
 bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const PlannerLeg* legs, const RunState& run,
@@ -49,7 +40,7 @@ bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const Pl
 }  // namespace
 
 bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                             const PlanLegs& legs, ProgramEnd& end)
+                             const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end)
 {
     PlannerLeg planner_legs[MAX_PLAN_LEGS];
     PlannerPlanNotes notes;
@@ -65,11 +56,11 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
     if (!plan_dive(dive.compartments, settings, planner_legs, count, start, plan)
         && plan.outcome != PlanOutcome::stop_never_clears)
         return refuse_plan(plan, settings, planner_legs, dive.run, end);
-    notes.oxygen = deepest_exposure(settings, planner_legs, count);
     notes.show_exposure = dive.run.deco.gas_set || settings.deco_gas_count > 0;
-    notes.surface_ppo2_atm = oxygen_pressure_at(planner_scale(settings), settings.gas, 0.0);
-    notes.deco_excess = deco_gas_excess(settings, plan);
-    write_planner_plan(out, csv, dive.run, settings, plan, notes);
+    warnings.count = 0;
+    const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
+    find_plan_warnings(settings, plan, planner_plan_dose(settings, plan), depths, warnings);
+    write_planner_plan(out, csv, dive.run, settings, plan, notes, warnings);
     return true;
 }
 

@@ -11,13 +11,15 @@
 #include "headless/headless_arguments.h"
 #include "model/planner_settings.h"
 #include "reports/ndl_table.h"
+#include "reports/plan_warnings.h"
 
 // Plans legs with settings from the surface, the compartments of dive
 // saturated there as settings say, and writes the plan to out: plain aligned
 // text, or CSV. False, with end filled and nothing written, when a leg is
 // shorter than its travel or the ascent needs more stops than a plan holds.
+// warnings gets the plan's warnings, for standard error.
 bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                             const PlanLegs& legs, ProgramEnd& end);
+                             const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end);
 
 // Writes the no-decompression limit of each depth of ladder for a diver who
 // leaves the surface saturated as settings say.

@@ -67,3 +67,9 @@ void add_oxygen_exposure(OxygenDose& dose, double start_ppo2_atm, double end_ppo
         dose.otu += otu_per_min(ppo2) * step_min;
     }
 }
+
+void decay_at_surface(OxygenDose& dose, double minutes)
+{
+    if (minutes > 0.0)
+        dose.cns_percent *= std::pow(0.5, minutes / CNS_SURFACE_HALF_TIME_MIN);
+}

@@ -28,6 +28,9 @@ double cns_percent_per_min(double ppo2_atm);
 // OTU a minute at ppo2_atm: ((ppO2 - 0.5) / 0.5)^0.83, 0 at or below 0.5.
 double otu_per_min(double ppo2_atm);
 
+// Half-time of the CNS clock at the surface, minutes.
+constexpr double CNS_SURFACE_HALF_TIME_MIN = 90.0;
+
 // The exposure added up over a plan.
 struct OxygenDose {
     double cns_percent = 0.0;
@@ -40,3 +43,7 @@ struct OxygenDose {
 // start_ppo2_atm to end_ppo2_atm: a constant one at once, a changing one in
 // equal steps of at most OXYGEN_STEP_MIN, each at its middle value.
 void add_oxygen_exposure(OxygenDose& dose, double start_ppo2_atm, double end_ppo2_atm, double minutes);
+
+// Minutes at the surface on air: the CNS clock decays with its half-time,
+// the OTU stay.
+void decay_at_surface(OxygenDose& dose, double minutes);

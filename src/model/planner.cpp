@@ -287,9 +287,70 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
     return StopWait::never_clears;
 }
 
-// The legs on the bottom gas, each a travel at its rate and a stay; false
-// when a leg is shorter than its travel or there are more legs than a plan
-// takes.
+// The first stop of an ascent from depth on the gas of scale, without
+// switching: the ceiling worked out with LOW, rounded deeper to the stop
+// grid, ascended to while it lies shallower than the diver. tissues are not
+// changed.
+double first_stop_from(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                       PlannerTissues tissues, double depth)
+{
+    for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
+         ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
+        travel(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate));
+        depth = ceiling;
+    }
+    return depth;
+}
+
+// The ceiling (depth units) of tissues for a diver at depth: the deepest
+// depth some compartment tolerates with the gradient factor of depth, for a
+// first stop at first_stop.
+double ceiling_at_depth(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth, double first_stop)
+{
+    const double g = planner_gradient_factor(settings.gradient, depth, first_stop);
+    double deepest = 0.0;
+    for (int i = 0; i < tissues.count; ++i)
+        deepest = std::fmax(deepest, depth_tolerating(table, scale, tissues, i, g));
+    return deepest;
+}
+
+// Where a travel up from from_depth to to_depth (tissues at its start) takes
+// the diver above the ceiling, judged where it crosses each depth of the stop
+// grid and where it ends: the deepest such ceiling, or 0 when it never does.
+double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                            PlannerTissues tissues, double from_depth, double to_depth, double first_stop)
+{
+    double passed = 0.0;
+    double depth = from_depth;
+    while (depth > to_depth) {
+        const double next = std::fmax(to_depth, next_stop_above(settings, depth));
+        const double point = next < depth ? next : to_depth;
+        travel(table, scale, tissues, depth, point, travel_minutes(depth - point, settings.ascent_rate));
+        depth = point;
+        const double ceiling = ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
+        if (static_cast<float>(ceiling) > static_cast<float>(depth))
+            passed = std::fmax(passed, ceiling);
+    }
+    return passed;
+}
+
+// The ceiling of the travel up from depth to target with the tissues of
+// plan, into plan.breach for leg when it breaks it; first_stop, the deepest
+// first stop of the dive so far, deepened where decompression is needed.
+void check_travel_up(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                     const DivePlan& plan, double depth, double target, double& first_stop, CeilingBreach& found)
+{
+    if (!(target < depth) || passes_no_decompression_test_breathing(table, settings, scale, plan.tissues, depth))
+        return;
+    first_stop = std::fmax(first_stop, first_stop_from(table, settings, scale, plan.tissues, depth));
+    found.ceiling = ceiling_passed_above(table, settings, scale, plan.tissues, depth, target, first_stop);
+}
+
+// The legs on the bottom gas, each a travel at its rate and a stay (at the
+// surface on air); a travel up that breaks the ceiling is listed in
+// plan.breach. False when a leg is shorter than its travel or there are more
+// legs than a plan takes.
 bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
                const PlannerLeg* legs, int leg_count, DivePlan& plan, double& depth)
 {
@@ -298,6 +359,7 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
         return false;
     }
     depth = 0.0;
+    double first_stop = 0.0;
     for (int leg = 0; leg < leg_count; ++leg) {
         const double target = legs[leg].depth;
         const bool down = target > depth;
@@ -308,11 +370,24 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
             plan.failed_leg = leg;
             return false;
         }
+        CeilingBreach breach;
+        check_travel_up(table, settings, breathing.scale, plan, depth, target, first_stop, breach);
         move(table, settings, breathing, plan, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
-        if (stay_min > 0.0) {
+        if (stay_min > 0.0 && target > 0.0) {
             travel(table, breathing.scale, plan.tissues, target, target, stay_min);
             add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas);
+        } else if (stay_min > 0.0) {
+            PlannerScale air = breathing.scale;
+            breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
+            travel(table, air, plan.tissues, target, target, stay_min);
+            add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS);
+        }
+        if (breach.ceiling > 0.0) {
+            breach.leg = leg;
+            breach.segments_before = plan.segment_count;
+            breach.depth = target;
+            plan.breach[plan.breach_count++] = breach;
         }
         depth = target;
     }
@@ -439,6 +514,7 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
     plan.run_time_min = 0.0;
     plan.stop_count = 0;
     plan.segment_count = 0;
+    plan.breach_count = 0;
     plan.tissues = start;
 }
 
@@ -624,6 +700,9 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
     double depth = 0.0;
     if (!plan_legs(table, settings, breathing, legs, leg_count, plan, depth))
         return false;
+    // A diver the legs leave at the surface has surfaced: there is no ascent.
+    if (leg_count > 0 && !(depth > 0.0))
+        return true;
     return plan_ascent_from(table, settings, breathing, plan, depth);
 }
 
@@ -662,6 +741,10 @@ double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, do
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose)
 {
+    if (segment.gas == SURFACE_AIR_GAS) {
+        decay_at_surface(dose, segment.minutes);
+        return;
+    }
     const BreathingGas& gas = plan_gas(settings, segment.gas);
     add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, segment.start_depth),
                         oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
@@ -673,7 +756,7 @@ DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& p
     DecoGasExcess excess;
     for (int s = 0; s < plan.segment_count; ++s) {
         const PlanSegment& segment = plan.segment[s];
-        if (segment.gas == 0)
+        if (segment.gas <= 0)
             continue;
         const BreathingGas& gas = plan_gas(settings, segment.gas);
         const double depth = std::fmax(segment.start_depth, segment.depth);

@@ -169,7 +169,16 @@ struct PlanSegment {
     float depth = 0.0f;         // at the end of the segment, depth units
     double minutes = 0.0;       // not rounded
     double run_time_min = 0.0;  // from leaving the surface to the end of the segment
-    int gas = 0;                // breathed during the segment: 0 the bottom gas, k deco_gas[k - 1]
+    int gas = 0;                // breathed during the segment: as plan_gas indexes the gases
+};
+
+// A leg of a plan whose travel took the diver above the ceiling of the
+// moment: decompression omitted.
+struct CeilingBreach {
+    int leg = 0;               // index in the plan's legs
+    int segments_before = 0;   // the plan's segments up to the end of the leg
+    double depth = 0.0;        // the leg's depth, depth units
+    double ceiling = 0.0;      // the deepest ceiling the travel passed above, depth units
 };
 
 enum class PlanOutcome {
@@ -190,17 +199,27 @@ struct DivePlan {
     PlanSegment segment[MAX_PLAN_SEGMENTS];
     int segment_count = 0;
     PlannerTissues tissues;        // at the end of the last segment
+    // The legs that broke the ceiling, in order.
+    CeilingBreach breach[MAX_PLANNER_LEGS];
+    int breach_count = 0;
 };
 
 // Works out the plan of legs[0..leg_count) from the surface with the tissues
-// start: every leg's travel and stay on the bottom gas, then, when the
+// start: every leg's travel and stay on the bottom gas (a stay at the surface
+// on air), then, unless the last leg ends at the surface, when the
 // no-decompression test fails, the ascent to the first stop, every stop and
 // the travel between them, and the final ascent to the surface. With
 // decompression gases the ascent switches to the richest gas allowed at its
 // depth (its switch depth at or below it): where it passes a switch depth
 // before the first stop, there, at no cost in time; from the first stop on,
 // at the start of the first stop at or above the switch depth. A gas of the
-// same make-up as the one breathed is no switch. Returns true when the plan
+// same make-up as the one breathed is no switch. A leg whose travel up takes
+// the diver above the ceiling of the moment is planned as given, and listed
+// in plan.breach: the ceiling is that of the gradient factor at the diver's
+// depth, LOW from the deepest first stop found in the dive so far (worked
+// out from where each travel up starts while decompression is needed), HIGH
+// at the surface, and is judged where the travel crosses each depth of the
+// stop grid and where it ends. Returns true when the plan
 // reaches the surface; otherwise plan.outcome says why, and the segments up
 // to there are kept.
 bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,

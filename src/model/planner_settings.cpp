@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "model/gas_checks.h"
-
 namespace {
 
 // The standard atmosphere's troposphere: P = P0 x (1 - L / T0 x h)^(g M / (R L)),
@@ -52,6 +50,11 @@ PlannerSettings divers_planner_settings(const ModelConstants& model, double dept
     return settings;
 }
 
+double default_end_limit(double depth_unit_m)
+{
+    return depth_unit_m == METRES_PER_FOOT ? DEFAULT_END_LIMIT_FT : DEFAULT_END_LIMIT_M / depth_unit_m;
+}
+
 double surface_pressure_at_altitude_bar(double altitude_m)
 {
     return SEA_LEVEL_BAR * std::pow(1.0 - ALTITUDE_LAPSE_PER_M * altitude_m, ALTITUDE_EXPONENT);
@@ -59,6 +62,9 @@ double surface_pressure_at_altitude_bar(double altitude_m)
 
 const BreathingGas& plan_gas(const PlannerSettings& settings, int index)
 {
+    static const BreathingGas surface_air;
+    if (index == SURFACE_AIR_GAS)
+        return surface_air;
     return index <= 0 ? settings.gas : settings.deco_gas[index - 1].gas;
 }
 

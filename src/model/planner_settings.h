@@ -51,6 +51,9 @@ constexpr double DEFAULT_DENSITY_LIMIT_G_PER_L = 5.2;
 constexpr double MIN_DENSITY_LIMIT_G_PER_L = 1.0;
 constexpr double MAX_DENSITY_LIMIT_G_PER_L = 10.0;
 
+// The END limit of a depth unit (metres per unit): 30 m, or 100 ft.
+double default_end_limit(double depth_unit_m);
+
 // A decompression gas and the depth (depth units) from which the ascent may
 // breathe it.
 struct DecoGas {
@@ -93,7 +96,8 @@ struct PlannerSettings {
 };
 
 // Index of the gas of a plan: 0 the bottom gas, k the decompression gas
-// deco_gas[k - 1].
+// deco_gas[k - 1], SURFACE_AIR_GAS the air breathed at the surface.
+constexpr int SURFACE_AIR_GAS = -1;
 const BreathingGas& plan_gas(const PlannerSettings& settings, int index);
 
 // Deepest depth (depth units) at which oxygen_percent stays within limit_atm,

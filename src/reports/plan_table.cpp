@@ -12,9 +12,10 @@ double run_time(long samples, float sample_period)
 
 }  // namespace
 
-PlanTable::PlanTable(FILE* out, bool csv, const RunState& run)
+PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings)
     : run_(run)
     , minute_decimals_(decimals_for(run.sample_period))
+    , warnings_(warnings)
 {
     char unit_name[CELL_SIZE];
     std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)",
@@ -46,6 +47,21 @@ void PlanTable::add(const PlanRow& row)
 {
     oxygen_peak_.take(run_.deco.gas, row.depth_ft);
     write(row.kind == PlanRowKind::leg ? "leg" : "stop", row.depth_ft, row.samples, row.run_time_min);
+    if (row.passed_ceiling_ft > 0)
+        warn_of_passed_ceiling(row);
+}
+
+void PlanTable::warn_of_passed_ceiling(const PlanRow& row)
+{
+    if (first_broken_leg_ == 0)
+        first_broken_leg_ = row.leg;
+    char unit_name[CELL_SIZE];
+    const int before = warnings_.count;
+    const WarningDepths depths {printable_text(run_.units.name, unit_name, sizeof unit_name), 1};
+    add_ceiling_warning(warnings_, row.leg, static_cast<double>(row.depth_ft) * run_.units.factor,
+                        static_cast<double>(row.passed_ceiling_ft) * run_.units.factor, depths);
+    if (!output_.csv && warnings_.count > before)
+        std::fprintf(output_.file, "Warning: %s\n", warnings_.warning[warnings_.count - 1].text);
 }
 
 void PlanTable::summary(const PlanEnd& end)
@@ -102,12 +118,14 @@ void PlanTable::text_summary(const PlanEnd& end)
     const int decimals = minute_decimals_;
     const double depth = static_cast<double>(end.depth_ft) * run.units.factor;
     if (!end.decompression) {
-        if (end.limit >= NO_LIMIT)
-            std::fprintf(out, "\nNo decompression needed. NDL remaining at %.1f %s: no limit.\n", depth,
-                         run.units.name);
+        if (first_broken_leg_ > 0)
+            std::fprintf(out, "\nDecompression omitted: leg %d broke the ceiling.", first_broken_leg_);
         else
-            std::fprintf(out, "\nNo decompression needed. NDL remaining at %.1f %s: %d min.\n", depth,
-                         run.units.name, end.limit);
+            std::fputs("\nNo decompression needed.", out);
+        if (end.limit >= NO_LIMIT)
+            std::fprintf(out, " NDL remaining at %.1f %s: no limit.\n", depth, run.units.name);
+        else
+            std::fprintf(out, " NDL remaining at %.1f %s: %d min.\n", depth, run.units.name, end.limit);
         return;
     }
     std::fprintf(out, "\nAscent: %.*f min (%ld sample%s) in %d stop%s.\n", decimals,

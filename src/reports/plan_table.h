@@ -8,6 +8,7 @@
 
 #include "model/limits.h"
 #include "reports/oxygen_peak.h"
+#include "reports/plan_warnings.h"
 #include "reports/table_output.h"
 #include "state/run_state.h"
 
@@ -21,6 +22,10 @@ struct PlanRow {
     float depth_ft;
     long samples;
     double run_time_min;  // at the end of the leg, or when leaving the stop
+    // A leg: its number (from 1), and the deepest ceiling the diver was
+    // above during it, whole feet (0: never above one).
+    int leg = 0;
+    int16_t passed_ceiling_ft = 0;
 };
 
 // How the plan ends.
@@ -44,10 +49,13 @@ protected:
     ~PlanRows() = default;
 };
 
-// The plan's rows as a table of segments written to a file as they come.
+// The plan's rows as a table of segments written to a file as they come. A
+// leg that took the diver above the ceiling is followed, in plain text, by
+// its warning on a line of its own; every such warning is also added to
+// warnings, for standard error.
 class PlanTable final : public PlanRows {
 public:
-    PlanTable(FILE* out, bool csv, const RunState& run);
+    PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings);
 
     // The model line (plain text only) and the title row.
     void header();
@@ -66,6 +74,7 @@ private:
     void write(const char* segment, float depth_ft, long samples, double run_time_min);
     void csv_summary(const PlanEnd& end);
     void text_summary(const PlanEnd& end);
+    void warn_of_passed_ceiling(const PlanRow& row);
 
     const RunState& run_;
     int minute_decimals_;
@@ -73,4 +82,6 @@ private:
     OutputColumn columns_[TEXT_COLUMN_COUNT];
     TableOutput output_;
     OxygenPeak oxygen_peak_;
+    PlanWarnings& warnings_;
+    int first_broken_leg_ = 0;  // the first leg that took the diver above the ceiling; 0: none
 };

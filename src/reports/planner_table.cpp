@@ -45,6 +45,8 @@ void write_text_end(FILE* out, const RunState& run, const DivePlan& plan, double
     if (plan.decompression)
         std::fprintf(out, "\nAscent: %.*f min in %d stop%s from %.*f %s.\n", decimals, plan.run_time_min - legs_end_min,
                      plan.stop_count, plan.stop_count == 1 ? "" : "s", depth_decimals, plan.first_stop, unit);
+    else if (plan.breach_count > 0)
+        std::fprintf(out, "\nDecompression omitted: leg %d broke the ceiling.\n", plan.breach[0].leg + 1);
     else
         std::fprintf(out, "\nNo decompression needed.\n");
     std::fprintf(out, "Run time: %.*f min to the surface.\n", decimals, plan.run_time_min);
@@ -55,28 +57,17 @@ void write_text_exposure(FILE* out, const OxygenDose& dose)
 {
     std::fprintf(out, "Oxygen: CNS %.1f %%, OTU %.1f, highest ppO2 %.2f atm.\n", dose.cns_percent, dose.otu,
                  dose.highest_ppo2_atm);
-    if (dose.beyond_cns_table)
-        std::fprintf(out, "Warning: ppO2 above %g atm, beyond the CNS table: counted at its %g atm limit.\n",
-                     CNS_TABLE_TOP_ATM, CNS_TABLE_TOP_ATM);
 }
 
-// The warnings above the rows (plain text).
-void write_text_warnings(FILE* out, const RunState& run, const PlannerSettings& settings,
-                         const PlannerPlanNotes& notes, int depth_decimals)
+// The warnings of place (and, after a segment, of that segment), one line
+// each (plain text).
+void write_text_warnings(FILE* out, const PlanWarnings& warnings, WarningPlace place, int segment = 0)
 {
-    if (notes.oxygen.beyond_limit)
-        std::fprintf(out, "Warning: ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm\n", notes.oxygen.ppo2_atm,
-                     depth_decimals, notes.oxygen.depth, run.units.name, settings.gas.ppo2_limit_atm);
-    char name[GAS_NAME_SIZE];
-    if (notes.deco_excess.found) {
-        const BreathingGas& gas = plan_gas(settings, notes.deco_excess.gas);
-        std::fprintf(out, "Warning: ppO2 %.2f atm on %s at %.*f %s, beyond the limit of %g atm\n",
-                     notes.deco_excess.ppo2_atm, gas_name(name, gas), depth_decimals, notes.deco_excess.depth,
-                     run.units.name, gas.ppo2_limit_atm);
+    for (int w = 0; w < warnings.count; ++w) {
+        const PlanWarning& warning = warnings.warning[w];
+        if (warning.place == place && (place != WarningPlace::after_segment || warning.segment == segment))
+            std::fprintf(out, "Warning: %s\n", warning.text);
     }
-    if (notes.show_exposure && notes.surface_ppo2_atm < HYPOXIC_PPO2_ATM)
-        std::fprintf(out, "Warning: %s is hypoxic: ppO2 %.2f atm at the surface, below %g atm\n",
-                     gas_name(name, settings.gas), notes.surface_ppo2_atm, HYPOXIC_PPO2_ATM);
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
 }
 
 void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
-                        const PlannerPlanNotes& notes)
+                        const PlannerPlanNotes& notes, const PlanWarnings& warnings)
 {
     char depth_title[CELL_SIZE];
     format_cell(depth_title, "Depth (%s)", run.units.name);
@@ -138,7 +129,7 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         write_settings_fields(out, run.deco);
         std::fputc('\n', out);
         write_planner_settings(out, run, settings);
-        write_text_warnings(out, run, settings, notes, depth_decimals);
+        write_text_warnings(out, warnings, WarningPlace::above_rows);
         std::fputc('\n', out);
     }
     write_table_header(output);
@@ -161,11 +152,14 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         const char* cells[MAX_COLUMN_COUNT]
             = {planner_segment_name(segment.kind), depth, minutes, run_time, gas, cns, otu};
         write_table_row(output, cells);
+        if (!csv)
+            write_text_warnings(out, warnings, WarningPlace::after_segment, s);
     }
     if (!csv) {
         write_text_end(out, run, plan, notes.legs_end_min, depth_decimals, decimals);
         if (notes.show_exposure)
             write_text_exposure(out, dose);
+        write_text_warnings(out, warnings, WarningPlace::after_end);
     } else if (plan.outcome == PlanOutcome::stop_never_clears) {
         char depth[CELL_SIZE];
         char run_time[CELL_SIZE];
@@ -175,4 +169,13 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", ""};
         write_table_row(output, cells);
     }
+}
+
+OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan)
+{
+    const PlannerScale scale = planner_scale(settings);
+    OxygenDose dose;
+    for (int s = 0; s < plan.segment_count; ++s)
+        add_segment_exposure(settings, scale, plan.segment[s], dose);
+    return dose;
 }

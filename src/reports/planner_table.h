@@ -8,26 +8,15 @@
 #include <cstdio>
 
 #include "model/planner.h"
+#include "reports/plan_warnings.h"
 #include "state/run_state.h"
-
-// The oxygen partial pressure at the deepest depth of a plan's legs, against
-// the gas's limit: a plan beyond it is still planned, with a warning.
-struct OxygenExposure {
-    double depth = 0.0;     // display units
-    double ppo2_atm = 0.0;  // there
-    bool beyond_limit = false;
-};
-
 
 // What the plan's table says besides its segments.
 struct PlannerPlanNotes {
     double legs_end_min = 0.0;  // run time at the end of the legs, where the ascent begins
-    OxygenExposure oxygen;
     // A gas was set (-x or --gas): the oxygen exposure is shown, in plain
     // text after the plan, in CSV as the columns Gas, CNS (%) and OTU.
     bool show_exposure = false;
-    double surface_ppo2_atm = 0.0;  // of the bottom gas: hypoxic below HYPOXIC_PPO2_ATM
-    DecoGasExcess deco_excess;
 };
 
 // The first column of a segment's row: "descent", "bottom", "ascent", "stop"
@@ -40,10 +29,14 @@ const char* planner_segment_name(PlanSegmentKind kind);
 void write_planner_settings(FILE* out, const RunState& run, const PlannerSettings& settings);
 
 // Writes plan (planned, or ended at a stop that never clears): in plain text
-// the model line, the settings and a warning when the oxygen is beyond its
-// limit or the bottom gas hypoxic above the rows (with a Gas column when
-// the plan has decompression gases), and how the plan ends below them, with
-// its oxygen exposure when shown; in CSV the rows, and a "never-clears" row
-// where the plan stays.
+// the model line, the settings and the warnings that stand above the rows,
+// the rows (with a Gas column when the plan has decompression gases), each
+// followed by its own warnings, and how the plan ends below them, with its
+// oxygen exposure when shown, then the warnings of the end; in CSV the rows,
+// and a "never-clears" row where the plan stays. Warnings are the caller's
+// to report on standard error.
 void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
-                        const PlannerPlanNotes& notes);
+                        const PlannerPlanNotes& notes, const PlanWarnings& warnings);
+
+// The oxygen dose of the whole of plan.
+OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan);

@@ -1,0 +1,227 @@
+#include "reports/plan_warnings.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "model/gas_checks.h"
+
+namespace {
+
+constexpr double PERCENT = 100.0;
+
+void add_warning(PlanWarnings& warnings, WarningPlace place, int segment, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+void add_warning(PlanWarnings& warnings, WarningPlace place, int segment, const char* format, ...)
+{
+    if (warnings.count == MAX_PLAN_WARNINGS)
+        return;
+    PlanWarning& warning = warnings.warning[warnings.count++];
+    warning.place = place;
+    warning.segment = segment;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(warning.text, sizeof warning.text, format, arguments);
+    va_end(arguments);
+}
+
+bool is_air(const BreathingGas& gas)
+{
+    return gas.oxygen_percent == AIR_OXYGEN_PERCENT && gas.helium_percent == 0.0;
+}
+
+double nitrogen_percent(const BreathingGas& gas)
+{
+    return PERCENT - gas.oxygen_percent - gas.helium_percent;
+}
+
+void add_oxygen_limit_warning(const PlannerScale& scale, int index, const BreathingGas& gas, double depth,
+                              const WarningDepths& depths, PlanWarnings& warnings)
+{
+    const double ppo2 = oxygen_pressure_at(scale, gas, depth);
+    if (!(ppo2 > gas.ppo2_limit_atm))
+        return;
+    char name[GAS_NAME_SIZE];
+    if (index == 0)
+        add_warning(warnings, WarningPlace::above_rows, 0, "ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm",
+                    ppo2, depths.decimals, depth, depths.unit, gas.ppo2_limit_atm);
+    else
+        add_warning(warnings, WarningPlace::above_rows, 0, "ppO2 %.2f atm on %s at %.*f %s, beyond the limit of %g atm",
+                    ppo2, gas_name(name, gas), depths.decimals, depth, depths.unit, gas.ppo2_limit_atm);
+}
+
+void add_hypoxic_warning(const PlannerScale& scale, const BreathingGas& gas, double depth, const WarningDepths& depths,
+                         PlanWarnings& warnings)
+{
+    if (!hypoxic_at(scale, gas, depth) || (is_air(gas) && !(depth > 0.0)))
+        return;
+    char name[GAS_NAME_SIZE];
+    char where[PLAN_WARNING_SIZE];
+    if (depth > 0.0)
+        std::snprintf(where, sizeof where, "at %.*f %s", depths.decimals, depth, depths.unit);
+    else
+        std::snprintf(where, sizeof where, "at the surface");
+    add_warning(warnings, WarningPlace::above_rows, 0, "%s is hypoxic: ppO2 %.2f atm %s, below %g atm",
+                gas_name(name, gas), oxygen_pressure_at(scale, gas, depth), where, HYPOXIC_PPO2_ATM);
+}
+
+void add_narcosis_warning(const PlannerSettings& settings, const PlannerScale& scale, const BreathingGas& gas,
+                          double depth, const WarningDepths& depths, PlanWarnings& warnings)
+{
+    const double end_depth = equivalent_narcotic_depth(scale, gas, depth, settings.oxygen_narcotic);
+    if (!(static_cast<float>(end_depth) > static_cast<float>(settings.end_limit)))
+        return;
+    char name[GAS_NAME_SIZE];
+    add_warning(warnings, WarningPlace::above_rows, 0, "END %.*f %s on %s at %.*f %s, beyond the limit of %g %s",
+                depths.decimals, end_depth, depths.unit, gas_name(name, gas), depths.decimals, depth, depths.unit,
+                settings.end_limit, depths.unit);
+}
+
+void add_density_warning(const PlannerSettings& settings, const PlannerScale& scale, const BreathingGas& gas,
+                         double depth, const WarningDepths& depths, PlanWarnings& warnings)
+{
+    const double density = gas_density_g_per_l(scale, gas, depth);
+    if (!(density > settings.density_limit_g_per_l))
+        return;
+    char name[GAS_NAME_SIZE];
+    add_warning(warnings, WarningPlace::above_rows, 0,
+                "gas density %.2f g/l on %s at %.*f %s, beyond the limit of %g g/l", density, gas_name(name, gas),
+                depths.decimals, depth, depths.unit, settings.density_limit_g_per_l);
+}
+
+void add_unbreathed_warning(const PlannerSettings& settings, int index, const WarningDepths& depths,
+                            PlanWarnings& warnings)
+{
+    const DecoGas& deco = settings.deco_gas[index - 1];
+    char name[GAS_NAME_SIZE];
+    if (deco.switch_depth < settings.last_stop)
+        add_warning(warnings, WarningPlace::above_rows, 0,
+                    "%s is never breathed: its switch depth %.*f %s is shallower than the last stop at %.*f %s",
+                    gas_name(name, deco.gas), depths.decimals, deco.switch_depth, depths.unit, depths.decimals,
+                    settings.last_stop, depths.unit);
+    else
+        add_warning(warnings, WarningPlace::above_rows, 0, "%s is never breathed", gas_name(name, deco.gas));
+}
+
+// Each switch from one gas to another below the surface that risks isobaric
+// counter-diffusion, after the row of the segment before it.
+void add_switch_warnings(const PlannerSettings& settings, const DivePlan& plan, const WarningDepths& depths,
+                         PlanWarnings& warnings)
+{
+    int breathed = -1;
+    int last_segment = -1;
+    for (int s = 0; s < plan.segment_count; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        if (segment.gas == SURFACE_AIR_GAS)
+            continue;
+        if (breathed >= 0 && segment.gas != breathed) {
+            const BreathingGas& from = plan_gas(settings, breathed);
+            const BreathingGas& to = plan_gas(settings, segment.gas);
+            if (counter_diffusion_risk(from, to)) {
+                char from_name[GAS_NAME_SIZE];
+                char to_name[GAS_NAME_SIZE];
+                add_warning(warnings, WarningPlace::after_segment, last_segment,
+                            "switch from %s to %s at %.*f %s: nitrogen up %g %%, helium down %g %%: "
+                            "isobaric counter-diffusion (more nitrogen than a fifth of the helium)",
+                            gas_name(from_name, from), gas_name(to_name, to), depths.decimals,
+                            static_cast<double>(segment.start_depth), depths.unit,
+                            nitrogen_percent(to) - nitrogen_percent(from), from.helium_percent - to.helium_percent);
+            }
+        }
+        breathed = segment.gas;
+        last_segment = s;
+    }
+}
+
+void add_breach_warnings(const DivePlan& plan, const WarningDepths& depths, PlanWarnings& warnings)
+{
+    for (int b = 0; b < plan.breach_count; ++b) {
+        const CeilingBreach& breach = plan.breach[b];
+        add_ceiling_warning(warnings, breach.leg + 1, breach.depth, breach.ceiling, depths,
+                            breach.segments_before - 1);
+    }
+}
+
+}  // namespace
+
+void note_gas_use(GasUse& use, int gas, double from_depth, double to_depth)
+{
+    if (gas < 0 || gas > MAX_DECO_GASES)
+        return;
+    const double deeper = std::fmax(from_depth, to_depth);
+    const double shallower = std::fmin(from_depth, to_depth);
+    if (!use.breathed[gas]) {
+        use.breathed[gas] = true;
+        use.deepest[gas] = deeper;
+        use.shallowest[gas] = shallower;
+        return;
+    }
+    use.deepest[gas] = std::fmax(use.deepest[gas], deeper);
+    use.shallowest[gas] = std::fmin(use.shallowest[gas], shallower);
+}
+
+void add_gas_warnings(const PlannerSettings& settings, const GasUse& use, const WarningDepths& depths,
+                      PlanWarnings& warnings)
+{
+    PlannerScale scale = planner_scale(settings);
+    for (int index = 0; index <= settings.deco_gas_count; ++index) {
+        if (!use.breathed[index])
+            continue;
+        const BreathingGas& gas = plan_gas(settings, index);
+        breathe_gas(scale, gas);
+        add_oxygen_limit_warning(scale, index, gas, use.deepest[index], depths, warnings);
+        add_hypoxic_warning(scale, gas, use.shallowest[index], depths, warnings);
+        add_narcosis_warning(settings, scale, gas, use.deepest[index], depths, warnings);
+        add_density_warning(settings, scale, gas, use.deepest[index], depths, warnings);
+    }
+    for (int index = 1; index <= settings.deco_gas_count; ++index)
+        if (!use.breathed[index])
+            add_unbreathed_warning(settings, index, depths, warnings);
+}
+
+void add_dose_warnings(const OxygenDose& dose, PlanWarnings& warnings)
+{
+    if (dose.beyond_cns_table)
+        add_warning(warnings, WarningPlace::after_end, 0,
+                    "ppO2 above %g atm, beyond the CNS table: counted at its %g atm limit.", CNS_TABLE_TOP_ATM,
+                    CNS_TABLE_TOP_ATM);
+    if (dose.cns_percent > CNS_LIMIT_PERCENT)
+        add_warning(warnings, WarningPlace::after_end, 0, "CNS %.1f %%, beyond %g %%", dose.cns_percent,
+                    CNS_LIMIT_PERCENT);
+    else if (dose.cns_percent > CNS_CAUTION_PERCENT)
+        add_warning(warnings, WarningPlace::after_end, 0, "CNS %.1f %%, beyond %g %%", dose.cns_percent,
+                    CNS_CAUTION_PERCENT);
+    if (dose.otu > OTU_DAY_LIMIT)
+        add_warning(warnings, WarningPlace::after_end, 0, "OTU %.1f, beyond %g", dose.otu, OTU_DAY_LIMIT);
+}
+
+void find_plan_warnings(const PlannerSettings& settings, const DivePlan& plan, const OxygenDose& dose,
+                        const WarningDepths& depths, PlanWarnings& warnings)
+{
+    GasUse use;
+    for (int s = 0; s < plan.segment_count; ++s)
+        note_gas_use(use, plan.segment[s].gas, plan.segment[s].start_depth, plan.segment[s].depth);
+    add_gas_warnings(settings, use, depths, warnings);
+    add_switch_warnings(settings, plan, depths, warnings);
+    add_breach_warnings(plan, depths, warnings);
+    add_dose_warnings(dose, warnings);
+}
+
+void add_ceiling_warning(PlanWarnings& warnings, int leg, double depth, double ceiling, const WarningDepths& depths,
+                         int segment)
+{
+    add_warning(warnings, WarningPlace::after_segment, segment,
+                "leg %d rises to %.*f %s, above the ceiling of %.*f %s (omitted decompression)", leg, depths.decimals,
+                depth, depths.unit, depths.decimals, ceiling, depths.unit);
+}
+
+void report_warnings(ProgramEnd& end, const char* mode_word, const PlanWarnings& warnings)
+{
+    for (int w = 0; w < warnings.count; ++w) {
+        const std::size_t used = std::strlen(end.message);
+        std::snprintf(end.message + used, sizeof end.message - used, "decosim: warning: %s: %s\n", mode_word,
+                      warnings.warning[w].text);
+    }
+}

@@ -1,0 +1,86 @@
+// The warnings of a run under a planner's conventions: a gas beyond its
+// oxygen limit, hypoxic, too narcotic (its equivalent narcotic depth) or too
+// dense where it is breathed, a switch that risks isobaric counter-diffusion,
+// a decompression gas never breathed, an oxygen dose past the CNS and OTU
+// limits, and a leg that broke the ceiling. Each is a text without the
+// "Warning: " a text plan puts before it, with the place in the plan where
+// it stands; every one also goes to standard error, in every output form.
+#pragma once
+
+#include "common/program_end.h"
+#include "model/oxygen_exposure.h"
+#include "model/planner.h"
+#include "state/depth_units.h"
+
+// Most warnings a plan keeps (more are dropped), and the capacity of each.
+constexpr int MAX_PLAN_WARNINGS = 64;
+constexpr int PLAN_WARNING_SIZE = 256;
+// The CNS clock's warning levels, percent, and the OTU of a run beyond which
+// the planner warns.
+constexpr double CNS_CAUTION_PERCENT = 80.0;
+constexpr double CNS_LIMIT_PERCENT = 100.0;
+constexpr double OTU_DAY_LIMIT = 300.0;
+
+enum class WarningPlace {
+    above_rows,     // with the settings, before the rows
+    after_segment,  // on a line of its own after the row of segment
+    after_end,      // after how the plan ends and its oxygen exposure
+};
+
+struct PlanWarning {
+    WarningPlace place = WarningPlace::above_rows;
+    int segment = 0;  // for after_segment: the index of the row it follows
+    char text[PLAN_WARNING_SIZE] = "";
+};
+
+struct PlanWarnings {
+    PlanWarning warning[MAX_PLAN_WARNINGS];
+    int count = 0;
+};
+
+// Where each gas of a plan was breathed below the surface: by plan gas index
+// (0 the bottom gas, k deco_gas[k - 1]).
+struct GasUse {
+    bool breathed[1 + MAX_DECO_GASES] = {};
+    double deepest[1 + MAX_DECO_GASES] = {};     // depth units
+    double shallowest[1 + MAX_DECO_GASES] = {};  // depth units
+};
+
+// Notes that gas (a plan gas index; the surface's air is not noted) was
+// breathed from from_depth to to_depth.
+void note_gas_use(GasUse& use, int gas, double from_depth, double to_depth);
+
+// How the warnings name depths: the unit's name and the decimals of a depth.
+struct WarningDepths {
+    const char* unit = "ft";
+    int decimals = 1;
+};
+
+// The warnings of each gas where it was breathed, in the order of the gases:
+// its oxygen beyond its limit at its deepest (the bottom gas unnamed), the
+// gas hypoxic at its shallowest (air at the surface is not warned), its
+// equivalent narcotic depth and its density beyond their limits at its
+// deepest; then each decompression gas never breathed. All above the rows.
+void add_gas_warnings(const PlannerSettings& settings, const GasUse& use, const WarningDepths& depths,
+                      PlanWarnings& warnings);
+
+// The warnings of an oxygen dose past CNS_CAUTION_PERCENT or
+// CNS_LIMIT_PERCENT (the higher one passed), past OTU_DAY_LIMIT OTU, or
+// counted at the CNS table's top; after the end.
+void add_dose_warnings(const OxygenDose& dose, PlanWarnings& warnings);
+
+// Every warning of plan, breathing as its segments say, with the oxygen
+// dose of the whole plan: the gas warnings, each switch of gas that risks
+// isobaric counter-diffusion (after the segment before it), each leg that
+// broke the ceiling (after its last row), and the dose warnings.
+void find_plan_warnings(const PlannerSettings& settings, const DivePlan& plan, const OxygenDose& dose,
+                        const WarningDepths& depths, PlanWarnings& warnings);
+
+// The warning of leg (numbered from 1) that rose to depth, above the ceiling
+// of ceiling (both in the unit of depths), after segment.
+void add_ceiling_warning(PlanWarnings& warnings, int leg, double depth, double ceiling, const WarningDepths& depths,
+                         int segment = 0);
+
+// Appends "decosim: warning: MODE: TEXT" to end's message for each warning,
+// in order.
+void report_warnings(ProgramEnd& end, const char* mode_word, const PlanWarnings& warnings);
