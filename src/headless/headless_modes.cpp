@@ -9,6 +9,7 @@
 #include "headless/model_lookup.h"
 #include "headless/plan_mode.h"
 #include "headless/planner_mode.h"
+#include "headless/run_watch.h"
 #include "records/log_file.h"
 #include "records/written_lines.h"
 #include "reports/oxygen_peak.h"
@@ -65,40 +66,6 @@ void hint_at_import(const RunState& run, ProgramEnd& end)
                   printable_text(run.profile_in_name, quoted, sizeof quoted), form);
 }
 
-// The highest oxygen partial pressure of a replay.
-class OxygenWatch final : public SampleOutput {
-public:
-    bool take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd&) override
-    {
-        const PlannerDive& planner = dive.planner;
-        if (!planner.on)
-            peak.take(dive.run.deco.gas, sample_depth_ft);
-        else if (planner.depth > 0.0)
-            peak.take_pressure(oxygen_pressure_at(planner.scale, breathed_gas(planner), planner.depth),
-                               breathed_gas(planner).ppo2_limit_atm, sample_depth_ft);
-        return true;
-    }
-
-    OxygenPeak peak;
-};
-
-// The warning of a bottom gas that is hypoxic at the surface, under a
-// planner's conventions: there is no travel gas to breathe on the way down.
-void warn_of_hypoxic_gas(ProgramEnd& end, const PlannerDive& planner)
-{
-    if (!planner.on)
-        return;
-    const BreathingGas& gas = planner.settings.gas;
-    const double ppo2 = oxygen_pressure_at(planner_scale(planner.settings), gas, 0.0);
-    if (!(ppo2 < HYPOXIC_PPO2_ATM))
-        return;
-    char name[GAS_NAME_SIZE];
-    const std::size_t used = std::strlen(end.message);
-    std::snprintf(end.message + used, sizeof end.message - used,
-                  "decosim: warning: %s: %s is hypoxic: ppO2 %.2f atm at the surface, below %g atm\n", BATCH_WORD,
-                  gas_name(name, gas), ppo2, HYPOXIC_PPO2_ATM);
-}
-
 }  // namespace
 
 void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
@@ -151,17 +118,16 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
             run.log_file = stdout;
             run.log_name = STANDARD_OUTPUT_NAME;
         }
-        OxygenWatch watch;
+        // Too large for the stack of a small thread; one run at a time.
+        static RunWatch watch;
         if (!replay_profile(dive, request.csv, &watch, end)) {
             if (std::strstr(end.message, ": expected a depth") != nullptr)
                 hint_at_import(run, end);
             return;
         }
         finish(run.log_file, run.log_name, end);
-        if (end.exit_status == 0) {
-            warn_of_oxygen(end, BATCH_WORD, watch.peak, run.units);
-            warn_of_hypoxic_gas(end, dive.planner);
-        }
+        if (end.exit_status == 0)
+            watch.warn(end, BATCH_WORD, dive);
         return;
     }
     case HeadlessMode::none:

@@ -39,7 +39,7 @@ bool counter_diffusion_risk(const BreathingGas& from, const BreathingGas& to)
 {
     const double n2_rise = nitrogen_share(to) - nitrogen_share(from);
     const double he_rise = fraction(to.helium_percent) - fraction(from.helium_percent);
-    return n2_rise > 0.0 && 5.0 * n2_rise > -he_rise;
+    return he_rise < 0.0 && n2_rise > 0.0 && 5.0 * n2_rise > -he_rise;
 }
 
 bool hypoxic_at(const PlannerScale& scale, const BreathingGas& gas, double depth)

@@ -25,8 +25,8 @@ double equivalent_narcotic_depth(const PlannerScale& scale, const BreathingGas& 
 double gas_density_g_per_l(const PlannerScale& scale, const BreathingGas& gas, double depth);
 
 // Whether a switch from one gas to another risks isobaric counter-diffusion
-// by the rule of fifths: the nitrogen fraction rises, and by more than a
-// fifth of what the helium fraction falls (5 x dfN2 > -dfHe).
+// by the rule of fifths: the helium fraction falls and the nitrogen
+// fraction rises by more than a fifth of that fall (5 x dfN2 > -dfHe).
 bool counter_diffusion_risk(const BreathingGas& from, const BreathingGas& to);
 
 // Whether gas is hypoxic at depth: its oxygen partial pressure there below

@@ -27,6 +27,12 @@ void add_warning(PlanWarnings& warnings, WarningPlace place, int segment, const 
     va_end(arguments);
 }
 
+bool same_gas(const BreathingGas& one, const BreathingGas& other)
+{
+    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent
+        && one.ppo2_limit_atm == other.ppo2_limit_atm;
+}
+
 bool is_air(const BreathingGas& gas)
 {
     return gas.oxygen_percent == AIR_OXYGEN_PERCENT && gas.helium_percent == 0.0;
@@ -37,14 +43,14 @@ double nitrogen_percent(const BreathingGas& gas)
     return PERCENT - gas.oxygen_percent - gas.helium_percent;
 }
 
-void add_oxygen_limit_warning(const PlannerScale& scale, int index, const BreathingGas& gas, double depth,
+void add_oxygen_limit_warning(const PlannerScale& scale, bool bottom_gas, const BreathingGas& gas, double depth,
                               const WarningDepths& depths, PlanWarnings& warnings)
 {
     const double ppo2 = oxygen_pressure_at(scale, gas, depth);
     if (!(ppo2 > gas.ppo2_limit_atm))
         return;
     char name[GAS_NAME_SIZE];
-    if (index == 0)
+    if (bottom_gas)
         add_warning(warnings, WarningPlace::above_rows, 0, "ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm",
                     ppo2, depths.decimals, depth, depths.unit, gas.ppo2_limit_atm);
     else
@@ -116,20 +122,9 @@ void add_switch_warnings(const PlannerSettings& settings, const DivePlan& plan, 
         const PlanSegment& segment = plan.segment[s];
         if (segment.gas == SURFACE_AIR_GAS)
             continue;
-        if (breathed >= 0 && segment.gas != breathed) {
-            const BreathingGas& from = plan_gas(settings, breathed);
-            const BreathingGas& to = plan_gas(settings, segment.gas);
-            if (counter_diffusion_risk(from, to)) {
-                char from_name[GAS_NAME_SIZE];
-                char to_name[GAS_NAME_SIZE];
-                add_warning(warnings, WarningPlace::after_segment, last_segment,
-                            "switch from %s to %s at %.*f %s: nitrogen up %g %%, helium down %g %%: "
-                            "isobaric counter-diffusion (more nitrogen than a fifth of the helium)",
-                            gas_name(from_name, from), gas_name(to_name, to), depths.decimals,
-                            static_cast<double>(segment.start_depth), depths.unit,
-                            nitrogen_percent(to) - nitrogen_percent(from), from.helium_percent - to.helium_percent);
-            }
-        }
+        if (breathed >= 0 && segment.gas != breathed)
+            add_switch_warning(plan_gas(settings, breathed), plan_gas(settings, segment.gas),
+                               static_cast<double>(segment.start_depth), depths, last_segment, warnings);
         breathed = segment.gas;
         last_segment = s;
     }
@@ -146,39 +141,60 @@ void add_breach_warnings(const DivePlan& plan, const WarningDepths& depths, Plan
 
 }  // namespace
 
-void note_gas_use(GasUse& use, int gas, double from_depth, double to_depth)
+void note_gas_use(GasUse& use, const BreathingGas& gas, bool bottom_gas, double from_depth, double to_depth)
 {
-    if (gas < 0 || gas > MAX_DECO_GASES)
-        return;
     const double deeper = std::fmax(from_depth, to_depth);
     const double shallower = std::fmin(from_depth, to_depth);
-    if (!use.breathed[gas]) {
-        use.breathed[gas] = true;
-        use.deepest[gas] = deeper;
-        use.shallowest[gas] = shallower;
-        return;
+    for (int e = 0; e < use.count; ++e) {
+        GasUseEntry& entry = use.entry[e];
+        if (same_gas(entry.gas, gas)) {
+            entry.bottom_gas = entry.bottom_gas || bottom_gas;
+            entry.deepest = std::fmax(entry.deepest, deeper);
+            entry.shallowest = std::fmin(entry.shallowest, shallower);
+            return;
+        }
     }
-    use.deepest[gas] = std::fmax(use.deepest[gas], deeper);
-    use.shallowest[gas] = std::fmin(use.shallowest[gas], shallower);
+    if (use.count == MAX_GASES_USED)
+        return;
+    use.entry[use.count++] = {gas, bottom_gas, deeper, shallower};
+}
+
+bool gas_used(const GasUse& use, const BreathingGas& gas)
+{
+    for (int e = 0; e < use.count; ++e)
+        if (use.entry[e].gas.oxygen_percent == gas.oxygen_percent
+            && use.entry[e].gas.helium_percent == gas.helium_percent)
+            return true;
+    return false;
 }
 
 void add_gas_warnings(const PlannerSettings& settings, const GasUse& use, const WarningDepths& depths,
-                      PlanWarnings& warnings)
+                      OxygenLimits limits, PlanWarnings& warnings)
 {
     PlannerScale scale = planner_scale(settings);
-    for (int index = 0; index <= settings.deco_gas_count; ++index) {
-        if (!use.breathed[index])
-            continue;
-        const BreathingGas& gas = plan_gas(settings, index);
-        breathe_gas(scale, gas);
-        add_oxygen_limit_warning(scale, index, gas, use.deepest[index], depths, warnings);
-        add_hypoxic_warning(scale, gas, use.shallowest[index], depths, warnings);
-        add_narcosis_warning(settings, scale, gas, use.deepest[index], depths, warnings);
-        add_density_warning(settings, scale, gas, use.deepest[index], depths, warnings);
+    for (int e = 0; e < use.count; ++e) {
+        const GasUseEntry& entry = use.entry[e];
+        breathe_gas(scale, entry.gas);
+        if (limits == OxygenLimits::warned)
+            add_oxygen_limit_warning(scale, entry.bottom_gas, entry.gas, entry.deepest, depths, warnings);
+        add_hypoxic_warning(scale, entry.gas, entry.shallowest, depths, warnings);
+        add_narcosis_warning(settings, scale, entry.gas, entry.deepest, depths, warnings);
+        add_density_warning(settings, scale, entry.gas, entry.deepest, depths, warnings);
     }
-    for (int index = 1; index <= settings.deco_gas_count; ++index)
-        if (!use.breathed[index])
-            add_unbreathed_warning(settings, index, depths, warnings);
+}
+
+void add_switch_warning(const BreathingGas& from, const BreathingGas& to, double depth, const WarningDepths& depths,
+                        int segment, PlanWarnings& warnings)
+{
+    if (!counter_diffusion_risk(from, to))
+        return;
+    char from_name[GAS_NAME_SIZE];
+    char to_name[GAS_NAME_SIZE];
+    add_warning(warnings, WarningPlace::after_segment, segment,
+                "switch from %s to %s at %.*f %s: nitrogen up %g %%, helium down %g %%: "
+                "isobaric counter-diffusion (more nitrogen than a fifth of the helium)",
+                gas_name(from_name, from), gas_name(to_name, to), depths.decimals, depth, depths.unit,
+                nitrogen_percent(to) - nitrogen_percent(from), from.helium_percent - to.helium_percent);
 }
 
 void add_dose_warnings(const OxygenDose& dose, PlanWarnings& warnings)
@@ -201,9 +217,15 @@ void find_plan_warnings(const PlannerSettings& settings, const DivePlan& plan, c
                         const WarningDepths& depths, PlanWarnings& warnings)
 {
     GasUse use;
-    for (int s = 0; s < plan.segment_count; ++s)
-        note_gas_use(use, plan.segment[s].gas, plan.segment[s].start_depth, plan.segment[s].depth);
-    add_gas_warnings(settings, use, depths, warnings);
+    for (int s = 0; s < plan.segment_count; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        if (segment.gas != SURFACE_AIR_GAS)
+            note_gas_use(use, plan_gas(settings, segment.gas), segment.gas == 0, segment.start_depth, segment.depth);
+    }
+    add_gas_warnings(settings, use, depths, OxygenLimits::warned, warnings);
+    for (int k = 1; k <= settings.deco_gas_count; ++k)
+        if (!gas_used(use, plan_gas(settings, k)))
+            add_unbreathed_warning(settings, k, depths, warnings);
     add_switch_warnings(settings, plan, depths, warnings);
     add_breach_warnings(plan, depths, warnings);
     add_dose_warnings(dose, warnings);

@@ -38,17 +38,31 @@ struct PlanWarnings {
     int count = 0;
 };
 
-// Where each gas of a plan was breathed below the surface: by plan gas index
-// (0 the bottom gas, k deco_gas[k - 1]).
-struct GasUse {
-    bool breathed[1 + MAX_DECO_GASES] = {};
-    double deepest[1 + MAX_DECO_GASES] = {};     // depth units
-    double shallowest[1 + MAX_DECO_GASES] = {};  // depth units
+// Most gases a run's warnings tell apart: a plan's bottom gas and its
+// decompression gases, and room for the gases of a replayed profile.
+constexpr int MAX_GASES_USED = 16;
+
+// Where a gas was breathed below the surface.
+struct GasUseEntry {
+    BreathingGas gas;
+    bool bottom_gas = false;  // the bottom gas: its oxygen warning does not name it
+    double deepest = 0.0;     // depth units
+    double shallowest = 0.0;  // depth units
 };
 
-// Notes that gas (a plan gas index; the surface's air is not noted) was
-// breathed from from_depth to to_depth.
-void note_gas_use(GasUse& use, int gas, double from_depth, double to_depth);
+// The gases of a run, in the order first breathed.
+struct GasUse {
+    GasUseEntry entry[MAX_GASES_USED];
+    int count = 0;
+};
+
+// Notes that gas was breathed from from_depth to to_depth (the gases of the
+// same make-up and limit are one; beyond MAX_GASES_USED gases a new one is
+// not noted).
+void note_gas_use(GasUse& use, const BreathingGas& gas, bool bottom_gas, double from_depth, double to_depth);
+
+// Whether use holds a gas of the make-up of gas (its oxygen and helium).
+bool gas_used(const GasUse& use, const BreathingGas& gas);
 
 // How the warnings name depths: the unit's name and the decimals of a depth.
 struct WarningDepths {
@@ -56,13 +70,22 @@ struct WarningDepths {
     int decimals = 1;
 };
 
+// What add_gas_warnings warns of: each gas's oxygen limit too, or not (a
+// run whose oxygen peak is warned of otherwise).
+enum class OxygenLimits { warned, left_out };
+
 // The warnings of each gas where it was breathed, in the order of the gases:
 // its oxygen beyond its limit at its deepest (the bottom gas unnamed), the
 // gas hypoxic at its shallowest (air at the surface is not warned), its
 // equivalent narcotic depth and its density beyond their limits at its
-// deepest; then each decompression gas never breathed. All above the rows.
+// deepest. All above the rows.
 void add_gas_warnings(const PlannerSettings& settings, const GasUse& use, const WarningDepths& depths,
-                      PlanWarnings& warnings);
+                      OxygenLimits limits, PlanWarnings& warnings);
+
+// The warning of a switch from one gas to another at depth that risks
+// isobaric counter-diffusion, if it does; after segment.
+void add_switch_warning(const BreathingGas& from, const BreathingGas& to, double depth, const WarningDepths& depths,
+                        int segment, PlanWarnings& warnings);
 
 // The warnings of an oxygen dose past CNS_CAUTION_PERCENT or
 // CNS_LIMIT_PERCENT (the higher one passed), past OTU_DAY_LIMIT OTU, or
@@ -70,9 +93,10 @@ void add_gas_warnings(const PlannerSettings& settings, const GasUse& use, const 
 void add_dose_warnings(const OxygenDose& dose, PlanWarnings& warnings);
 
 // Every warning of plan, breathing as its segments say, with the oxygen
-// dose of the whole plan: the gas warnings, each switch of gas that risks
-// isobaric counter-diffusion (after the segment before it), each leg that
-// broke the ceiling (after its last row), and the dose warnings.
+// dose of the whole plan: the gas warnings, each decompression gas never
+// breathed, each switch of gas that risks isobaric counter-diffusion (after
+// the segment before it), each leg that broke the ceiling (after its last
+// row), and the dose warnings.
 void find_plan_warnings(const PlannerSettings& settings, const DivePlan& plan, const OxygenDose& dose,
                         const WarningDepths& depths, PlanWarnings& warnings);
 
