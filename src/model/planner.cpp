@@ -317,7 +317,8 @@ double ceiling_at_depth(const CompartmentTable& table, const PlannerSettings& se
 
 // Where a travel up from from_depth to to_depth (tissues at its start) takes
 // the diver above the ceiling, judged where it crosses each depth of the stop
-// grid and where it ends: the deepest such ceiling, or 0 when it never does.
+// grid and where it ends: the ceiling on arrival when the diver arrives above
+// it, else the deepest one passed above on the way, or 0 when it never is.
 double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                             PlannerTissues tissues, double from_depth, double to_depth, double first_stop)
 {
@@ -329,8 +330,9 @@ double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings
         travel(table, scale, tissues, depth, point, travel_minutes(depth - point, settings.ascent_rate));
         depth = point;
         const double ceiling = ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
-        if (static_cast<float>(ceiling) > static_cast<float>(depth))
-            passed = std::fmax(passed, ceiling);
+        if (!(static_cast<float>(ceiling) > static_cast<float>(depth)))
+            continue;
+        passed = depth == to_depth ? ceiling : std::fmax(passed, ceiling);
     }
     return passed;
 }

@@ -178,7 +178,7 @@ struct CeilingBreach {
     int leg = 0;               // index in the plan's legs
     int segments_before = 0;   // the plan's segments up to the end of the leg
     double depth = 0.0;        // the leg's depth, depth units
-    double ceiling = 0.0;      // the deepest ceiling the travel passed above, depth units
+    double ceiling = 0.0;      // on arrival when above it, else the deepest one passed, depth units
 };
 
 enum class PlanOutcome {
@@ -219,7 +219,8 @@ struct DivePlan {
 // depth, LOW from the deepest first stop found in the dive so far (worked
 // out from where each travel up starts while decompression is needed), HIGH
 // at the surface, and is judged where the travel crosses each depth of the
-// stop grid and where it ends. Returns true when the plan
+// stop grid and where it ends (the breach names the ceiling on arrival, or
+// the deepest one passed on the way). Returns true when the plan
 // reaches the surface; otherwise plan.outcome says why, and the segments up
 // to there are kept.
 bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,
