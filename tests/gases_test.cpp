@@ -362,7 +362,11 @@ TEST(TrimixPlans, SwitchesWherePassedOnTheWayUpOrAtTheFirstStopAboveTheSwitchDep
     EXPECT_EQ(plan_stops_text(plan, true), "30:1/0 27:1/0 24:1/0 21:1/1 18:1/1 15:2/1 12:2/1 9:5/1 6:6/2 3:10/2");
     EXPECT_NEAR(plan.run_time_min, 56.0, 1e-9);
     // Oxygen never passes its limit on a decompression gas.
-    EXPECT_FALSE(deco_gas_excess(trimix, plan).found);
+    static PlanWarnings warnings;
+    warnings.count = 0;
+    find_plan_warnings(trimix, plan, OxygenDose {}, WarningDepths {"m", 1}, warnings);
+    for (int w = 0; w < warnings.count; ++w)
+        EXPECT_EQ(std::string(warnings.warning[w].text).find("ppO2"), std::string::npos) << warnings.warning[w].text;
     // The same plan on the bottom gas alone needs more.
     PlannerSettings bottom_only = planner_settings(model, mixture(18, 45), 30, 85);
     EXPECT_GT(plan_of(model, bottom_only, 60, 20).run_time_min, 56.0 + 10.0);

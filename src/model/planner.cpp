@@ -751,20 +751,3 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
     add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, segment.start_depth),
                         oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
 }
-
-DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan)
-{
-    const PlannerScale scale = planner_scale(settings);
-    DecoGasExcess excess;
-    for (int s = 0; s < plan.segment_count; ++s) {
-        const PlanSegment& segment = plan.segment[s];
-        if (segment.gas <= 0)
-            continue;
-        const BreathingGas& gas = plan_gas(settings, segment.gas);
-        const double depth = std::fmax(segment.start_depth, segment.depth);
-        const double ppo2 = oxygen_pressure_at(scale, gas, depth);
-        if (ppo2 > gas.ppo2_limit_atm && (!excess.found || ppo2 > excess.ppo2_atm))
-            excess = {true, segment.gas, depth, ppo2};
-    }
-    return excess;
-}

@@ -242,13 +242,3 @@ double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, do
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose);
 
-// The deepest oxygen partial pressure of a plan's segments on a
-// decompression gas beyond that gas's limit, if any.
-struct DecoGasExcess {
-    bool found = false;
-    int gas = 0;            // index as in PlanSegment::gas
-    double depth = 0.0;     // depth units
-    double ppo2_atm = 0.0;  // there
-};
-
-DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan);
