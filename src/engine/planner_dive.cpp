@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/leg_length.h"
+#include "model/ascent_gas.h"
 
 namespace {
 
@@ -63,7 +64,14 @@ bool queue_stretch(PlannerDive& dive, double to_depth, double minutes, int gas =
     stretch.gas = gas >= 0 ? gas : dive.queued_gas;
     stretch.mix = gas >= 0 ? plan_gas(dive.settings, gas) : dive.queued_mix;
     stretch.serial = dive.next_serial++;
+    stretch.leg = dive.next_leg;
     return true;
+}
+
+// The stretches queued from now on belong to a new leg.
+void start_queued_leg(PlannerDive& dive)
+{
+    ++dive.next_leg;
 }
 
 bool same_mix(const BreathingGas& one, const BreathingGas& other)
@@ -172,8 +180,12 @@ int next_planner_gas(const PlannerDive& dive)
 
 void switch_to_next_gas(PlannerDive& dive)
 {
-    switch_planner_gas(dive, next_planner_gas(dive));
-    for (int s = dive.next_stretch; s < dive.stretch_count; ++s) {
+    const int gas = next_planner_gas(dive);
+    breathe_mix(dive, gas, plan_gas(dive.settings, gas));
+    if (dive.next_stretch == dive.stretch_count)
+        return;
+    const int64_t leg = dive.stretch[dive.next_stretch].leg;
+    for (int s = dive.next_stretch; s < dive.stretch_count && dive.stretch[s].leg == leg; ++s) {
         dive.stretch[s].gas = dive.gas;
         dive.stretch[s].mix = dive.breathing;
     }
@@ -202,6 +214,8 @@ double planner_depth(double depth, float factor)
 double queue_planner_leg(PlannerDive& dive, double depth, double minutes)
 {
     clear_queue(dive);
+    dive.queued_gas = 0;
+    dive.queued_mix = plan_gas(dive.settings, 0);
     const double travel_min = travel_from_queue_end(dive, depth);
     append_planner_leg(dive, depth, minutes);
     return std::fmax(minutes, travel_min);
@@ -210,16 +224,19 @@ double queue_planner_leg(PlannerDive& dive, double depth, double minutes)
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes)
 {
     const double travel_min = travel_from_queue_end(dive, depth);
+    start_queued_leg(dive);
     return queue_stretch(dive, depth, travel_min) && queue_stretch(dive, depth, minutes - travel_min);
 }
 
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes)
 {
+    start_queued_leg(dive);
     return queue_stretch(dive, depth, minutes);
 }
 
 bool append_planner_move(PlannerDive& dive, double depth)
 {
+    start_queued_leg(dive);
     return queue_stretch(dive, depth, 0.0);
 }
 
@@ -243,14 +260,11 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     clear_queue(dive);
     minutes = 0.0;
     DivePlan& plan = dive.scratch;
-    const bool planned = plan_ascent(table, dive.settings, dive.tissues, dive.depth, dive.gas, plan);
+    const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
+    const bool planned = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan);
+    start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s)
         queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
-    // What the ascent breathes at its end, the next stretches breathe too.
-    if (plan.segment_count > 0) {
-        dive.queued_gas = plan.segment[plan.segment_count - 1].gas;
-        dive.queued_mix = plan_gas(dive.settings, dive.queued_gas);
-    }
     minutes = plan.run_time_min;
     if (!planned) {
         dive.never_clearing_stop = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : dive.depth;
@@ -353,8 +367,9 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     view.time_to_surface = 0.0;
     if (decompression) {
         DivePlan& plan = dive.scratch;
+        const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
         view.time_to_surface
-            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, dive.gas, plan) ? plan.run_time_min : INFINITY;
+            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan) ? plan.run_time_min : INFINITY;
     }
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     const BreathingGas& gas = breathed_gas(dive);

@@ -34,6 +34,7 @@ struct Stretch {
     int gas = 0;
     BreathingGas mix;
     int64_t serial = 0;  // counts the stretches queued in the run
+    int64_t leg = 0;     // counts the legs queued in the run: a leg's stretches share it
 };
 
 // What a sample went through: a stretch or a part of it, a hold once the
@@ -85,6 +86,7 @@ struct PlannerDive {
     int next_stretch = 0;
     double into_stretch_min = 0.0;
     int64_t next_serial = 0;
+    int64_t next_leg = 0;
     // What the latest sample went through.
     DivePiece piece[MAX_SAMPLE_PIECES];
     int piece_count = 0;
@@ -110,7 +112,8 @@ void switch_planner_gas(PlannerDive& dive, int gas);
 // then the bottom gas again.
 int next_planner_gas(const PlannerDive& dive);
 
-// Switches to the next gas by hand: for the rest of the stretches queued too.
+// Switches to the next gas by hand, for the rest of the leg the diver is on:
+// the stretches queued after it keep their gas.
 void switch_to_next_gas(PlannerDive& dive);
 
 // Queues the stretches appended from now on on mix (a replayed gas switch):
@@ -123,9 +126,9 @@ void queue_gas(PlannerDive& dive, const BreathingGas& mix);
 // not a number gives the surface.
 double planner_depth(double depth, float factor);
 
-// Queues a leg in place of what is queued: the travel at the rate of its
-// direction from where the diver is to depth, then a stay there for the rest
-// of minutes. Returns the minutes the leg's samples cover: minutes, or the
+// Queues a leg in place of what is queued, on the bottom gas whatever the
+// gas key chose before: the travel at the rate of its direction from where
+// the diver is to depth, then a stay there for the rest of minutes. Returns the minutes the leg's samples cover: minutes, or the
 // travel when that is longer.
 double queue_planner_leg(PlannerDive& dive, double depth, double minutes);
 
@@ -145,7 +148,9 @@ bool append_planner_move(PlannerDive& dive, double depth);
 double queued_minutes_left(const PlannerDive& dive);
 
 // Queues the ascent from where the diver is, as plan_ascent works it out,
-// into minutes (its run time).
+// into minutes (its run time): on the gas breathed where it can be breathed
+// there, else on the richest gas that can (ascent_start_gas), switching as
+// the plan does.
 PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& table, double& minutes);
 
 // Moves the dive through minutes of the queued stretches, and stays where
