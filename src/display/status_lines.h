@@ -23,7 +23,8 @@ struct StatusTexts {
 
 // Builds the texts from the run's clocks and the sample's view: an NDL of 0
 // or more (a limit of exactly 0 included) gives the NDL line, only a negative
-// limit the ceiling.
+// limit the ceiling. Under a planner's conventions the time to surface is
+// rounded up to the whole minute; every other duration is truncated.
 void build_status_texts(const RunState& run, const SampleView& view, StatusTexts& texts);
 
 // Status line 1: dive, depth and bottom time. Status line 2: NDL and surface
