@@ -375,7 +375,7 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     const BreathingGas& gas = breathed_gas(dive);
     for (int row = 0; row < view.axis_row_count; ++row) {
         const double depth = static_cast<double>(row) * axis.depth_step;
-        const int ndl = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, depth);
+        const int ndl = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth);
         view.ndl_by_row[row] = static_cast<int16_t>(ndl < 0 ? 0 : std::min(ndl, static_cast<int>(NO_LIMIT)));
         view.beyond_operating_depth_by_row[row] = oxygen_pressure_at(dive.scale, gas, depth) > gas.ppo2_limit_atm;
     }

@@ -171,7 +171,8 @@ double planner_inspired_fsw(const PlannerDive& dive);
 void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table);
 
 // Works out view for the dive as it is: the NDL of staying at the diver's
-// depth and of every axis row, or the ceiling worked out with LOW and the
+// depth and of every axis row (from now: the travel there from the diver's
+// depth at the run's rates, then the stay), or the ceiling worked out with LOW and the
 // time to surface of the ascent plan; the gas, its oxygen partial pressure,
 // CNS and OTU.
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view);

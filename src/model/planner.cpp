@@ -766,3 +766,13 @@ DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& p
     }
     return excess;
 }
+
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth)
+{
+    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
+                                             depth > from_depth ? settings.descent_rate : settings.ascent_rate);
+    PlannerTissues arrived = tissues;
+    travel(table, scale, arrived, from_depth, depth, travel_min);
+    return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
+}

@@ -251,3 +251,13 @@ struct DecoGasExcess {
 };
 
 DecoGasExcess deco_gas_excess(const PlannerSettings& settings, const DivePlan& plan);
+
+// The NDL of a row of depth for a diver at from_depth now, breathing the gas
+// of scale, counted from now: the travel there at the rate of its direction,
+// then the longest whole-minute stay after which the no-decompression test
+// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
+// needed on arrival (a travel of a fraction of a minute counts as the whole
+// minute it runs into). From the surface with the bottom gas it is
+// planner_ndl's figure; with no travel, planner_ndl_staying's.
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth);
