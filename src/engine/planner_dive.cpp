@@ -5,6 +5,7 @@
 
 #include "common/leg_length.h"
 #include "model/ascent_gas.h"
+#include "model/sample_warning.h"
 
 namespace {
 
@@ -83,6 +84,10 @@ bool same_mix(const BreathingGas& one, const BreathingGas& other)
 // Breathes mix, plan gas gas, from now on.
 void breathe_mix(PlannerDive& dive, int gas, const BreathingGas& mix)
 {
+    if (!same_mix(mix, dive.breathing)) {
+        dive.switched_from = dive.breathing;
+        dive.since_switch_min = 0.0;
+    }
     dive.gas = gas;
     dive.breathing = mix;
     breathe_gas(dive.scale, mix);
@@ -115,6 +120,7 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
 {
     if (!(minutes > 0.0))
         return;
+    dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
         travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes);
@@ -152,6 +158,8 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.settings = settings;
     dive.scale = planner_scale(dive.settings);
     switch_planner_gas(dive, 0);
+    dive.since_switch_min = INFINITY;
+    dive.first_stop = 0.0;
     dive.gas_set = settings.deco_gas_count > 0;
     saturate_planner_tissues(table, dive.settings, dive.tissues);
     dive.depth = 0.0;
@@ -266,6 +274,10 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     for (int s = 0; s < plan.segment_count; ++s)
         queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
     minutes = plan.run_time_min;
+    // The ceiling shown during the ascent counts from the ascent's own first
+    // stop.
+    if (plan.decompression)
+        dive.first_stop = plan.first_stop;
     if (!planned) {
         dive.never_clearing_stop = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : dive.depth;
         return PlannedAscent::stop_never_clears;
@@ -356,6 +368,22 @@ void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table)
         table.n2_pressure[i] = static_cast<float>(dive.tissues.n2_pressure_fsw[i] + dive.tissues.he_pressure_fsw[i]);
 }
 
+namespace {
+// Keeps the deepest first stop of the dive while decompression is needed
+// (during the automatic ascent, the ascent's own); once the diver is at the
+// surface with nothing owed, the next dive starts without one.
+void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool decompression)
+{
+    if (decompression && dive.ascent_queued)
+        return;
+    if (decompression)
+        dive.first_stop = std::fmax(dive.first_stop,
+                                    planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth));
+    else if (!(dive.depth > 0.0))
+        dive.first_stop = 0.0;
+}
+}  // namespace
+
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
     const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth);
@@ -371,6 +399,12 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
         view.time_to_surface
             = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan) ? plan.run_time_min : INFINITY;
     }
+    note_first_stop(dive, table, decompression);
+    view.above_ceiling
+        = decompression
+          && static_cast<float>(planner_ceiling_for_first_stop(table, dive.settings, dive.scale, dive.tissues,
+                                                               dive.depth, dive.first_stop))
+                 > static_cast<float>(dive.depth);
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     const BreathingGas& gas = breathed_gas(dive);
     for (int row = 0; row < view.axis_row_count; ++row) {
@@ -390,4 +424,11 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     view.stop_step = dive.settings.stop_step;
     view.cns_percent = dive.dose.cns_percent;
     view.otu = dive.dose.otu;
+    SampleBreathing breathing;
+    breathing.gas = gas;
+    breathing.depth = dive.depth;
+    breathing.switched_from = dive.switched_from;
+    breathing.since_switch_min = dive.since_switch_min;
+    breathing.dose = dive.dose;
+    view.warning = sample_warning(dive.settings, dive.scale, breathing);
 }

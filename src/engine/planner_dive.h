@@ -91,6 +91,15 @@ struct PlannerDive {
     DivePiece piece[MAX_SAMPLE_PIECES];
     int piece_count = 0;
     OxygenDose dose;  // since the run began, CNS decaying at the surface
+    // The gas breathed before the latest switch, and the minutes since it
+    // (infinite before any switch).
+    BreathingGas switched_from;
+    double since_switch_min = 0.0;
+    // The first stop the gradient factor of the ceiling shown counts from,
+    // depth units: the deepest found while decompression is needed in this
+    // dive, or the first stop of the automatic ascent being run; 0 when
+    // none.
+    double first_stop = 0.0;
     // The automatic ascent has been queued and runs its samples.
     bool ascent_queued = false;
     PlannedAscent ascent_outcome = PlannedAscent::none;
@@ -173,6 +182,8 @@ void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table);
 // Works out view for the dive as it is: the NDL of staying at the diver's
 // depth and of every axis row (from now: the travel there from the diver's
 // depth at the run's rates, then the stay), or the ceiling worked out with LOW and the
-// time to surface of the ascent plan; the gas, its oxygen partial pressure,
-// CNS and OTU.
+// time to surface of the ascent plan, and whether the diver is above the
+// ceiling of the moment (planner_ceiling_for_first_stop from the dive's
+// first stop); the gas, its oxygen partial pressure, CNS and OTU, and the
+// one warning the extension row shows (sample_warning).
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view);

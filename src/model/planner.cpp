@@ -776,3 +776,16 @@ int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSetting
     travel(table, scale, arrived, from_depth, depth, travel_min);
     return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
 }
+
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth)
+{
+    return first_stop_from(table, settings, scale, tissues, depth);
+}
+
+double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
+                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                                      double first_stop)
+{
+    return ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
+}
