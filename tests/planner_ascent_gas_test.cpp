@@ -22,6 +22,7 @@
 #include "model/planner.h"
 #include "model/planner_settings.h"
 #include "state/run_keys.h"
+#include "terminal_session.h"
 #include "test_support.h"
 
 namespace {
@@ -253,6 +254,25 @@ TEST(PlannerAscentGas, GasKeyLastsForItsLegOnly)
         for (std::size_t k = 5; k < samples.size(); ++k)
             EXPECT_EQ(samples[k].gas, AIR) << "sample " << k + 1;
     }
+}
+
+// The reproduction on the screen: --gas 100, 40 m for 30 min, 'd', then 'x'
+// at the oxygen stop. The diver surfaces with nothing owed (before, the
+// ascent went on with the oxygen stop times on air and ended at 0.0 m with
+// "Ceiling: 0.8 m").
+TEST(PlannerAscentGas, GasKeyAtTheOxygenStopOnTheScreen)
+{
+    TerminalSession session(tall_screen({"-m", "zhl16c", "-u", "m", "--planner", "--gas", "100", "-r", "10"}));
+    ASSERT_TRUE(typed_metric_leg(session, "40", "30"));
+    session.type("d\r");
+    ASSERT_TRUE(session.wait_for_text_at(kTallExtensionRow, 15, "EAN100", kRunWaitMs)) << session.screen_dump();
+    session.type("x");
+    ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kRunWaitMs))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+    EXPECT_EQ(session.text_at(kTallStatusRow2, 15, 9), "NDL: INF ") << session.screen_dump();
+    EXPECT_FALSE(session.attributes_at(kTallStatusRow2, 15).reverse) << session.screen_dump();
+    ASSERT_TRUE(quit(session));
 }
 
 }  // namespace
