@@ -259,7 +259,7 @@ TEST(PlannerAscentGas, GasKeyLastsForItsLegOnly)
 // The reproduction on the screen: --gas 100, 40 m for 30 min, 'd', then 'x'
 // at the oxygen stop. The diver surfaces with nothing owed (before, the
 // ascent went on with the oxygen stop times on air and ended at 0.0 m with
-// "Ceiling: 0.8 m").
+// "Ceiling: 0.8 m"), and the next leg breathes air, with no warning.
 TEST(PlannerAscentGas, GasKeyAtTheOxygenStopOnTheScreen)
 {
     TerminalSession session(tall_screen({"-m", "zhl16c", "-u", "m", "--planner", "--gas", "100", "-r", "10"}));
@@ -272,6 +272,10 @@ TEST(PlannerAscentGas, GasKeyAtTheOxygenStopOnTheScreen)
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
     EXPECT_EQ(session.text_at(kTallStatusRow2, 15, 9), "NDL: INF ") << session.screen_dump();
     EXPECT_FALSE(session.attributes_at(kTallStatusRow2, 15).reverse) << session.screen_dump();
+    // The next dive descends on the bottom gas, not on the oxygen the ascent
+    // ended on (ppO2 3.96 at 30 m).
+    ASSERT_TRUE(typed_metric_leg(session, "30", "3"));
+    EXPECT_EQ(session.text_at(kTallExtensionRow, 15, 35), "Air" + std::string(32, ' ')) << session.screen_dump();
     ASSERT_TRUE(quit(session));
 }
 
