@@ -321,7 +321,8 @@ BreathingGas mixture(double oxygen, double helium = 0.0)
 
 // 'x' during a leg: the bottom gas, then each decompression gas in the
 // order given, then the bottom gas again; the inspired gases follow at once,
-// and the rest of the leg is breathed on the new gas.
+// and the rest of the leg is breathed on the new gas, the next leg on the
+// bottom gas.
 TEST(PlannerDiveGases, GasKeyGoesRoundTheGasesInOrder)
 {
     LoadedModelFile model;
@@ -333,23 +334,26 @@ TEST(PlannerDiveGases, GasKeyGoesRoundTheGasesInOrder)
     settings.deco_gas_count = 2;
     std::unique_ptr<DiveState> dive = planner_run(model, settings, 1.0f);
     run_leg(*dive, 20.0f, 5.0);
+    begin_leg(*dive, 20.0f, 12.0);
 
     const struct {
         double oxygen, helium;
     } order[] = {{50.0, 0.0}, {100.0, 0.0}, {21.0, 35.0}, {50.0, 0.0}};
     for (const auto& expected : order) {
         SCOPED_TRACE(expected.oxygen);
-        pending_keys = {GAS_SWITCH_KEY};
-        run_leg(*dive, 20.0f, 3.0, next_pending_key);
+        pending_keys = {GAS_SWITCH_KEY, NO_KEY, NO_KEY};
+        for (int sample = 0; sample < 3; ++sample)
+            step_sample(*dive, next_pending_key);
         const BreathingGas& gas = breathed_gas(dive->planner);
         EXPECT_EQ(gas.oxygen_percent, expected.oxygen);
         EXPECT_EQ(gas.helium_percent, expected.helium);
         EXPECT_DOUBLE_EQ(dive->planner.scale.breathed_he_fraction, expected.helium / 100.0);
         EXPECT_DOUBLE_EQ(dive->planner.scale.breathed_n2_fraction, 1.0 - (expected.oxygen + expected.helium) / 100.0);
     }
-    // The next leg keeps the gas.
+    // The next leg starts on the bottom gas.
     run_leg(*dive, 25.0f, 3.0);
-    EXPECT_EQ(breathed_gas(dive->planner).oxygen_percent, 50.0);
+    EXPECT_EQ(breathed_gas(dive->planner).oxygen_percent, 21.0);
+    EXPECT_EQ(breathed_gas(dive->planner).helium_percent, 35.0);
 }
 
 // A switch to a decompression gas of the same make-up as the bottom gas

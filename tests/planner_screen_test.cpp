@@ -58,9 +58,14 @@ TEST(PlannerScreen, DecompressionLegAndTheAutomaticAscent)
         << session.screen_dump();
 
     ASSERT_TRUE(typed_metric_leg(session, "40", "20"));
+    // Air at 40 m is denser than 5.2 g/l (6.4): the warning stands in the
+    // oxygen warning's place, in reverse video.
     EXPECT_EQ(session.row_text(kTallExtensionRow),
-              padded(blanks(GAS_COLUMN) + "Air" + blanks(8) + "GF 30/85" + blanks(16) + "10/20 m/min, 3 m stops", 0))
+              padded(blanks(GAS_COLUMN) + "Air" + blanks(8) + "GF 30/85" + blanks(5) + "6.4 g/l" + blanks(4)
+                         + "10/20 m/min, 3 m stops",
+                     0))
         << session.screen_dump();
+    EXPECT_TRUE(reverse_video(session, kTallExtensionRow, WARNING_COLUMN, WARNING_COLUMN + 7)) << session.screen_dump();
     const std::string exposure = session.text_at(kTallStatusRow1, 15, 65);
     std::smatch figures;
     ASSERT_TRUE(std::regex_match(exposure, figures,

@@ -19,6 +19,36 @@ void put_field(int row, int column, int width, const char* text, TextStyle style
 
 }  // namespace
 
+char* planner_warning_text(char (&text)[PPO2_WARNING_FIELD_WIDTH + 1], const SampleWarning& warning,
+                           const char* unit_name)
+{
+    const double value = warning.value;
+    switch (warning.kind) {
+    case SampleWarningKind::none:
+        text[0] = '\0';
+        break;
+    case SampleWarningKind::ppo2:
+        std::snprintf(text, sizeof text, "ppO2 %.2f", value);
+        break;
+    case SampleWarningKind::density:
+        std::snprintf(text, sizeof text, "%.1f g/l", value);
+        break;
+    case SampleWarningKind::narcotic_depth:
+        std::snprintf(text, sizeof text, "END %.0f %s", value, unit_name);
+        break;
+    case SampleWarningKind::counter_diffusion:
+        std::snprintf(text, sizeof text, "ICD switch");
+        break;
+    case SampleWarningKind::cns:
+        std::snprintf(text, sizeof text, "CNS %.0f%%", value);
+        break;
+    case SampleWarningKind::otu:
+        std::snprintf(text, sizeof text, "OTU %.0f", value);
+        break;
+    }
+    return text;
+}
+
 bool settings_row_shown(const DecoSettings& deco, const SampleView& view)
 {
     return deco.gas_set || deco.gradient_set || view.planner;
@@ -40,7 +70,9 @@ void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, 
     if (deco.gas_set || view.planner) {
         char name[GAS_NAME_SIZE];
         std::snprintf(texts.gas, sizeof texts.gas, "%s", gas_name(name, view.planner ? view.shown_gas : deco.gas));
-        if (view.ppo2_beyond_limit)
+        if (view.planner)
+            planner_warning_text(texts.ppo2_warning, view.warning, unit_name);
+        else if (view.ppo2_beyond_limit)
             std::snprintf(texts.ppo2_warning, sizeof texts.ppo2_warning, "ppO2 %.2f", view.ppo2_atm);
     }
     if (deco.gradient_set) {

@@ -1,8 +1,9 @@
 // The extension row between the compartment bars and the status lines: with
 // -x the gas and, in reverse video while the gas's oxygen partial pressure
 // exceeds its limit, a warning with the value; with -g the gradient factors.
-// Under a planner's conventions the gas breathed. Without any of these the
-// row stays empty.
+// Under a planner's conventions the gas breathed, and in the warning's place
+// the one warning of a divers' planner the sample has. Without any of these
+// the row stays empty.
 #pragma once
 
 #include "display/screen_map.h"
@@ -26,6 +27,13 @@ struct SettingsRowTexts {
     char ppo2_warning[PPO2_WARNING_FIELD_WIDTH + 1];  // "ppO2 1.52"
     char conventions[CONVENTIONS_FIELD_WIDTH + 1];    // under a planner: "10/20 m/min, 3 m stops"
 };
+
+// The text of a warning of a divers' planner in the field of the oxygen
+// warning: "ppO2 1.98" (beyond the gas's limit, or hypoxic), "6.3 g/l" (gas
+// density), "END 41 m" (END in unit_name), "ICD switch" (a switch that
+// risks isobaric counter-diffusion), "CNS 85%", "OTU 312"; empty for none.
+char* planner_warning_text(char (&text)[PPO2_WARNING_FIELD_WIDTH + 1], const SampleWarning& warning,
+                           const char* unit_name);
 
 // Whether the row is drawn at all: with -x or -g, and under a planner's
 // conventions (the gas breathed).

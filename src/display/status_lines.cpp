@@ -11,6 +11,20 @@
 
 namespace {
 constexpr int MINUTES_PER_HOUR = 60;
+// Share of a minute a time to surface may pass a whole minute by and still
+// show as that minute under a planner's conventions: what the sums of the
+// travels' minutes leave by rounding.
+constexpr double WHOLE_MINUTE_TOLERANCE = 1e-6;
+
+// The time to surface shown: under a planner's conventions rounded up to the
+// whole minute, so that it never shows less than the ascent it stands for;
+// otherwise as worked out (format_duration drops the fraction).
+double shown_time_to_surface(const SampleView& view)
+{
+    if (!view.planner)
+        return view.time_to_surface;
+    return std::ceil(view.time_to_surface - WHOLE_MINUTE_TOLERANCE);
+}
 }  // namespace
 
 char* format_duration(char (&text)[DURATION_TEXT_SIZE], double minutes)
@@ -31,9 +45,17 @@ char* format_duration(char (&text)[DURATION_TEXT_SIZE], double minutes)
 void build_status_texts(const RunState& run, const SampleView& view, StatusTexts& texts)
 {
     char bottom_time[DURATION_TEXT_SIZE];
-    std::snprintf(texts.dive_line, sizeof texts.dive_line, "Dive: %d  Depth: %.1f %s  BT: %s", run.dive_number,
-                  static_cast<double>(run.depth_ft) * run.units.factor, run.units.name,
+    const int depth_start = std::snprintf(texts.dive_line, sizeof texts.dive_line, "Dive: %d  ", run.dive_number);
+    const std::size_t used = std::strlen(texts.dive_line);
+    const int depth_length
+        = std::snprintf(texts.dive_line + used, sizeof texts.dive_line - used, "Depth: %.1f %s",
+                        static_cast<double>(run.depth_ft) * run.units.factor, run.units.name);
+    const std::size_t depth_end = std::strlen(texts.dive_line);
+    std::snprintf(texts.dive_line + depth_end, sizeof texts.dive_line - depth_end, "  BT: %s",
                   format_duration(bottom_time, run.bottom_time));
+    texts.depth_above_ceiling = view.planner && view.above_ceiling;
+    texts.depth_start = depth_start;
+    texts.depth_length = depth_length;
     if (view.planner) {
         const std::size_t length = std::strlen(texts.dive_line);
         std::snprintf(texts.dive_line + length, sizeof texts.dive_line - length, "  CNS %.0f%% OTU %.0f",
@@ -52,7 +74,7 @@ void build_status_texts(const RunState& run, const SampleView& view, StatusTexts
     const double ceiling = view.planner ? view.ceiling_depth : view.max_ceiling * static_cast<double>(run.units.factor);
     std::snprintf(texts.limit_line, sizeof texts.limit_line, "Ceiling: %.1f %s", ceiling, run.units.name);
     std::snprintf(texts.time_to_surface, sizeof texts.time_to_surface, " Time to surface: %s",
-                  format_duration(to_surface, view.time_to_surface));
+                  format_duration(to_surface, shown_time_to_surface(view)));
 }
 
 void draw_status(const RunState& run, int compartment_count, const SampleView& view)
@@ -62,6 +84,11 @@ void draw_status(const RunState& run, int compartment_count, const SampleView& v
     const int n = compartment_count;
     clear_from(status_row(n), STATUS_COLUMN);
     put_text(status_row(n), STATUS_COLUMN, texts.dive_line);
+    if (texts.depth_above_ceiling) {
+        char depth[LINE_BUFFER_SIZE];
+        std::snprintf(depth, sizeof depth, "%.*s", texts.depth_length, texts.dive_line + texts.depth_start);
+        put_styled_text(status_row(n), STATUS_COLUMN + texts.depth_start, depth, TextStyle::reverse);
+    }
     clear_from(limit_row(n), STATUS_COLUMN);
     if (!texts.decompression) {
         put_text(limit_row(n), STATUS_COLUMN, texts.limit_line);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/leg_length.h"
+#include "model/ascent_gas.h"
+#include "model/sample_warning.h"
 
 namespace {
 
@@ -63,7 +65,14 @@ bool queue_stretch(PlannerDive& dive, double to_depth, double minutes, int gas =
     stretch.gas = gas >= 0 ? gas : dive.queued_gas;
     stretch.mix = gas >= 0 ? plan_gas(dive.settings, gas) : dive.queued_mix;
     stretch.serial = dive.next_serial++;
+    stretch.leg = dive.next_leg;
     return true;
+}
+
+// The stretches queued from now on belong to a new leg.
+void start_queued_leg(PlannerDive& dive)
+{
+    ++dive.next_leg;
 }
 
 bool same_mix(const BreathingGas& one, const BreathingGas& other)
@@ -75,6 +84,10 @@ bool same_mix(const BreathingGas& one, const BreathingGas& other)
 // Breathes mix, plan gas gas, from now on.
 void breathe_mix(PlannerDive& dive, int gas, const BreathingGas& mix)
 {
+    if (!same_mix(mix, dive.breathing)) {
+        dive.switched_from = dive.breathing;
+        dive.since_switch_min = 0.0;
+    }
     dive.gas = gas;
     dive.breathing = mix;
     breathe_gas(dive.scale, mix);
@@ -107,6 +120,7 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
 {
     if (!(minutes > 0.0))
         return;
+    dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
         travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes);
@@ -144,6 +158,8 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.settings = settings;
     dive.scale = planner_scale(dive.settings);
     switch_planner_gas(dive, 0);
+    dive.since_switch_min = INFINITY;
+    dive.first_stop = 0.0;
     dive.gas_set = settings.deco_gas_count > 0;
     saturate_planner_tissues(table, dive.settings, dive.tissues);
     dive.depth = 0.0;
@@ -172,8 +188,12 @@ int next_planner_gas(const PlannerDive& dive)
 
 void switch_to_next_gas(PlannerDive& dive)
 {
-    switch_planner_gas(dive, next_planner_gas(dive));
-    for (int s = dive.next_stretch; s < dive.stretch_count; ++s) {
+    const int gas = next_planner_gas(dive);
+    breathe_mix(dive, gas, plan_gas(dive.settings, gas));
+    if (dive.next_stretch == dive.stretch_count)
+        return;
+    const int64_t leg = dive.stretch[dive.next_stretch].leg;
+    for (int s = dive.next_stretch; s < dive.stretch_count && dive.stretch[s].leg == leg; ++s) {
         dive.stretch[s].gas = dive.gas;
         dive.stretch[s].mix = dive.breathing;
     }
@@ -202,6 +222,8 @@ double planner_depth(double depth, float factor)
 double queue_planner_leg(PlannerDive& dive, double depth, double minutes)
 {
     clear_queue(dive);
+    dive.queued_gas = 0;
+    dive.queued_mix = plan_gas(dive.settings, 0);
     const double travel_min = travel_from_queue_end(dive, depth);
     append_planner_leg(dive, depth, minutes);
     return std::fmax(minutes, travel_min);
@@ -210,16 +232,19 @@ double queue_planner_leg(PlannerDive& dive, double depth, double minutes)
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes)
 {
     const double travel_min = travel_from_queue_end(dive, depth);
+    start_queued_leg(dive);
     return queue_stretch(dive, depth, travel_min) && queue_stretch(dive, depth, minutes - travel_min);
 }
 
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes)
 {
+    start_queued_leg(dive);
     return queue_stretch(dive, depth, minutes);
 }
 
 bool append_planner_move(PlannerDive& dive, double depth)
 {
+    start_queued_leg(dive);
     return queue_stretch(dive, depth, 0.0);
 }
 
@@ -243,15 +268,16 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     clear_queue(dive);
     minutes = 0.0;
     DivePlan& plan = dive.scratch;
-    const bool planned = plan_ascent(table, dive.settings, dive.tissues, dive.depth, dive.gas, plan);
+    const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
+    const bool planned = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan);
+    start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s)
         queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
-    // What the ascent breathes at its end, the next stretches breathe too.
-    if (plan.segment_count > 0) {
-        dive.queued_gas = plan.segment[plan.segment_count - 1].gas;
-        dive.queued_mix = plan_gas(dive.settings, dive.queued_gas);
-    }
     minutes = plan.run_time_min;
+    // The ceiling shown during the ascent counts from the ascent's own first
+    // stop.
+    if (plan.decompression)
+        dive.first_stop = plan.first_stop;
     if (!planned) {
         dive.never_clearing_stop = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : dive.depth;
         return PlannedAscent::stop_never_clears;
@@ -342,6 +368,22 @@ void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table)
         table.n2_pressure[i] = static_cast<float>(dive.tissues.n2_pressure_fsw[i] + dive.tissues.he_pressure_fsw[i]);
 }
 
+namespace {
+// Keeps the deepest first stop of the dive while decompression is needed
+// (during the automatic ascent, the ascent's own); once the diver is at the
+// surface with nothing owed, the next dive starts without one.
+void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool decompression)
+{
+    if (decompression && dive.ascent_queued)
+        return;
+    if (decompression)
+        dive.first_stop = std::fmax(dive.first_stop,
+                                    planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth));
+    else if (!(dive.depth > 0.0))
+        dive.first_stop = 0.0;
+}
+}  // namespace
+
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
     const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth);
@@ -353,14 +395,21 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     view.time_to_surface = 0.0;
     if (decompression) {
         DivePlan& plan = dive.scratch;
+        const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
         view.time_to_surface
-            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, dive.gas, plan) ? plan.run_time_min : INFINITY;
+            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan) ? plan.run_time_min : INFINITY;
     }
+    note_first_stop(dive, table, decompression);
+    view.above_ceiling
+        = decompression
+          && static_cast<float>(planner_ceiling_for_first_stop(table, dive.settings, dive.scale, dive.tissues,
+                                                               dive.depth, dive.first_stop))
+                 > static_cast<float>(dive.depth);
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     const BreathingGas& gas = breathed_gas(dive);
     for (int row = 0; row < view.axis_row_count; ++row) {
         const double depth = static_cast<double>(row) * axis.depth_step;
-        const int ndl = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, depth);
+        const int ndl = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth);
         view.ndl_by_row[row] = static_cast<int16_t>(ndl < 0 ? 0 : std::min(ndl, static_cast<int>(NO_LIMIT)));
         view.beyond_operating_depth_by_row[row] = oxygen_pressure_at(dive.scale, gas, depth) > gas.ppo2_limit_atm;
     }
@@ -375,4 +424,11 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     view.stop_step = dive.settings.stop_step;
     view.cns_percent = dive.dose.cns_percent;
     view.otu = dive.dose.otu;
+    SampleBreathing breathing;
+    breathing.gas = gas;
+    breathing.depth = dive.depth;
+    breathing.switched_from = dive.switched_from;
+    breathing.since_switch_min = dive.since_switch_min;
+    breathing.dose = dive.dose;
+    view.warning = sample_warning(dive.settings, dive.scale, breathing);
 }

@@ -34,6 +34,7 @@ struct Stretch {
     int gas = 0;
     BreathingGas mix;
     int64_t serial = 0;  // counts the stretches queued in the run
+    int64_t leg = 0;     // counts the legs queued in the run: a leg's stretches share it
 };
 
 // What a sample went through: a stretch or a part of it, a hold once the
@@ -85,10 +86,20 @@ struct PlannerDive {
     int next_stretch = 0;
     double into_stretch_min = 0.0;
     int64_t next_serial = 0;
+    int64_t next_leg = 0;
     // What the latest sample went through.
     DivePiece piece[MAX_SAMPLE_PIECES];
     int piece_count = 0;
     OxygenDose dose;  // since the run began, CNS decaying at the surface
+    // The gas breathed before the latest switch, and the minutes since it
+    // (infinite before any switch).
+    BreathingGas switched_from;
+    double since_switch_min = 0.0;
+    // The first stop the gradient factor of the ceiling shown counts from,
+    // depth units: the deepest found while decompression is needed in this
+    // dive, or the first stop of the automatic ascent being run; 0 when
+    // none.
+    double first_stop = 0.0;
     // The automatic ascent has been queued and runs its samples.
     bool ascent_queued = false;
     PlannedAscent ascent_outcome = PlannedAscent::none;
@@ -110,7 +121,8 @@ void switch_planner_gas(PlannerDive& dive, int gas);
 // then the bottom gas again.
 int next_planner_gas(const PlannerDive& dive);
 
-// Switches to the next gas by hand: for the rest of the stretches queued too.
+// Switches to the next gas by hand, for the rest of the leg the diver is on:
+// the stretches queued after it keep their gas.
 void switch_to_next_gas(PlannerDive& dive);
 
 // Queues the stretches appended from now on on mix (a replayed gas switch):
@@ -123,9 +135,9 @@ void queue_gas(PlannerDive& dive, const BreathingGas& mix);
 // not a number gives the surface.
 double planner_depth(double depth, float factor);
 
-// Queues a leg in place of what is queued: the travel at the rate of its
-// direction from where the diver is to depth, then a stay there for the rest
-// of minutes. Returns the minutes the leg's samples cover: minutes, or the
+// Queues a leg in place of what is queued, on the bottom gas whatever the
+// gas key chose before: the travel at the rate of its direction from where
+// the diver is to depth, then a stay there for the rest of minutes. Returns the minutes the leg's samples cover: minutes, or the
 // travel when that is longer.
 double queue_planner_leg(PlannerDive& dive, double depth, double minutes);
 
@@ -145,7 +157,9 @@ bool append_planner_move(PlannerDive& dive, double depth);
 double queued_minutes_left(const PlannerDive& dive);
 
 // Queues the ascent from where the diver is, as plan_ascent works it out,
-// into minutes (its run time).
+// into minutes (its run time): on the gas breathed where it can be breathed
+// there, else on the richest gas that can (ascent_start_gas), switching as
+// the plan does.
 PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& table, double& minutes);
 
 // Moves the dive through minutes of the queued stretches, and stays where
@@ -166,7 +180,10 @@ double planner_inspired_fsw(const PlannerDive& dive);
 void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table);
 
 // Works out view for the dive as it is: the NDL of staying at the diver's
-// depth and of every axis row, or the ceiling worked out with LOW and the
-// time to surface of the ascent plan; the gas, its oxygen partial pressure,
-// CNS and OTU.
+// depth and of every axis row (from now: the travel there from the diver's
+// depth at the run's rates, then the stay), or the ceiling worked out with LOW and the
+// time to surface of the ascent plan, and whether the diver is above the
+// ceiling of the moment (planner_ceiling_for_first_stop from the dive's
+// first stop); the gas, its oxygen partial pressure, CNS and OTU, and the
+// one warning the extension row shows (sample_warning).
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view);

@@ -125,6 +125,19 @@ float advance_ramp_sample(DiveState& dive, KeyPoll poll)
     return sample_depth_ft;
 }
 
+namespace {
+
+// The rest of the automatic ascent planned again from where the diver is,
+// after a change of gas, in place of what it had queued.
+void replan_ascent(DiveState& dive)
+{
+    double minutes = 0.0;
+    dive.planner.ascent_outcome = queue_planner_ascent(dive.planner, dive.compartments, minutes);
+    dive.run.samples_left = samples_covering(minutes, dive.run.sample_period);
+}
+
+}  // namespace
+
 float advance_planner_sample(DiveState& dive, KeyPoll poll)
 {
     RunState& run = dive.run;
@@ -137,8 +150,11 @@ float advance_planner_sample(DiveState& dive, KeyPoll poll)
     count_sample(run);
     run.inspired_n2 = static_cast<float>(planner_inspired_fsw(planner));
     show_planner_tissues(planner, dive.compartments);
-    if (finish_sample(run, poll) == GAS_SWITCH_KEY)
+    if (finish_sample(run, poll) == GAS_SWITCH_KEY) {
         switch_to_next_gas(planner);
+        if (run.autodecompress != 0 && planner.ascent_queued)
+            replan_ascent(dive);
+    }
     if (run.depth_ft != sample_depth_ft)
         move_planner_diver(planner, static_cast<double>(run.depth_ft) * factor);
     return sample_depth_ft;

@@ -100,8 +100,10 @@ float advance_ramp_sample(DiveState& dive, KeyPoll poll);
 // One sample under a planner's conventions: the dive moved through the
 // sample period of its queued stretches, the dive clocks and the sample count
 // at the depth reached, the tissues shown, a replayed depth-key move, then
-// the key (GAS_SWITCH_KEY switches to the next gas; a depth key puts the
-// diver at the new depth at once). Returns the depth reached, feet.
+// the key (GAS_SWITCH_KEY switches to the next gas for the rest of the leg,
+// and during the automatic ascent plans the rest of the ascent again from
+// there; a depth key puts the diver at the new depth at once). Returns the
+// depth reached, feet.
 float advance_planner_sample(DiveState& dive, KeyPoll poll);
 
 // The whole step of one sample: the pending leg counted down, then

@@ -751,3 +751,26 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
     add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, segment.start_depth),
                         oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
 }
+
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth)
+{
+    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
+                                             depth > from_depth ? settings.descent_rate : settings.ascent_rate);
+    PlannerTissues arrived = tissues;
+    travel(table, scale, arrived, from_depth, depth, travel_min);
+    return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
+}
+
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth)
+{
+    return first_stop_from(table, settings, scale, tissues, depth);
+}
+
+double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
+                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                                      double first_stop)
+{
+    return ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
+}

@@ -242,3 +242,26 @@ double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, do
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose);
 
+// The NDL of a row of depth for a diver at from_depth now, breathing the gas
+// of scale, counted from now: the travel there at the rate of its direction,
+// then the longest whole-minute stay after which the no-decompression test
+// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
+// needed on arrival (a travel of a fraction of a minute counts as the whole
+// minute it runs into). From the surface with the bottom gas it is
+// planner_ndl's figure; with no travel, planner_ndl_staying's.
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth);
+
+// The first stop of an ascent from depth on the gas of scale, without
+// switching: the ceiling worked out with LOW, rounded deeper to the stop
+// grid, ascended to while it lies shallower than the diver.
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth);
+
+// The ceiling (depth units) of the moment for a diver at depth: the deepest
+// depth some compartment of tissues tolerates with the gradient factor of
+// depth for an ascent whose first stop is first_stop (LOW there and deeper,
+// HIGH at the surface), as a plan judges a leg that rises above it.
+double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
+                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                                      double first_stop);

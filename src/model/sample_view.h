@@ -9,6 +9,7 @@
 #include "model/compartments.h"
 #include "model/deco_settings.h"
 #include "model/limits.h"
+#include "model/sample_warning.h"
 
 // Capacity of the NDL column: the screen's 16-bit row count bounds its rows.
 constexpr int MAX_AXIS_ROWS = INT16_MAX;
@@ -42,6 +43,10 @@ struct SampleView {
     BreathingGas shown_gas;
     double cns_percent = 0.0;
     double otu = 0.0;
+    // The diver is above the ceiling of the moment (decompression omitted),
+    // and the one warning of a divers' planner the extension row shows.
+    bool above_ceiling = false;
+    SampleWarning warning;
     // The travel rates (0: instant) and the stop step, display units.
     double ascent_rate = 0.0;
     double descent_rate = 0.0;
