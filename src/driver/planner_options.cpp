@@ -1,12 +1,11 @@
 #include "driver/planner_options.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "common/decimal_number.h"
 #include "common/printable_text.h"
 #include "model/planner_settings.h"
 #include "model/pressure_units.h"
@@ -60,15 +59,11 @@ void note_option(PlannerOptions& options, const char* name, bool repeated)
         options.repeated_word = name;
 }
 
-// The whole of text as a finite number; false for an empty text, one with
-// blanks before the number, anything after it, or no finite number.
+// The whole of text as a number of the one syntax every option reads (no
+// blanks, hexadecimal or exponent).
 bool read_number(const char* text, double& value)
 {
-    if (text[0] == '\0' || std::isspace(static_cast<unsigned char>(text[0])))
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return *end == '\0' && std::isfinite(value);
+    return read_decimal_number(text, value);
 }
 
 bool read_in_range(const char* text, double low, double high, double& value)

@@ -430,12 +430,25 @@ void format_gas_line(char (&text)[GAS_LINE_SIZE], const BreathingGas& gas)
 
 namespace {
 
-// value as the shortest of "%.15g" and "%.17g" that reads back exactly.
+// Most decimals tried for a convention's number without an exponent: a
+// double's shortest exact decimal has fewer.
+constexpr int MAX_CONVENTION_DECIMALS = 40;
+
+// value as the shortest of "%.15g" and "%.17g" that reads back exactly; when
+// that takes an exponent, which the convention lines do not read, the fewest
+// decimals without one that read back exactly.
 void format_exact_number(char (&text)[GAS_LINE_SIZE], double value)
 {
     std::snprintf(text, sizeof text, "%.15g", value);
     if (std::strtod(text, nullptr) != value)
         std::snprintf(text, sizeof text, "%.17g", value);
+    if (std::strpbrk(text, "eE") == nullptr)
+        return;
+    for (int decimals = 1; decimals <= MAX_CONVENTION_DECIMALS; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value)
+            return;
+    }
 }
 
 // Appends before, text and after to conventions (held to its capacity).
