@@ -315,16 +315,40 @@ bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run,
                 options.bottom_gas_source, gas_name(name, run.deco.gas), PLANNER_WORD);
 }
 
+bool check_decompression_gases_need_planner(const PlannerOptions& options, ProgramEnd& end)
+{
+    if (options.gas_given == 0 || options.planner)
+        return true;
+    return fail(end,
+                "decosim: %s: decompression gases need %s (stops, rates and water vapour as divers' planners use "
+                "them)\n",
+                GAS_WORD, PLANNER_WORD);
+}
+
+namespace {
+
+// The gases of the command line's options, when no replayed profile's lines
+// can stand for them: a replay checks them once its setting lines are read.
+bool check_command_line_gases(const PlannerOptions& options, const RunState& run, ProgramEnd& end)
+{
+    return run.profile_in != nullptr
+        || (check_gas_needs_planner(options, run, end) && check_decompression_gases_need_planner(options, end));
+}
+
+}  // namespace
+
 bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
                            ProgramEnd& end)
 {
     if (options.first_word == nullptr)
-        return check_gas_needs_planner(options, run, end);
+        return check_command_line_gases(options, run, end);
     if (options.repeated_word != nullptr)
         return fail(end, "decosim: %s given twice\n", options.repeated_word);
-    if (options.gas_given > 0 && request.mode == HeadlessMode::ndl_table)
-        return fail(end, "decosim: %s plans decompression gases for %s, %s and the screen\n", GAS_WORD, PLAN_WORD,
-                    BATCH_WORD);
+    // The NDL table plans no ascent: the decompression gases and their limit
+    // have nothing to act on there.
+    if (request.mode == HeadlessMode::ndl_table && (options.gas_given > 0 || options.deco_ppo2.given))
+        return fail(end, "decosim: %s plans decompression gases for %s, %s and the screen\n",
+                    options.gas_given > 0 ? GAS_WORD : DECO_PPO2_WORD, PLAN_WORD, BATCH_WORD);
     if (options.gas_without_value)
         return fail(end, "decosim: %s needs a value\n", GAS_WORD);
     if (options.gas_given > MAX_DECO_GASES)
@@ -341,7 +365,7 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
     }
     if (options.surface_pressure.given && options.altitude.given)
         return fail(end, "decosim: %s and %s cannot be used together\n", SURFACE_PRESSURE_WORD, ALTITUDE_WORD);
-    return true;
+    return check_command_line_gases(options, run, end);
 }
 
 bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,

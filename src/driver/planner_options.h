@@ -81,13 +81,20 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
 // options.bottom_gas_source. False, with end filled, when refused.
 bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run, ProgramEnd& end);
 
-// Right after the option scan: refuses a bottom gas of helium or of less
-// oxygen than air (-x OXYGEN/HELIUM) without a planner option, and, when any
-// planner option was given, an option given twice (--gas aside), a mode
-// other than --plan or --ndl-table, --gas without --plan, -l with --plan, an
-// option without its value, more decompression gases than a plan carries,
-// and --surface-pressure with --altitude. False, with end filled, when
-// refused.
+// Refuses decompression gases (--gas) without --planner: without its stops,
+// rates and water vapour a plan with gases is one no diver would dive.
+// False, with end filled, when refused.
+bool check_decompression_gases_need_planner(const PlannerOptions& options, ProgramEnd& end);
+
+// Right after the option scan: when any planner option was given, refuses an
+// option given twice (--gas aside), a mode other than --plan, --ndl-table,
+// --batch and the screen, --gas or --deco-ppo2 with --ndl-table, -l with
+// --plan, an option without its value, more decompression gases than a plan
+// carries, and --surface-pressure with --altitude; then, unless a profile is
+// replayed (whose convention lines may stand for the planner options, and
+// whose reading checks the gases in their stead), the gases as
+// check_gas_needs_planner and check_decompression_gases_need_planner do.
+// False, with end filled, when refused.
 bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
                            ProgramEnd& end);
 

@@ -313,7 +313,21 @@ bool read_profile_setting_lines(RunState& run, ScannedOptions& scanned, ProgramE
                       printable_text(run.profile_in_name, quoted, sizeof quoted));
         scanned.planner.bottom_gas_source = scanned.profile_gas_source;
     }
-    return check_gas_needs_planner(scanned.planner, run, end);
+    if (!check_gas_needs_planner(scanned.planner, run, end))
+        return false;
+    if (check_decompression_gases_need_planner(scanned.planner, end))
+        return true;
+    // A refusal of the profile's own c:gas lines names them.
+    return scanned.conventions.count > 0 ? name_convention_lines(run, end) : false;
+}
+
+// Under a planner option the depths of the default unit may be taken for
+// metres: standard error says which unit they are in when neither -u nor
+// the replayed profile's unit line chose it.
+void note_default_unit(const HeadlessRequest& request, const UnitSource& source)
+{
+    if (request.planner && source.option_argument == nullptr && !source.from_profile)
+        std::fprintf(stderr, "decosim: note: depths in feet (-u m for metres)\n");
 }
 
 bool check_unit_factor(const RunState& run, const UnitSource& source, ProgramEnd& end)
@@ -526,6 +540,7 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
     build_pressure_headers(run.units, simulation.headers);
     if (!check_recording_options(run, scanned.outputs, interactive, end))
         return;
+    note_default_unit(headless, scanned.unit_source);
     if (interactive)
         run_with_terminal(simulation, scanned, model, end);
     else
