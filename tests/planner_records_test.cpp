@@ -443,7 +443,7 @@ TEST(ConventionLines, BadLinesAreRefusedAndNoFileIsTouched)
          "u:m:0.3048\nc:planner\nc:gas=50@90\n40 20\n",
          {},
          "decosim: in.prof: c: lines: --gas 50@90: the switch depth 90 m is deeper than the gas's maximum "
-         "operating depth, 21 m at ppO2 1.6\n"},
+         "operating depth, 22.2853 m at ppO2 1.6\n"},
         {"helium without a planner option",
          "zhl16c",
          "x:21/35\n40 20\n",

@@ -7,6 +7,7 @@
 
 #include "common/decimal_number.h"
 #include "common/printable_text.h"
+#include "model/planner.h"
 #include "model/planner_settings.h"
 #include "model/pressure_units.h"
 
@@ -197,18 +198,23 @@ bool read_deco_gas(const char* text, const RunState& run, const PlannerSettings&
     if (const char* reason = read_deco_mixture(gas_text, deco.gas))
         return refuse_value(GAS_WORD, text, end, "%s", reason);
     deco.gas.ppo2_limit_atm = limit_atm;
-    const double mod = maximum_operating_depth(deco.gas.oxygen_percent, limit_atm, settings.depth_unit_m,
-                                               settings.stop_step);
+    // The operating depth on the run's own pressure scale: its surface
+    // pressure and its water.
+    const PlannerScale scale = planner_scale(settings);
+    const OperatingScale operating {scale.surface_fsw, scale.fsw_per_depth_unit};
+    const double exact_mod = exact_operating_depth(deco.gas.oxygen_percent, limit_atm, operating);
     if (at == nullptr) {
-        deco.switch_depth = mod;
+        deco.switch_depth = maximum_operating_depth(deco.gas.oxygen_percent, limit_atm, operating, settings.stop_step);
     } else if (!read_in_range(at + 1, 0.0, MAX_RATE, deco.switch_depth) || !(deco.switch_depth > 0.0)) {
         return refuse_value(GAS_WORD, text, end, "the switch depth must be a number of %s above 0", run.units.name);
     }
-    if (deco.switch_depth > mod)
+    // A depth given is held to the exact operating depth, not to the one the
+    // stop grid rounds it to.
+    if (deco.switch_depth > exact_mod)
         return refuse_value(GAS_WORD, text, end,
                             "the switch depth %g %s is deeper than the gas's maximum operating depth, %g %s at "
                             "ppO2 %g",
-                            deco.switch_depth, run.units.name, mod, run.units.name, limit_atm);
+                            deco.switch_depth, run.units.name, std::fmax(0.0, exact_mod), run.units.name, limit_atm);
     if (!(deco.switch_depth > 0.0))
         return refuse_value(GAS_WORD, text, end, "the gas has no operating depth at ppO2 %g", limit_atm);
     return true;

@@ -19,11 +19,6 @@ double nitrogen_share(const BreathingGas& gas)
 
 }  // namespace
 
-double default_end_limit(double depth_unit_m)
-{
-    return depth_unit_m == METRES_PER_FOOT ? DEFAULT_END_LIMIT_FT : DEFAULT_END_LIMIT_M / depth_unit_m;
-}
-
 double equivalent_narcotic_depth(const PlannerScale& scale, const BreathingGas& gas, double depth,
                                  bool oxygen_narcotic)
 {

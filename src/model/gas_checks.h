@@ -13,9 +13,6 @@ constexpr double OXYGEN_G_PER_L = 1.429;
 constexpr double NITROGEN_G_PER_L = 1.251;
 constexpr double HELIUM_G_PER_L = 0.1786;
 
-// The END limit of a depth unit (metres per unit): 30 m, or 100 ft.
-double default_end_limit(double depth_unit_m);
-
 // Equivalent narcotic depth (depth units) of gas at depth: the depth of air
 // as narcotic. With oxygen narcotic, (P x (1 - fHe) - Ps) / b; without,
 // (P x fN2 / 0.79 - Ps) / b; P the ambient and Ps the surface pressure, b the
