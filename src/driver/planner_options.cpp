@@ -29,7 +29,8 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {ALTITUDE_WORD, &PlannerOptions::altitude},         {WATER_WORD, &PlannerOptions::water},
     {ASCENT_RATE_WORD, &PlannerOptions::ascent_rate},   {DESCENT_RATE_WORD, &PlannerOptions::descent_rate},
     {STOP_STEP_WORD, &PlannerOptions::stop_step},       {LAST_STOP_WORD, &PlannerOptions::last_stop},
-    {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},
+    {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},       {END_LIMIT_WORD, &PlannerOptions::end_limit},
+    {DENSITY_LIMIT_WORD, &PlannerOptions::density_limit}, {END_OXYGEN_WORD, &PlannerOptions::end_oxygen},
 };
 
 struct NamedWater {
@@ -170,6 +171,37 @@ bool read_stops(const PlannerOptions& options, const DepthUnits& units, PlannerS
                             "the last stop must be a multiple of the stop step (%g %s)", settings.stop_step,
                             units.name);
     return true;
+}
+
+// The END limit's range in the depth unit: 3 to 330 ft in feet, else 1 to
+// 100 m in the unit.
+void end_limit_range(double depth_unit_m, double& low, double& high)
+{
+    const bool feet = depth_unit_m == METRES_PER_FOOT;
+    low = feet ? MIN_END_LIMIT_FT : MIN_END_LIMIT_M / depth_unit_m;
+    high = feet ? MAX_END_LIMIT_FT : MAX_END_LIMIT_M / depth_unit_m;
+}
+
+// The limits of the gas checks: the equivalent narcotic depth (display
+// units), whether oxygen counts in it, and the gas density.
+bool read_gas_check_limits(const PlannerOptions& options, const DepthUnits& units, PlannerSettings& settings,
+                           ProgramEnd& end)
+{
+    double low = 0.0;
+    double high = 0.0;
+    end_limit_range(settings.depth_unit_m, low, high);
+    if (!read_ranged(END_LIMIT_WORD, options.end_limit, "END limit", units.name, low, high, settings.end_limit, end)
+        || !read_ranged(DENSITY_LIMIT_WORD, options.density_limit, "density limit", "g/l", MIN_DENSITY_LIMIT_G_PER_L,
+                        MAX_DENSITY_LIMIT_G_PER_L, settings.density_limit_g_per_l, end))
+        return false;
+    const PlannerArgument& oxygen = options.end_oxygen;
+    if (!oxygen.given)
+        return true;
+    if (std::strcmp(oxygen.text, "yes") == 0 || std::strcmp(oxygen.text, "no") == 0) {
+        settings.oxygen_narcotic = std::strcmp(oxygen.text, "yes") == 0;
+        return true;
+    }
+    return refuse_value(END_OXYGEN_WORD, oxygen.text, end, "expected yes (oxygen is narcotic) or no");
 }
 
 // A gas given as OXYGEN or OXYGEN/HELIUM, without a limit of its own.
@@ -389,7 +421,8 @@ bool settle_planner_options(const PlannerOptions& options, const ModelConstants&
         || !read_surface(options, settings, end) || !read_water(options.water, settings, end)
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
-        || !read_stops(options, run.units, settings, end) || !read_deco_gases(options, run, settings, end)
+        || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
+        || !read_deco_gases(options, run, settings, end)
         || !check_helium(settings, options.bottom_gas_source, run, end))
         return false;
     request.planner = true;

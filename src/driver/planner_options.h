@@ -27,6 +27,9 @@ constexpr const char* STOP_STEP_WORD = "--stop-step";
 constexpr const char* LAST_STOP_WORD = "--last-stop";
 constexpr const char* GAS_WORD = "--gas";
 constexpr const char* DECO_PPO2_WORD = "--deco-ppo2";
+constexpr const char* END_LIMIT_WORD = "--end-limit";
+constexpr const char* DENSITY_LIMIT_WORD = "--density-limit";
+constexpr const char* END_OXYGEN_WORD = "--end-o2";
 
 // Ranges of the values that have none in the model: an altitude, metres
 // (from sea level up); a water density given as a number, kg/l; a rate,
@@ -59,6 +62,9 @@ struct PlannerOptions {
     PlannerArgument stop_step;            // display units
     PlannerArgument last_stop;            // display units
     PlannerArgument deco_ppo2;            // atm
+    PlannerArgument end_limit;            // display units
+    PlannerArgument density_limit;        // g/l
+    PlannerArgument end_oxygen;           // yes or no: oxygen counts as narcotic in the END
     // Each --gas as given, in order; gas_given counts them all, beyond the
     // ones kept too.
     const char* gas_text[MAX_DECO_GASES] = {};
@@ -100,8 +106,9 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
 
 // Once the model is loaded (its water vapour and surface nitrogen lines in
 // constants) and the unit of run is in force: when any planner option was
-// given, refuses a value out of range or malformed and a last stop that is
-// not a multiple of the stop step, a gas with helium and a model without
+// given, refuses a value out of range or malformed (the END limit from 1 to
+// 100 m, or 3 to 330 ft; the density limit from 1 to 10 g/l; --end-o2 yes or
+// no) and a last stop that is not a multiple of the stop step, a gas with helium and a model without
 // helium columns, a decompression gas malformed, switching deeper than its
 // maximum operating depth or at the depth of another, and otherwise sets
 // request.planner and request.planner_settings: --planner's set or the

@@ -486,6 +486,13 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
         add_number_convention(conventions, before, "descent-rate", settings.descent_rate, after);
     add_number_convention(conventions, before, "stop-step", settings.stop_step, after);
     add_number_convention(conventions, before, "last-stop", settings.last_stop, after);
+    // The limits of the gas checks, where they are not the defaults.
+    if (settings.end_limit != default_end_limit(settings.depth_unit_m))
+        add_number_convention(conventions, before, "end-limit", settings.end_limit, after);
+    if (settings.density_limit_g_per_l != DEFAULT_DENSITY_LIMIT_G_PER_L)
+        add_number_convention(conventions, before, "density-limit", settings.density_limit_g_per_l, after);
+    if (!settings.oxygen_narcotic)
+        add_convention(conventions, before, "end-o2=no", after);
     if (settings.deco_gas_count > 0)
         add_number_convention(conventions, before, "deco-ppo2", settings.deco_gas[0].gas.ppo2_limit_atm, after);
     for (int k = 0; k < settings.deco_gas_count; ++k) {

@@ -99,7 +99,8 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
 // Writes the convention lines of settings: "c:planner" when every stop lasts
 // at least a minute, then the water vapour, the surface pressure, the water
 // (when not the simulator's own scale), the rates (when not instant), the
-// stop step and the last stop, and with decompression gases their oxygen
+// stop step and the last stop, the END limit, the density limit and
+// "end-o2=no" (each when not the default), and with decompression gases their oxygen
 // limit and each gas with its switch depth; each number in the shortest of
 // 15 or 17 significant digits that reads back exactly. Returns 0, or the
 // system's error number when a write or the flush failed.
