@@ -102,6 +102,7 @@ TEST(PlannerNumberSyntax, ConventionLinesAreWrittenWithoutExponents)
     settings.surface_pressure_bar = 1.0 / 3.0;
     settings.stop_step = 3.0;
     settings.last_stop = 3.0;
+    settings.end_limit = default_end_limit(settings.depth_unit_m);
     settings.deco_gas_count = 1;
     settings.deco_gas[0].gas.oxygen_percent = 50.0;
     settings.deco_gas[0].switch_depth = 0.00002;
