@@ -342,8 +342,28 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
     return false;
 }
 
+const char* read_bottom_gas_option(const char* argument, BreathingGas& gas, PlannerOptions& options)
+{
+    options.hypoxic_nitrox_argument = nullptr;
+    const char* reason = read_mixture_setting(argument, gas);
+    if (reason == nullptr || !is_hypoxic_nitrox_text(argument))
+        return reason;
+    options.hypoxic_nitrox_argument = argument;
+    options.hypoxic_nitrox_reason = reason;
+    options.hypoxic_nitrox_planner_reason = read_planner_mixture_setting(argument, gas);
+    return nullptr;
+}
+
 bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run, ProgramEnd& end)
 {
+    if (options.hypoxic_nitrox_argument != nullptr) {
+        const char* reason
+            = options.first_word != nullptr ? options.hypoxic_nitrox_planner_reason : options.hypoxic_nitrox_reason;
+        char quoted[QUOTED_ARGUMENT_SIZE];
+        if (reason != nullptr)
+            return fail(end, "decosim: -x %s: %s\n",
+                        printable_text(options.hypoxic_nitrox_argument, quoted, sizeof quoted), reason);
+    }
     if (options.first_word != nullptr || !needs_planner(run.deco.gas))
         return true;
     char name[GAS_NAME_SIZE];

@@ -73,6 +73,14 @@ struct PlannerOptions {
     // Where the bottom gas was given, as messages name it: "-x", or a
     // replayed profile's x: line.
     const char* bottom_gas_source = "-x";
+    // A -x percentage alone with less oxygen than air ("-x 18"): breathed as
+    // OXYGEN/0 under a planner option, refused without one with the reason
+    // the nitrox reading gives (hypoxic_nitrox_reason), and under one when
+    // OXYGEN/0 is no gas either (hypoxic_nitrox_planner_reason, null when it
+    // is). The argument is null when the last -x was no such text.
+    const char* hypoxic_nitrox_argument = nullptr;
+    const char* hypoxic_nitrox_reason = nullptr;
+    const char* hypoxic_nitrox_planner_reason = nullptr;
 };
 
 // Takes word, a long option the scanner has just returned, when it is one of
@@ -82,9 +90,17 @@ struct PlannerOptions {
 bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
                          PlannerOptions& options);
 
+// Reads the argument of -x into gas: a nitrox percentage, OXYGEN/HELIUM,
+// or a percentage alone with less oxygen than air, kept in options until
+// check_gas_needs_planner knows whether a planner option breathes it.
+// Returns what is wrong with the argument, or nullptr.
+const char* read_bottom_gas_option(const char* argument, BreathingGas& gas, PlannerOptions& options);
+
 // Refuses a bottom gas with helium or less oxygen than air (-x
-// OXYGEN/HELIUM, or a profile's x: line) without a planner option, naming
-// options.bottom_gas_source. False, with end filled, when refused.
+// OXYGEN/HELIUM or -x PERCENT, or a profile's x: line) without a planner
+// option, naming options.bottom_gas_source ("-x PERCENT" with the nitrox
+// reading's reason, as without a planner). False, with end filled, when
+// refused.
 bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run, ProgramEnd& end);
 
 // Refuses decompression gases (--gas) without --planner: without its stops,
