@@ -216,13 +216,21 @@ TEST(GasSettings, ReadsOxygenAndHelium)
     EXPECT_STREQ(read_gas_setting("21/35", gas), "expected PERCENT or PERCENT:LIMIT");
 }
 
+// On the divers' planners' scale, EN 13319 water at 1.01325 bar.
+OperatingScale en13319_scale(double depth_unit_m)
+{
+    const PlannerScale scale = planner_scale(divers_planner_settings(ModelConstants {}, depth_unit_m));
+    return {scale.surface_fsw, scale.fsw_per_depth_unit};
+}
+
 TEST(GasSettings, OperatingDepthRoundsDownToTheStopGrid)
 {
-    EXPECT_EQ(maximum_operating_depth(100, 1.6, 1.0, 3.0), 6.0);
-    EXPECT_EQ(maximum_operating_depth(50, 1.6, 1.0, 3.0), 21.0);  // 22 m
-    EXPECT_EQ(maximum_operating_depth(80, 1.6, 1.0, 3.0), 9.0);   // 10 m
-    EXPECT_EQ(maximum_operating_depth(32, 1.4, 1.0, 3.0), 33.0);  // 33.75 m
-    EXPECT_EQ(maximum_operating_depth(50, 1.6, METRES_PER_FOOT, 10.0), 70.0);  // 72.6 ft
+    const OperatingScale metres = en13319_scale(1.0);
+    EXPECT_EQ(maximum_operating_depth(100, 1.6, metres, 3.0), 6.0);
+    EXPECT_EQ(maximum_operating_depth(50, 1.6, metres, 3.0), 21.0);  // 22.29 m
+    EXPECT_EQ(maximum_operating_depth(80, 1.6, metres, 3.0), 9.0);   // 10.13 m
+    EXPECT_EQ(maximum_operating_depth(32, 1.4, metres, 3.0), 33.0);  // 34.19 m
+    EXPECT_EQ(maximum_operating_depth(50, 1.6, en13319_scale(METRES_PER_FOOT), 10.0), 70.0);  // 73.1 ft
 }
 
 // ---- Tissues ----
@@ -355,8 +363,8 @@ TEST(TrimixPlans, SwitchesWherePassedOnTheWayUpOrAtTheFirstStopAboveTheSwitchDep
     // by the ramp solution, a and b weighted, the same rules): 30:1 27:1 24:1
     // 21:1 18:1 15:2 12:2 9:5 6:6 3:10, 56.0 min.
     PlannerSettings trimix = planner_settings(model, mixture(18, 45), 30, 85);
-    add_deco_gas(trimix, 50, maximum_operating_depth(50, 1.6, 1.0, 3.0));
-    add_deco_gas(trimix, 100, maximum_operating_depth(100, 1.6, 1.0, 3.0));
+    add_deco_gas(trimix, 50, maximum_operating_depth(50, 1.6, en13319_scale(1.0), 3.0));
+    add_deco_gas(trimix, 100, maximum_operating_depth(100, 1.6, en13319_scale(1.0), 3.0));
     const DivePlan& plan = plan_of(model, trimix, 60, 20);
     EXPECT_EQ(plan.first_stop, 30.0);
     EXPECT_EQ(plan_stops_text(plan, true), "30:1/0 27:1/0 24:1/0 21:1/1 18:1/1 15:2/1 12:2/1 9:5/1 6:6/2 3:10/2");
@@ -540,10 +548,10 @@ TEST(GasesCommandLine, RefusesBadGasesNamingTheOption)
          "decosim: --gas: Tx35/25 has helium, and the model zhl16a has no helium columns (columns: half-time a b "
          "he-half-time he-a he-b)\n"},
         {{"--planner", "--plan", "60:20", "--gas", "100@9"},
-         "decosim: --gas 100@9: the switch depth 9 m is deeper than the gas's maximum operating depth, 6 m at "
+         "decosim: --gas 100@9: the switch depth 9 m is deeper than the gas's maximum operating depth, 6.07781 m at "
          "ppO2 1.6\n"},
         {{"--planner", "--plan", "60:20", "--deco-ppo2", "1.4", "--gas", "50@21"},
-         "decosim: --gas 50@21: the switch depth 21 m is deeper than the gas's maximum operating depth, 18 m at "
+         "decosim: --gas 50@21: the switch depth 21 m is deeper than the gas's maximum operating depth, 18.2334 m at "
          "ppO2 1.4\n"},
         {{"--planner", "--plan", "60:20", "--gas", "50@21", "--gas", "40@21"},
          "decosim: --gas 40@21: --gas 50@21 switches at the same depth (21 m)\n"},

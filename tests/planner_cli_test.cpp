@@ -272,7 +272,8 @@ TEST(PlannerCommandLine, EachOptionChangesItsPart)
     // are those of the plan without the options.
     for (const char* plan : {"130:25", "100:40", "160:20"}) {
         SCOPED_TRACE(plan);
-        const std::vector<std::string> workman = {"-m", kModelsDir + "/usn-workman-1965.model", "--plan", plan};
+        const std::vector<std::string> workman
+            = {"-m", kModelsDir + "/usn-workman-1965.model", "-u", "ft", "--plan", plan};
         const auto today = planned(workman);
         std::string today_stops;
         for (const auto& row : today)

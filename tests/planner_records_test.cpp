@@ -90,12 +90,12 @@ TEST(ConventionLines, ReplayAsTheOptionsTheyStandForWhateverTheCommandLineSays)
         {"--planner", kMetricPlannerLines, {}, {"--planner"}},
         {"--planner over other options",
          kMetricPlannerLines,
-         {"--ascent-rate", "5", "--water-vapour", "0", "--gas", "50"},
+         {"--planner", "--ascent-rate", "5", "--water-vapour", "0", "--gas", "50"},
          {"--planner"}},
         {"parts over --planner",
-         "c:ascent-rate=9\nc:water-vapour=0.05\nc:gas=50@21\n",
+         "c:ascent-rate=9\nc:water-vapour=0.05\n",
          {"--planner"},
-         {"--ascent-rate", "9", "--water-vapour", "0.05", "--gas", "50@21"}},
+         {"--ascent-rate", "9", "--water-vapour", "0.05"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST(GasSwitches, KeyIsRecordedAsAnXLineAndReplaysToTheSameLog)
     ASSERT_TRUE(directory.ok());
     {
         TerminalSession session(
-            tall_screen({"-m", "zhl16c", "-u", "m", "--gas", "50", "-r", "5", "-O", "run.prof", "-l", "run.log"},
+            tall_screen({"-m", "zhl16c", "-u", "m", "--planner", "--gas", "50", "-r", "5", "-O", "run.prof", "-l", "run.log"},
                         directory.path()));
         ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
         session.type("20\r20\r");
@@ -445,7 +445,7 @@ TEST(ConventionLines, BadLinesAreRefusedAndNoFileIsTouched)
          "u:m:0.3048\nc:planner\nc:gas=50@90\n40 20\n",
          {},
          "decosim: in.prof: c: lines: --gas 50@90: the switch depth 90 m is deeper than the gas's maximum "
-         "operating depth, 21 m at ppO2 1.6\n"},
+         "operating depth, 22.2853 m at ppO2 1.6\n"},
         {"helium without a planner option",
          "zhl16c",
          "x:21/35\n40 20\n",
@@ -497,12 +497,14 @@ TEST(ConventionLines, HeliumMidProfileIsRefusedWithItsLine)
         const char* name;
         std::string model;
         std::string profile;
+        std::string note;  // on standard error before the replay begins
         std::string message;
     } cases[] = {
-        {"without a planner option", "zhl16c", "40 20\nx:21/35\n10 5\n",
+        {"without a planner option", "zhl16c", "40 20\nx:21/35\n10 5\n", "",
          "decosim: in.prof:2: x: line: Tx21/35: a gas with helium or less than 21 % oxygen works only with a "
          "planner option such as --planner\n"},
         {"a model without helium columns", "zhl16a", "c:planner\n40 20\nx:21/35\n10 5\n",
+         "decosim: note: depths in feet (-u m for metres)\n",
          "decosim: in.prof:3: x: line: Tx21/35: a gas with helium needs a model with helium columns\n"},
     };
     for (const auto& c : cases) {
@@ -513,8 +515,8 @@ TEST(ConventionLines, HeliumMidProfileIsRefusedWithItsLine)
         directory.write("before.prof", c.profile.substr(0, c.profile.find("x:")));
         const CommandResult result = run_decosim({"-m", c.model, "-p", "in.prof", "--batch"}, directory.path());
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error_output, c.message);
-        EXPECT_EQ(result.output, batch_log({"-m", c.model, "-p", "before.prof"}, directory.path()));
+        EXPECT_EQ(result.error_output, c.note + c.message);
+        EXPECT_EQ(result.output, batch_log({"-m", c.model, "-p", "before.prof"}, directory.path(), c.note));
     }
 }
 

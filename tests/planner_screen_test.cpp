@@ -146,15 +146,15 @@ TEST(PlannerScreen, ReplayShowsTheTypedLegAndWithoutThePlannerTodaysRow)
 }
 
 // 'x' during a leg: EAN50, then oxygen, then the trimix bottom gas again,
-// each kept for the rest of the leg. Without --planner the depth keeps the
-// simulator's own scale, 1 ft = 1 fsw: 20 m is 65.6 ft, 98.6 fsw, 2.988
-// atm, so oxygen is beyond its 1.6 atm ("ppO2 2.99" in reverse video),
-// EAN50 (1.49) and the bottom gas (0.63) are not. With -r the pace stands after the
+// each kept for the rest of the leg. Decompression gases need --planner,
+// whose scale is EN 13319 water at 1.01325 bar: 20 m is 33 + 20 x 3.2578 =
+// 98.16 fsw, 2.974 atm, so oxygen is beyond its 1.6 atm ("ppO2 2.97" in
+// reverse video), EAN50 (1.49) and the bottom gas (0.62) are not. With -r the pace stands after the
 // gas fields, from column 50, as without the planner.
 TEST(PlannerScreen, GasKeySwitchesToTheNextGasForTheRestOfTheLeg)
 {
     TerminalSession session(
-        tall_screen({"-m", "zhl16c", "-u", "m", "-x", "21/35", "--gas", "50", "--gas", "100", "-r", "50"}));
+        tall_screen({"-m", "zhl16c", "-u", "m", "--planner", "-x", "21/35", "--gas", "50", "--gas", "100", "-r", "50"}));
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
     session.type("20\r30000\r");
     ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 20.0 m", kRunWaitMs))
@@ -165,7 +165,7 @@ TEST(PlannerScreen, GasKeySwitchesToTheNextGasForTheRestOfTheLeg)
     const struct {
         std::string gas;
         std::string warning;
-    } order[] = {{"EAN50", ""}, {"EAN100", "ppO2 2.99"}, {"Tx21/35", ""}, {"EAN50", ""}};
+    } order[] = {{"EAN50", ""}, {"EAN100", "ppO2 2.97"}, {"Tx21/35", ""}, {"EAN50", ""}};
     for (const auto& expected : order) {
         SCOPED_TRACE(expected.gas);
         session.type("x");

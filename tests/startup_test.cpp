@@ -51,9 +51,12 @@ const std::string kAddedHelpLines
       " --water salt|fresh|en13319|<kg/l>           Water density (0.9 to 1.3 kg/l)\n"
       " --ascent-rate <r>, --descent-rate <r>       Travel rates, display units a minute\n"
       " --stop-step <d>, --last-stop <d>            Stop grid and last stop, display units\n"
-      " -x<o2>/<he>[:<max>]                         With a planner option: trimix (-x 18/45)\n"
-      " --gas <o2>[/<he>][@<d>]                     Decompression gas, repeatable (up to 5)\n"
+      " -x<o2>/<he>[:<max>]                         With a planner option: trimix (-x 18/45); -x 18 is 18/0\n"
+      " --gas <o2>[/<he>][@<d>]                     With --planner: decompression gas, repeatable (up to 5)\n"
       " --deco-ppo2 <max>                           ppO2 limit of the --gas gases (default 1.6)\n"
+      " --end-limit <d>                             END warning limit (1 to 100 m, 3 to 330 ft; default 30 m, 100 ft)\n"
+      " --density-limit <g/l>                       Gas density warning limit (1 to 10 g/l, default 5.2)\n"
+      " --end-o2 yes|no                             Oxygen counts as narcotic in the END (default yes)\n"
       " key x            With a planner option, during a leg: switch to the next gas\n";
 const std::string kMissingModel = "You must specify a model with the \"-m\" option\n";
 const std::string kConflict = "-o option can only be used in interactive mode.\n";

@@ -1,13 +1,13 @@
 #include "driver/planner_options.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "common/decimal_number.h"
 #include "common/printable_text.h"
+#include "model/planner.h"
 #include "model/planner_settings.h"
 #include "model/pressure_units.h"
 
@@ -29,7 +29,8 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {ALTITUDE_WORD, &PlannerOptions::altitude},         {WATER_WORD, &PlannerOptions::water},
     {ASCENT_RATE_WORD, &PlannerOptions::ascent_rate},   {DESCENT_RATE_WORD, &PlannerOptions::descent_rate},
     {STOP_STEP_WORD, &PlannerOptions::stop_step},       {LAST_STOP_WORD, &PlannerOptions::last_stop},
-    {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},
+    {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},       {END_LIMIT_WORD, &PlannerOptions::end_limit},
+    {DENSITY_LIMIT_WORD, &PlannerOptions::density_limit}, {END_OXYGEN_WORD, &PlannerOptions::end_oxygen},
 };
 
 struct NamedWater {
@@ -60,15 +61,11 @@ void note_option(PlannerOptions& options, const char* name, bool repeated)
         options.repeated_word = name;
 }
 
-// The whole of text as a finite number; false for an empty text, one with
-// blanks before the number, anything after it, or no finite number.
+// The whole of text as a number of the one syntax every option reads (no
+// blanks, hexadecimal or exponent).
 bool read_number(const char* text, double& value)
 {
-    if (text[0] == '\0' || std::isspace(static_cast<unsigned char>(text[0])))
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return *end == '\0' && std::isfinite(value);
+    return read_decimal_number(text, value);
 }
 
 bool read_in_range(const char* text, double low, double high, double& value)
@@ -176,6 +173,37 @@ bool read_stops(const PlannerOptions& options, const DepthUnits& units, PlannerS
     return true;
 }
 
+// The END limit's range in the depth unit: 3 to 330 ft in feet, else 1 to
+// 100 m in the unit.
+void end_limit_range(double depth_unit_m, double& low, double& high)
+{
+    const bool feet = depth_unit_m == METRES_PER_FOOT;
+    low = feet ? MIN_END_LIMIT_FT : MIN_END_LIMIT_M / depth_unit_m;
+    high = feet ? MAX_END_LIMIT_FT : MAX_END_LIMIT_M / depth_unit_m;
+}
+
+// The limits of the gas checks: the equivalent narcotic depth (display
+// units), whether oxygen counts in it, and the gas density.
+bool read_gas_check_limits(const PlannerOptions& options, const DepthUnits& units, PlannerSettings& settings,
+                           ProgramEnd& end)
+{
+    double low = 0.0;
+    double high = 0.0;
+    end_limit_range(settings.depth_unit_m, low, high);
+    if (!read_ranged(END_LIMIT_WORD, options.end_limit, "END limit", units.name, low, high, settings.end_limit, end)
+        || !read_ranged(DENSITY_LIMIT_WORD, options.density_limit, "density limit", "g/l", MIN_DENSITY_LIMIT_G_PER_L,
+                        MAX_DENSITY_LIMIT_G_PER_L, settings.density_limit_g_per_l, end))
+        return false;
+    const PlannerArgument& oxygen = options.end_oxygen;
+    if (!oxygen.given)
+        return true;
+    if (std::strcmp(oxygen.text, "yes") == 0 || std::strcmp(oxygen.text, "no") == 0) {
+        settings.oxygen_narcotic = std::strcmp(oxygen.text, "yes") == 0;
+        return true;
+    }
+    return refuse_value(END_OXYGEN_WORD, oxygen.text, end, "expected yes (oxygen is narcotic) or no");
+}
+
 // A gas given as OXYGEN or OXYGEN/HELIUM, without a limit of its own.
 const char* read_deco_mixture(const char* text, BreathingGas& gas)
 {
@@ -202,18 +230,23 @@ bool read_deco_gas(const char* text, const RunState& run, const PlannerSettings&
     if (const char* reason = read_deco_mixture(gas_text, deco.gas))
         return refuse_value(GAS_WORD, text, end, "%s", reason);
     deco.gas.ppo2_limit_atm = limit_atm;
-    const double mod = maximum_operating_depth(deco.gas.oxygen_percent, limit_atm, settings.depth_unit_m,
-                                               settings.stop_step);
+    // The operating depth on the run's own pressure scale: its surface
+    // pressure and its water.
+    const PlannerScale scale = planner_scale(settings);
+    const OperatingScale operating {scale.surface_fsw, scale.fsw_per_depth_unit};
+    const double exact_mod = exact_operating_depth(deco.gas.oxygen_percent, limit_atm, operating);
     if (at == nullptr) {
-        deco.switch_depth = mod;
+        deco.switch_depth = maximum_operating_depth(deco.gas.oxygen_percent, limit_atm, operating, settings.stop_step);
     } else if (!read_in_range(at + 1, 0.0, MAX_RATE, deco.switch_depth) || !(deco.switch_depth > 0.0)) {
         return refuse_value(GAS_WORD, text, end, "the switch depth must be a number of %s above 0", run.units.name);
     }
-    if (deco.switch_depth > mod)
+    // A depth given is held to the exact operating depth, not to the one the
+    // stop grid rounds it to.
+    if (deco.switch_depth > exact_mod)
         return refuse_value(GAS_WORD, text, end,
                             "the switch depth %g %s is deeper than the gas's maximum operating depth, %g %s at "
                             "ppO2 %g",
-                            deco.switch_depth, run.units.name, mod, run.units.name, limit_atm);
+                            deco.switch_depth, run.units.name, std::fmax(0.0, exact_mod), run.units.name, limit_atm);
     if (!(deco.switch_depth > 0.0))
         return refuse_value(GAS_WORD, text, end, "the gas has no operating depth at ppO2 %g", limit_atm);
     return true;
@@ -309,8 +342,28 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
     return false;
 }
 
+const char* read_bottom_gas_option(const char* argument, BreathingGas& gas, PlannerOptions& options)
+{
+    options.hypoxic_nitrox_argument = nullptr;
+    const char* reason = read_mixture_setting(argument, gas);
+    if (reason == nullptr || !is_hypoxic_nitrox_text(argument))
+        return reason;
+    options.hypoxic_nitrox_argument = argument;
+    options.hypoxic_nitrox_reason = reason;
+    options.hypoxic_nitrox_planner_reason = read_planner_mixture_setting(argument, gas);
+    return nullptr;
+}
+
 bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run, ProgramEnd& end)
 {
+    if (options.hypoxic_nitrox_argument != nullptr) {
+        const char* reason
+            = options.first_word != nullptr ? options.hypoxic_nitrox_planner_reason : options.hypoxic_nitrox_reason;
+        char quoted[QUOTED_ARGUMENT_SIZE];
+        if (reason != nullptr)
+            return fail(end, "decosim: -x %s: %s\n",
+                        printable_text(options.hypoxic_nitrox_argument, quoted, sizeof quoted), reason);
+    }
     if (options.first_word != nullptr || !needs_planner(run.deco.gas))
         return true;
     char name[GAS_NAME_SIZE];
@@ -320,16 +373,40 @@ bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run,
                 options.bottom_gas_source, gas_name(name, run.deco.gas), PLANNER_WORD);
 }
 
+bool check_decompression_gases_need_planner(const PlannerOptions& options, ProgramEnd& end)
+{
+    if (options.gas_given == 0 || options.planner)
+        return true;
+    return fail(end,
+                "decosim: %s: decompression gases need %s (stops, rates and water vapour as divers' planners use "
+                "them)\n",
+                GAS_WORD, PLANNER_WORD);
+}
+
+namespace {
+
+// The gases of the command line's options, when no replayed profile's lines
+// can stand for them: a replay checks them once its setting lines are read.
+bool check_command_line_gases(const PlannerOptions& options, const RunState& run, ProgramEnd& end)
+{
+    return run.profile_in != nullptr
+        || (check_gas_needs_planner(options, run, end) && check_decompression_gases_need_planner(options, end));
+}
+
+}  // namespace
+
 bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
                            ProgramEnd& end)
 {
     if (options.first_word == nullptr)
-        return check_gas_needs_planner(options, run, end);
+        return check_command_line_gases(options, run, end);
     if (options.repeated_word != nullptr)
         return fail(end, "decosim: %s given twice\n", options.repeated_word);
-    if (options.gas_given > 0 && request.mode == HeadlessMode::ndl_table)
-        return fail(end, "decosim: %s plans decompression gases for %s, %s and the screen\n", GAS_WORD, PLAN_WORD,
-                    BATCH_WORD);
+    // The NDL table plans no ascent: the decompression gases and their limit
+    // have nothing to act on there.
+    if (request.mode == HeadlessMode::ndl_table && (options.gas_given > 0 || options.deco_ppo2.given))
+        return fail(end, "decosim: %s plans decompression gases for %s, %s and the screen\n",
+                    options.gas_given > 0 ? GAS_WORD : DECO_PPO2_WORD, PLAN_WORD, BATCH_WORD);
     if (options.gas_without_value)
         return fail(end, "decosim: %s needs a value\n", GAS_WORD);
     if (options.gas_given > MAX_DECO_GASES)
@@ -346,7 +423,7 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
     }
     if (options.surface_pressure.given && options.altitude.given)
         return fail(end, "decosim: %s and %s cannot be used together\n", SURFACE_PRESSURE_WORD, ALTITUDE_WORD);
-    return true;
+    return check_command_line_gases(options, run, end);
 }
 
 bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,
@@ -364,7 +441,8 @@ bool settle_planner_options(const PlannerOptions& options, const ModelConstants&
         || !read_surface(options, settings, end) || !read_water(options.water, settings, end)
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
-        || !read_stops(options, run.units, settings, end) || !read_deco_gases(options, run, settings, end)
+        || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
+        || !read_deco_gases(options, run, settings, end)
         || !check_helium(settings, options.bottom_gas_source, run, end))
         return false;
     request.planner = true;

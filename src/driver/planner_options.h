@@ -27,6 +27,9 @@ constexpr const char* STOP_STEP_WORD = "--stop-step";
 constexpr const char* LAST_STOP_WORD = "--last-stop";
 constexpr const char* GAS_WORD = "--gas";
 constexpr const char* DECO_PPO2_WORD = "--deco-ppo2";
+constexpr const char* END_LIMIT_WORD = "--end-limit";
+constexpr const char* DENSITY_LIMIT_WORD = "--density-limit";
+constexpr const char* END_OXYGEN_WORD = "--end-o2";
 
 // Ranges of the values that have none in the model: an altitude, metres
 // (from sea level up); a water density given as a number, kg/l; a rate,
@@ -59,6 +62,9 @@ struct PlannerOptions {
     PlannerArgument stop_step;            // display units
     PlannerArgument last_stop;            // display units
     PlannerArgument deco_ppo2;            // atm
+    PlannerArgument end_limit;            // display units
+    PlannerArgument density_limit;        // g/l
+    PlannerArgument end_oxygen;           // yes or no: oxygen counts as narcotic in the END
     // Each --gas as given, in order; gas_given counts them all, beyond the
     // ones kept too.
     const char* gas_text[MAX_DECO_GASES] = {};
@@ -67,6 +73,14 @@ struct PlannerOptions {
     // Where the bottom gas was given, as messages name it: "-x", or a
     // replayed profile's x: line.
     const char* bottom_gas_source = "-x";
+    // A -x percentage alone with less oxygen than air ("-x 18"): breathed as
+    // OXYGEN/0 under a planner option, refused without one with the reason
+    // the nitrox reading gives (hypoxic_nitrox_reason), and under one when
+    // OXYGEN/0 is no gas either (hypoxic_nitrox_planner_reason, null when it
+    // is). The argument is null when the last -x was no such text.
+    const char* hypoxic_nitrox_argument = nullptr;
+    const char* hypoxic_nitrox_reason = nullptr;
+    const char* hypoxic_nitrox_planner_reason = nullptr;
 };
 
 // Takes word, a long option the scanner has just returned, when it is one of
@@ -76,25 +90,41 @@ struct PlannerOptions {
 bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
                          PlannerOptions& options);
 
+// Reads the argument of -x into gas: a nitrox percentage, OXYGEN/HELIUM,
+// or a percentage alone with less oxygen than air, kept in options until
+// check_gas_needs_planner knows whether a planner option breathes it.
+// Returns what is wrong with the argument, or nullptr.
+const char* read_bottom_gas_option(const char* argument, BreathingGas& gas, PlannerOptions& options);
+
 // Refuses a bottom gas with helium or less oxygen than air (-x
-// OXYGEN/HELIUM, or a profile's x: line) without a planner option, naming
-// options.bottom_gas_source. False, with end filled, when refused.
+// OXYGEN/HELIUM or -x PERCENT, or a profile's x: line) without a planner
+// option, naming options.bottom_gas_source ("-x PERCENT" with the nitrox
+// reading's reason, as without a planner). False, with end filled, when
+// refused.
 bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run, ProgramEnd& end);
 
-// Right after the option scan: refuses a bottom gas of helium or of less
-// oxygen than air (-x OXYGEN/HELIUM) without a planner option, and, when any
-// planner option was given, an option given twice (--gas aside), a mode
-// other than --plan or --ndl-table, --gas without --plan, -l with --plan, an
-// option without its value, more decompression gases than a plan carries,
-// and --surface-pressure with --altitude. False, with end filled, when
-// refused.
+// Refuses decompression gases (--gas) without --planner: without its stops,
+// rates and water vapour a plan with gases is one no diver would dive.
+// False, with end filled, when refused.
+bool check_decompression_gases_need_planner(const PlannerOptions& options, ProgramEnd& end);
+
+// Right after the option scan: when any planner option was given, refuses an
+// option given twice (--gas aside), a mode other than --plan, --ndl-table,
+// --batch and the screen, --gas or --deco-ppo2 with --ndl-table, -l with
+// --plan, an option without its value, more decompression gases than a plan
+// carries, and --surface-pressure with --altitude; then, unless a profile is
+// replayed (whose convention lines may stand for the planner options, and
+// whose reading checks the gases in their stead), the gases as
+// check_gas_needs_planner and check_decompression_gases_need_planner do.
+// False, with end filled, when refused.
 bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
                            ProgramEnd& end);
 
 // Once the model is loaded (its water vapour and surface nitrogen lines in
 // constants) and the unit of run is in force: when any planner option was
-// given, refuses a value out of range or malformed and a last stop that is
-// not a multiple of the stop step, a gas with helium and a model without
+// given, refuses a value out of range or malformed (the END limit from 1 to
+// 100 m, or 3 to 330 ft; the density limit from 1 to 10 g/l; --end-o2 yes or
+// no) and a last stop that is not a multiple of the stop step, a gas with helium and a model without
 // helium columns, a decompression gas malformed, switching deeper than its
 // maximum operating depth or at the depth of another, and otherwise sets
 // request.planner and request.planner_settings: --planner's set or the

@@ -111,10 +111,10 @@ bool act_on_long_option(const char* word, ProgramEnd& end)
     return stop_with(end, 1);
 }
 
-bool set_gas(RunState& run, const char* argument, ProgramEnd& end)
+bool set_gas(RunState& run, const char* argument, PlannerOptions& planner, ProgramEnd& end)
 {
     run.deco.gas_set = true;
-    return accept_option_value('x', argument, read_mixture_setting(argument, run.deco.gas), end);
+    return accept_option_value('x', argument, read_bottom_gas_option(argument, run.deco.gas, planner), end);
 }
 
 bool set_gradient_factors(RunState& run, const char* argument, ProgramEnd& end)
@@ -170,7 +170,7 @@ bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
         run.graph_mode = 1;
         return true;
     case 'x':
-        return set_gas(run, argument, end);
+        return set_gas(run, argument, scanned.planner, end);
     case 'g':
         return set_gradient_factors(run, argument, end);
     case 'r':
@@ -282,6 +282,10 @@ bool take_profile_conventions(const RunState& run, ScannedOptions& scanned, Prog
         return fail(end, "decosim: %s:%" PRId64 ": c: line: no such convention: %s\n", run.profile_in_name,
                     lines.line[k], printable_text(lines.word[k] + 2, quoted, sizeof quoted));
     }
+    // The gas of -x stays the command line's.
+    options.hypoxic_nitrox_argument = scanned.planner.hypoxic_nitrox_argument;
+    options.hypoxic_nitrox_reason = scanned.planner.hypoxic_nitrox_reason;
+    options.hypoxic_nitrox_planner_reason = scanned.planner.hypoxic_nitrox_planner_reason;
     scanned.planner = options;
     return check_planner_request(scanned.planner, scanned.headless, run, end) || name_convention_lines(run, end);
 }
@@ -307,13 +311,36 @@ bool read_profile_setting_lines(RunState& run, ScannedOptions& scanned, ProgramE
         return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message);
     if (!take_profile_conventions(run, scanned, end))
         return false;
-    if (scanned.conventions.gas_line) {
+    const ProfileConventions& lines = scanned.conventions;
+    if (lines.gas_line) {
         char quoted[LINE_BUFFER_SIZE];
         std::snprintf(scanned.profile_gas_source, sizeof scanned.profile_gas_source, "%s: x: line",
                       printable_text(run.profile_in_name, quoted, sizeof quoted));
         scanned.planner.bottom_gas_source = scanned.profile_gas_source;
+        // The profile's gas replaces the one of -x.
+        scanned.planner.hypoxic_nitrox_argument = nullptr;
+        // "x:18" is breathed as 18/0 under a planner option only.
+        const char* hypoxic_reason = scanned.planner.first_word == nullptr ? lines.hypoxic_nitrox_reason
+                                                                           : lines.hypoxic_nitrox_planner_reason;
+        if (lines.hypoxic_nitrox_reason != nullptr && hypoxic_reason != nullptr)
+            return fail(end, "decosim: %s:%" PRId64 ": x: line: %s\n", run.profile_in_name, lines.hypoxic_nitrox_line,
+                        hypoxic_reason);
     }
-    return check_gas_needs_planner(scanned.planner, run, end);
+    if (!check_gas_needs_planner(scanned.planner, run, end))
+        return false;
+    if (check_decompression_gases_need_planner(scanned.planner, end))
+        return true;
+    // A refusal of the profile's own c:gas lines names them.
+    return scanned.conventions.count > 0 ? name_convention_lines(run, end) : false;
+}
+
+// Under a planner option the depths of the default unit may be taken for
+// metres: standard error says which unit they are in when neither -u nor
+// the replayed profile's unit line chose it.
+void note_default_unit(const HeadlessRequest& request, const UnitSource& source)
+{
+    if (request.planner && source.option_argument == nullptr && !source.from_profile)
+        std::fprintf(stderr, "decosim: note: depths in feet (-u m for metres)\n");
 }
 
 bool check_unit_factor(const RunState& run, const UnitSource& source, ProgramEnd& end)
@@ -526,6 +553,7 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
     build_pressure_headers(run.units, simulation.headers);
     if (!check_recording_options(run, scanned.outputs, interactive, end))
         return;
+    note_default_unit(headless, scanned.unit_source);
     if (interactive)
         run_with_terminal(simulation, scanned, model, end);
     else

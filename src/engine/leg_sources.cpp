@@ -18,12 +18,13 @@ constexpr double SAMPLE_SHARE_TOLERANCE = 1e-9;
 // Stretches one replayed record may queue: a travel, a stay and a move.
 constexpr int QUEUE_ROOM_PER_RECORD = 3;
 
-bool unreadable_replay(const RunState& run, int64_t line, ProgramEnd& end)
+bool unreadable_replay(const RunState& run, const ProfileRecord& record, int64_t line, ProgramEnd& end)
 {
+    char what[PROFILE_ERROR_TEXT_SIZE];
+    describe_unreadable_record(record, what);
     if (line > 0)
-        return fail(end, "decosim: %s:%" PRId64 ": expected a depth and a whole number of minutes\n",
-                    run.profile_in_name, line);
-    return fail(end, "decosim: %s: expected a depth and a whole number of minutes\n", run.profile_in_name);
+        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, line, what);
+    return fail(end, "decosim: %s: %s\n", run.profile_in_name, what);
 }
 
 // Whether the run can breathe the gas of a replayed "x:" line at offset:
@@ -133,7 +134,7 @@ LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end)
             at_end = true;
             continue;
         case ProfileRecordResult::unreadable:
-            unreadable_replay(run, line, end);
+            unreadable_replay(run, record, line, end);
             return LegTaken::failed;
         case ProfileRecordResult::record:
             break;
@@ -176,7 +177,7 @@ LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end)
     case ProfileRecordResult::depth_at_end:
         return LegTaken::run_over;
     case ProfileRecordResult::unreadable:
-        unreadable_replay(run, line, end);
+        unreadable_replay(run, record, line, end);
         return LegTaken::failed;
     case ProfileRecordResult::record:
         break;

@@ -10,6 +10,9 @@ namespace {
 constexpr double PERCENT = 100.0;
 // Capacity of the oxygen part of "OXYGEN/HELIUM".
 constexpr std::size_t OXYGEN_TEXT_SIZE = 64;
+// Capacity of a gas text with "/0" put in.
+constexpr std::size_t HELIUM_FREE_TEXT_SIZE = 192;
+constexpr char NO_HELIUM[] = "/0";
 }  // namespace
 
 bool needs_planner(const BreathingGas& gas)
@@ -88,6 +91,32 @@ const char* read_mixture_setting(const char* text, BreathingGas& gas)
     gas.helium_percent = helium.first;
     gas.ppo2_limit_atm = limit_atm;
     return nullptr;
+}
+
+const char* read_planner_mixture_setting(const char* text, BreathingGas& gas)
+{
+    const char* reason = read_mixture_setting(text, gas);
+    if (reason == nullptr || std::strchr(text, '/') != nullptr)
+        return reason;
+    // "PERCENT[:LIMIT]" read as "PERCENT/0[:LIMIT]", by the same rules.
+    const char* colon = std::strchr(text, ':');
+    const std::size_t oxygen_length = colon != nullptr ? static_cast<std::size_t>(colon - text) : std::strlen(text);
+    const char* rest = text + oxygen_length;
+    if (oxygen_length + sizeof NO_HELIUM + std::strlen(rest) > HELIUM_FREE_TEXT_SIZE)
+        return reason;
+    char helium_free[HELIUM_FREE_TEXT_SIZE];
+    std::snprintf(helium_free, sizeof helium_free, "%.*s%s%s", static_cast<int>(oxygen_length), text, NO_HELIUM, rest);
+    // A percentage below air's is judged as the gas without helium it is.
+    if (!is_hypoxic_nitrox_text(text))
+        return reason;
+    return read_mixture_setting(helium_free, gas);
+}
+
+bool is_hypoxic_nitrox_text(const char* text)
+{
+    SettingNumbers numbers;
+    return std::strchr(text, '/') == nullptr && read_setting_numbers(text, numbers)
+        && numbers.first < AIR_OXYGEN_PERCENT;
 }
 
 const char* gas_name(char (&text)[GAS_NAME_SIZE], const BreathingGas& gas)

@@ -59,6 +59,18 @@ const char* read_gas_setting(const char* text, BreathingGas& gas);
 // and sets gas, or returns what is wrong and leaves gas unchanged.
 const char* read_mixture_setting(const char* text, BreathingGas& gas);
 
+// Reads what read_mixture_setting reads, and also a PERCENT or
+// PERCENT:LIMIT alone with less oxygen than air (from 5) as OXYGEN/0: the
+// reading of a gas breathed under a planner's conventions, which breathe
+// hypoxic gases. Returns nullptr and sets gas, or returns what is wrong and
+// leaves gas unchanged.
+const char* read_planner_mixture_setting(const char* text, BreathingGas& gas);
+
+// Whether text is a percentage alone (PERCENT or PERCENT:LIMIT) with less
+// oxygen than air: read as the gas without helium by
+// read_planner_mixture_setting, refused by read_mixture_setting.
+bool is_hypoxic_nitrox_text(const char* text);
+
 // Capacity of a gas name: "Air", "EAN" and the percentage, or "Tx" and the
 // two percentages.
 constexpr int GAS_NAME_SIZE = 32;

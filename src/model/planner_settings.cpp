@@ -8,9 +8,6 @@ namespace {
 // with L / T0 = 0.0065 K/m / 288.15 K and g M / (R L) = 5.25588.
 constexpr double ALTITUDE_LAPSE_PER_M = 2.25577e-5;
 constexpr double ALTITUDE_EXPONENT = 5.25588;
-// Depth of one atmosphere for the operating depth: 10 m, or 33 ft.
-constexpr double MOD_METRES_PER_ATM = 10.0;
-constexpr double MOD_FEET_PER_ATM = 33.0;
 constexpr double PERCENT = 100.0;
 // A depth this close below a multiple of the stop step counts as on it.
 constexpr double GRID_TOLERANCE = 1e-9;
@@ -68,11 +65,16 @@ const BreathingGas& plan_gas(const PlannerSettings& settings, int index)
     return index <= 0 ? settings.gas : settings.deco_gas[index - 1].gas;
 }
 
-double maximum_operating_depth(double oxygen_percent, double limit_atm, double depth_unit_m, double stop_step)
+double exact_operating_depth(double oxygen_percent, double limit_atm, const OperatingScale& scale)
 {
-    const bool feet = depth_unit_m == METRES_PER_FOOT;
-    const double per_atm = feet ? MOD_FEET_PER_ATM : MOD_METRES_PER_ATM / depth_unit_m;
-    const double depth = per_atm * (limit_atm / (oxygen_percent / PERCENT) - 1.0);
+    const double ambient_fsw = FSW_PER_ATM * limit_atm / (oxygen_percent / PERCENT);
+    return (ambient_fsw - scale.surface_fsw) / scale.fsw_per_depth_unit;
+}
+
+double maximum_operating_depth(double oxygen_percent, double limit_atm, const OperatingScale& scale,
+                               double stop_step)
+{
+    const double depth = exact_operating_depth(oxygen_percent, limit_atm, scale);
     const double steps = std::floor(depth / stop_step + GRID_TOLERANCE);
     return std::fmax(0.0, steps * stop_step);
 }

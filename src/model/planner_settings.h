@@ -44,6 +44,9 @@ constexpr double MAX_END_LIMIT_M = 100.0;
 constexpr double MIN_END_LIMIT_FT = 3.0;
 constexpr double MAX_END_LIMIT_FT = 330.0;
 
+// The END limit of a depth unit (metres per unit): 30 m, or 100 ft.
+double default_end_limit(double depth_unit_m);
+
 // The gas density limit, g/l: the level Anthony and Mitchell recommend
 // (Anthony G, Mitchell SJ, "Respiratory physiology of rebreather diving",
 // Rebreather Forum 3, 2016), and the range a user may set.
@@ -100,10 +103,23 @@ struct PlannerSettings {
 constexpr int SURFACE_AIR_GAS = -1;
 const BreathingGas& plan_gas(const PlannerSettings& settings, int index);
 
-// Deepest depth (depth units) at which oxygen_percent stays within limit_atm,
-// 10 m (33 ft) of depth for each atmosphere: d = 10 m x (limit / fO2 - 1),
-// rounded down to a multiple of stop_step (in the unit of depth_unit_m).
-double maximum_operating_depth(double oxygen_percent, double limit_atm, double depth_unit_m, double stop_step);
+// The pressure scale an operating depth is worked out on: the run's own,
+// as planner_scale gives it.
+struct OperatingScale {
+    double surface_fsw = FSW_PER_ATM;  // ambient pressure at the surface, fsw absolute
+    double fsw_per_depth_unit = 1.0;   // fsw of one unit of depth
+};
+
+// The depth (depth units, not rounded) at which a gas of oxygen_percent
+// reaches limit_atm on scale, its oxygen partial pressure there being fO2 x
+// ambient / 33 fsw: (33 x limit / fO2 - surface) / fsw per unit. At or
+// below 0 when the gas passes the limit at the surface already.
+double exact_operating_depth(double oxygen_percent, double limit_atm, const OperatingScale& scale);
+
+// The maximum operating depth: exact_operating_depth rounded down to a
+// multiple of stop_step, 0 at the least.
+double maximum_operating_depth(double oxygen_percent, double limit_atm, const OperatingScale& scale,
+                               double stop_step);
 
 // The simulator's own conventions with the model's water vapour and surface
 // nitrogen fraction, depths in the unit of depth_unit_m.

@@ -121,6 +121,15 @@ const char* read_setting_text(FILE* file, char (&text)[MAX_SETTING_TEXT + 1])
     return holds_nul ? "the line holds a NUL byte" : nullptr;
 }
 
+// The line of byte offset start, the file left where it was (line_of_offset
+// reads it from its beginning). False when it cannot be put back.
+bool line_keeping_place(FILE* file, long start, int64_t& line)
+{
+    const long after = std::ftell(file);
+    line = line_of_offset(file, start);
+    return after < 0 || std::fseek(file, after, SEEK_SET) == 0;
+}
+
 void write_setting_number(FILE* file, double value)
 {
     std::fprintf(file, SETTING_NUMBER_FORMAT, value);
@@ -267,10 +276,17 @@ ProfileRecordResult read_gas_switch_line(FILE* file, ProfileRecord& record, int6
             std::ungetc(c, file);
         return ProfileRecordResult::record;
     }
-    char text[MAX_SETTING_TEXT + 1];
-    if (std::getc(file) != GAS_SWITCH_LINE[1] || read_setting_text(file, text) != nullptr
-        || read_mixture_setting(text, record.gas_after) != nullptr)
+    if (std::getc(file) != GAS_SWITCH_LINE[1])
         return unreadable_at(file, start, line);
+    // An x: line from here on: what is wrong with it is its own message.
+    char text[MAX_SETTING_TEXT + 1];
+    const char* reason = read_setting_text(file, text);
+    if (reason == nullptr)
+        reason = read_planner_mixture_setting(text, record.gas_after);
+    if (reason != nullptr) {
+        record.gas_line_reason = reason;
+        return unreadable_at(file, start, line);
+    }
     record.gas_switch_after = true;
     record.gas_switch_offset = start;
     return ProfileRecordResult::record;
@@ -383,25 +399,33 @@ bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError&
                 return setting_error(file, start, error, "c: line: %s", unreadable);
             const int k = conventions->count++;
             std::snprintf(conventions->word[k], sizeof conventions->word[k], "--%s", text);
-            // line_of_offset reads the file up to the line's start: back past it.
-            const long after = std::ftell(file);
-            conventions->line[k] = line_of_offset(file, start);
-            if (after >= 0 && std::fseek(file, after, SEEK_SET) != 0)
+            if (!line_keeping_place(file, start, conventions->line[k]))
                 return setting_error(file, start, error, "c: line: %s", "the file cannot be read on");
             continue;
         }
         const char* reason = unreadable != nullptr ? unreadable
             : letter == 'x'                        ? read_mixture_setting(text, deco.gas)
                                                    : read_gradient_setting(text, deco.gradient);
-        if (reason != nullptr)
+        const bool hypoxic_nitrox = letter == 'x' && reason != nullptr && unreadable == nullptr
+            && conventions != nullptr && is_hypoxic_nitrox_text(text);
+        if (reason != nullptr && !hypoxic_nitrox)
             return setting_error(file, start, error, letter == 'x' ? "x: line: %s" : "g: line: %s", reason);
         if (letter != 'x') {
             deco.gradient_set = true;
             continue;
         }
         deco.gas_set = true;
-        if (conventions != nullptr)
+        if (conventions != nullptr) {
             conventions->gas_line = true;
+            conventions->hypoxic_nitrox_line = 0;
+            conventions->hypoxic_nitrox_reason = nullptr;
+            if (hypoxic_nitrox) {
+                conventions->hypoxic_nitrox_reason = reason;
+                conventions->hypoxic_nitrox_planner_reason = read_planner_mixture_setting(text, deco.gas);
+                if (!line_keeping_place(file, start, conventions->hypoxic_nitrox_line))
+                    return setting_error(file, start, error, "x: line: %s", "the file cannot be read on");
+            }
+        }
     }
 }
 
@@ -430,12 +454,25 @@ void format_gas_line(char (&text)[GAS_LINE_SIZE], const BreathingGas& gas)
 
 namespace {
 
-// value as the shortest of "%.15g" and "%.17g" that reads back exactly.
+// Most decimals tried for a convention's number without an exponent: a
+// double's shortest exact decimal has fewer.
+constexpr int MAX_CONVENTION_DECIMALS = 40;
+
+// value as the shortest of "%.15g" and "%.17g" that reads back exactly; when
+// that takes an exponent, which the convention lines do not read, the fewest
+// decimals without one that read back exactly.
 void format_exact_number(char (&text)[GAS_LINE_SIZE], double value)
 {
     std::snprintf(text, sizeof text, "%.15g", value);
     if (std::strtod(text, nullptr) != value)
         std::snprintf(text, sizeof text, "%.17g", value);
+    if (std::strpbrk(text, "eE") == nullptr)
+        return;
+    for (int decimals = 1; decimals <= MAX_CONVENTION_DECIMALS; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value)
+            return;
+    }
 }
 
 // Appends before, text and after to conventions (held to its capacity).
@@ -473,6 +510,13 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
         add_number_convention(conventions, before, "descent-rate", settings.descent_rate, after);
     add_number_convention(conventions, before, "stop-step", settings.stop_step, after);
     add_number_convention(conventions, before, "last-stop", settings.last_stop, after);
+    // The limits of the gas checks, where they are not the defaults.
+    if (settings.end_limit != default_end_limit(settings.depth_unit_m))
+        add_number_convention(conventions, before, "end-limit", settings.end_limit, after);
+    if (settings.density_limit_g_per_l != DEFAULT_DENSITY_LIMIT_G_PER_L)
+        add_number_convention(conventions, before, "density-limit", settings.density_limit_g_per_l, after);
+    if (!settings.oxygen_narcotic)
+        add_convention(conventions, before, "end-o2=no", after);
     if (settings.deco_gas_count > 0)
         add_number_convention(conventions, before, "deco-ppo2", settings.deco_gas[0].gas.ppo2_limit_atm, after);
     for (int k = 0; k < settings.deco_gas_count; ++k) {
@@ -545,6 +589,14 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64
     }
     const ProfileRecordResult result = read_depth_key_line(file, record, line);
     return result == ProfileRecordResult::record ? read_gas_switch_line(file, record, line) : result;
+}
+
+void describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE])
+{
+    if (record.gas_line_reason != nullptr)
+        std::snprintf(text, sizeof text, "x: line: %s", record.gas_line_reason);
+    else
+        std::snprintf(text, sizeof text, "expected a depth and a whole number of minutes");
 }
 
 int64_t profile_line_of(FILE* file, long offset)

@@ -69,6 +69,15 @@ constexpr int MAX_CONVENTION_LINES = 24;
 // ("--ascent-rate=10"), with its line.
 struct ProfileConventions {
     bool gas_line = false;  // the profile has an x: line before its first record
+    // The last x: line gives a percentage alone with less oxygen than air
+    // ("x:18", hypoxic_nitrox_reason null when not), at
+    // hypoxic_nitrox_line: breathed as OXYGEN/0 under a planner option,
+    // refused without one with hypoxic_nitrox_reason, and under one with
+    // hypoxic_nitrox_planner_reason when OXYGEN/0 is no gas either (null
+    // when it is).
+    int64_t hypoxic_nitrox_line = 0;
+    const char* hypoxic_nitrox_reason = nullptr;
+    const char* hypoxic_nitrox_planner_reason = nullptr;
     int count = 0;
     char word[MAX_CONVENTION_LINES][MAX_SETTING_TEXT + 3] = {};
     int64_t line[MAX_CONVENTION_LINES] = {};
@@ -78,7 +87,8 @@ struct ProfileConventions {
 // "x:" (a nitrox percentage, or OXYGEN/HELIUM) sets deco.gas and "g:"
 // deco.gradient (and marks them set), whatever the command line gave; with
 // conventions, "c:" lines are kept there (without, they are no setting line
-// and the record reader refuses them). Leaves the file at the first record.
+// and the record reader refuses them), and an x: line's percentage with less
+// oxygen than air is read as the gas without helium and noted there. Leaves the file at the first record.
 // False, with error filled, for a setting line that cannot be read.
 bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError& error,
                            ProfileConventions* conventions = nullptr);
@@ -99,7 +109,8 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
 // Writes the convention lines of settings: "c:planner" when every stop lasts
 // at least a minute, then the water vapour, the surface pressure, the water
 // (when not the simulator's own scale), the rates (when not instant), the
-// stop step and the last stop, and with decompression gases their oxygen
+// stop step and the last stop, the END limit, the density limit and
+// "end-o2=no" (each when not the default), and with decompression gases their oxygen
 // limit and each gas with its switch depth; each number in the shortest of
 // 15 or 17 significant digits that reads back exactly. Returns 0, or the
 // system's error number when a write or the flush failed.
@@ -137,7 +148,8 @@ constexpr char RAMP_RECORD[] = "r:";
 
 // Start of the line that may follow a record (after its "k:" line): from the
 // next record on the diver breathes the gas it gives, in the form of the
-// setting line ("x:50", "x:18/45", "x:21").
+// setting line ("x:50", "x:18/45", "x:21"; a percentage alone with less
+// oxygen than air is the gas without helium, "x:18" as "x:18/0").
 constexpr char GAS_SWITCH_LINE[] = "x:";
 
 // One record: a depth and minutes, the depth a "k:" line after it gives, and
@@ -153,7 +165,14 @@ struct ProfileRecord {
     bool gas_switch_after = false;  // an "x:" line follows the record
     BreathingGas gas_after;         // its gas
     long gas_switch_offset = 0;     // where the line begins in the file
+    // Unreadable for an "x:" line after the record that gives no gas: why.
+    const char* gas_line_reason = nullptr;
 };
+
+// What an unreadable record's text is, for "FILE:LINE: WHAT": "x: line:
+// REASON" for an "x:" line that gives no gas, wherever it stands; else
+// "expected a depth and a whole number of minutes".
+void describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE]);
 
 // Line (from 1) of byte offset offset of file, for an error about what lies
 // there; 0 when the file cannot be re-read. Leaves the file at offset.
