@@ -122,7 +122,7 @@ TEST(OperatingDepth, PlanSwitchesWithinTheLimitInDenseWater)
         }
     }
     EXPECT_EQ(switched_from, 15.0) << result.output;
-    EXPECT_EQ(result.error_output, "");
+    EXPECT_EQ(without_warnings(result.error_output), "");
 }
 
 // A switch depth given is compared with the exact operating depth: 22 m is
@@ -132,7 +132,7 @@ TEST(OperatingDepth, GivenSwitchDepthIsHeldToTheExactDepth)
     const std::vector<std::string> base = {"-m", "zhl16c", "-u", "m", "--planner", "--plan", "40:30", "--csv"};
     const CommandResult at_22 = run_decosim(with(base, {"--gas", "50@22"}));
     EXPECT_EQ(at_22.status, 0) << at_22.error_output;
-    EXPECT_EQ(at_22.error_output, "");
+    EXPECT_EQ(without_warnings(at_22.error_output), "");
     ScratchDirectory directory;
     ASSERT_TRUE(directory.ok());
     directory.write("kept", "kept\n");

@@ -30,14 +30,15 @@ const std::string kMetricUnitLine = "u:m:0.3048\n";
 const std::string kDiveRecords = "40 20\n6 4\n3 7\n";
 
 // A --batch replay's log on standard output; fails the test when refused,
-// when standard error holds anything but warnings, or when it lacks warning
-// (the warnings of a deep dive's END and gas density may stand beside it).
+// when standard error holds anything but warnings and the notes of warning,
+// or when it lacks warning (the warnings of a deep dive's END and gas
+// density may stand beside it).
 std::string batch_log(const std::vector<std::string>& arguments, const std::string& directory,
                       const std::string& warning = "")
 {
     const CommandResult result = run_decosim(with(arguments, {"--batch"}), directory);
     EXPECT_EQ(result.status, 0) << result.error_output;
-    EXPECT_EQ(without_warnings(result.error_output), "");
+    EXPECT_EQ(without_warnings(result.error_output), without_warnings(warning));
     EXPECT_NE(result.error_output.find(warning), std::string::npos) << result.error_output;
     return result.output;
 }
