@@ -27,6 +27,9 @@ LegRecord begin_leg(DiveState& dive, float depth, double minutes)
         start_leg(run, depth, minutes);
         return {run.samples_left != 0, recorded_minutes(run.samples_left, run.sample_period)};
     }
+    // What a leg longer than its samples can hold left queued is not run.
+    if (samples_within(queued_minutes_left(planner), run.sample_period) > 0)
+        drop_planner_queue(planner);
     const int64_t serial = planner.next_serial;
     append_planner_leg(planner, planner_depth(depth, run.units.factor), minutes);
     run.samples_left = samples_within(queued_minutes_left(planner), run.sample_period);
