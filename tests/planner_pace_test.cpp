@@ -21,6 +21,7 @@
 #include "engine/sample_engine.h"
 #include "model/planner.h"
 #include "model/planner_settings.h"
+#include "state/run_keys.h"
 #include "terminal_session.h"
 #include "test_support.h"
 
@@ -196,6 +197,51 @@ TEST(PlannerPace, AscentIsPlannedFromTheEndOfTheLeg)
     }
 }
 
+// The key the third sample of a leg finds; none before or after.
+int key_of_third_sample = NO_KEY;
+int samples_polled = 0;
+int key_at_third_sample()
+{
+    return ++samples_polled == 3 ? key_of_third_sample : NO_KEY;
+}
+
+// At -s 3, 40 m for 20 min with a key at the end of the third sample: the
+// down key puts the diver 3 m deeper and the leg still ends at its minutes,
+// its rest (2 min) a stay at the new depth; q ends the leg there, nothing
+// of it left queued.
+TEST(PlannerPace, DepthKeyKeepsTheLegsMinutesAndQEndsIt)
+{
+    LoadedModelFile model;
+    ASSERT_TRUE(load_model_from(kModelsDirectory + "zhl16c.model", model));
+    const PlannerSettings settings = divers_planner_settings(model.constants, 1.0);
+    const struct {
+        const char* name;
+        int key;
+        int samples;
+        double depth_m;
+        double rest_min;
+    } cases[] = {
+        {"down key", ARROW_DOWN_KEY, 6, 43.0, 2.0},
+        {"q", 'q', 3, 40.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DiveState> dive = planner_run(model, settings, 3.0f);
+        dive->run.depth_step = 3.0f;
+        key_of_third_sample = c.key;
+        samples_polled = 0;
+        begin_leg(*dive, 40.0f, 20.0);
+        int samples = 0;
+        for (; dive->run.samples_left > 0; ++samples)
+            step_sample(*dive, key_at_third_sample);
+        EXPECT_EQ(samples, c.samples);
+        EXPECT_NEAR(dive->planner.depth, c.depth_m, 1e-4);
+        EXPECT_NEAR(queued_minutes_left(dive->planner), c.rest_min, 1e-9);
+        for (int s = dive->planner.next_stretch; s < dive->planner.stretch_count; ++s)
+            EXPECT_EQ(dive->planner.stretch[s].to_depth, dive->planner.depth) << "stretch " << s;
+    }
+}
+
 // ---- On the screen ----
 
 // At -s 3 the prompt after 40 m for 20 min comes after six samples (BT 18
@@ -214,6 +260,33 @@ TEST(PlannerPace, PromptComesWhenLessThanASampleOfTheLegIsLeft)
     EXPECT_EQ(session.text_at(kTallStatusRow1, 15, 34), "Dive: 1  Depth: 40.0 m  BT: 21 min")
         << session.screen_dump();
     ASSERT_TRUE(quit(session));
+}
+
+// -o under the conventions at -s 3 records the minutes typed (40 m for 20
+// min was recorded as 21 min, the samples that covered it), and its replay
+// logs what the screen logged.
+TEST(PlannerPace, TypedLegsAreRecordedWithTheirMinutes)
+{
+    ScratchDirectory directory;
+    ASSERT_TRUE(directory.ok());
+    const std::vector<std::string> options = {"-m", "zhl16c", "-u", "m", "--planner", "-s", "3"};
+    {
+        TerminalSession session(tall_screen(with(options, {"-o", "legs.prof", "-l", "run.log"}), directory.path()));
+        ASSERT_TRUE(type_legs(session, {{"40", "20"}, {"6", "4"}, {"0", "10"}}));
+        ASSERT_TRUE(quit(session));
+    }
+    const std::string recorded = directory.read("legs.prof");
+    const std::string records = "c:last-stop=3\n40.0 20\n6.0 4\n0.0 10\n";
+    ASSERT_GE(recorded.size(), records.size());
+    EXPECT_EQ(recorded.substr(recorded.size() - records.size()), records) << recorded;
+    const CommandResult replay = run_decosim(with(options, {"-p", "legs.prof", "--batch"}), directory.path());
+    ASSERT_EQ(replay.status, 0) << replay.error_output;
+    const std::string run_log = directory.read("run.log");
+    ASSERT_EQ(sample_lines(run_log).size(), 11u) << run_log;
+    // The screen's run ends at the last prompt; the batch's last sample
+    // covers the 1 min left of the last leg.
+    EXPECT_EQ(replay.output.substr(0, run_log.size()), run_log);
+    EXPECT_EQ(sample_lines(replay.output).size(), 12u) << replay.output;
 }
 
 // ---- --batch ----
