@@ -18,8 +18,12 @@
 #include "model/sample_view.h"
 #include "state/depth_units.h"
 
-// Most stretches the queue holds: every segment of a plan.
-constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS;
+// Stretches of the rest of a leg that the prompts may leave queued: the end
+// of its travel and its stay.
+constexpr int MAX_LEG_REST_STRETCHES = 2;
+// Most stretches the queue holds: every segment of a plan, after the rest of
+// a leg.
+constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS + MAX_LEG_REST_STRETCHES;
 // The serial of a hold: the dive staying where the queue ended.
 constexpr int64_t HOLD_SERIAL = -1;
 
