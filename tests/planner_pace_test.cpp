@@ -118,8 +118,8 @@ TEST(PlannerPace, LegEndsAtItsMinutesAndTheNextSampleTakesItsRest)
             EXPECT_EQ(leg_samples, static_cast<int>(std::floor(20.0 / period_min + 1e-6)));
             const double rest_min = 20.0 - leg_samples * period_min;
             EXPECT_NEAR(queued_minutes_left(dive->planner), rest_min, 1e-9);
-            EXPECT_TRUE(same_tissues(dive->planner.tissues,
-                                     reference_tissues(model, settings, leg, leg_samples * period_min)));
+            EXPECT_TRUE(
+                same_tissues(dive->planner.tissues, reference_tissues(model, settings, leg, leg_samples * period_min)));
 
             std::vector<Piece> dive_pieces = leg;
             dive_pieces.insert(dive_pieces.end(), reply.then.begin(), reply.then.end());
@@ -134,7 +134,8 @@ TEST(PlannerPace, LegEndsAtItsMinutesAndTheNextSampleTakesItsRest)
                 step_sample(*dive, no_key_pressed);
                 ++samples;
                 const double at_min = samples * period_min;
-                EXPECT_TRUE(same_tissues(dive->planner.tissues, reference_tissues(model, settings, dive_pieces, at_min)));
+                EXPECT_TRUE(
+                    same_tissues(dive->planner.tissues, reference_tissues(model, settings, dive_pieces, at_min)));
                 const Piece& first = reply.then.front();
                 const double into_min = std::fmin(at_min - 20.0, first.minutes);
                 EXPECT_NEAR(dive->planner.depth, first.from_m + (first.to_m - first.from_m) * into_min / first.minutes,
@@ -143,8 +144,8 @@ TEST(PlannerPace, LegEndsAtItsMinutesAndTheNextSampleTakesItsRest)
             samples += run_pending_samples(*dive);
             EXPECT_LE(samples * period_min, dive_min + 1e-6);
             EXPECT_GT((samples + 1) * period_min, dive_min - 1e-6);
-            EXPECT_TRUE(
-                same_tissues(dive->planner.tissues, reference_tissues(model, settings, dive_pieces, samples * period_min)));
+            EXPECT_TRUE(same_tissues(dive->planner.tissues,
+                                     reference_tissues(model, settings, dive_pieces, samples * period_min)));
         }
     }
 }
@@ -251,14 +252,12 @@ TEST(PlannerPace, PromptComesWhenLessThanASampleOfTheLegIsLeft)
 {
     TerminalSession session(tall_screen({"-m", "zhl16c", "-u", "m", "--planner", "-s", "3"}));
     ASSERT_TRUE(typed_metric_leg(session, "40", "20"));
-    EXPECT_EQ(session.text_at(kTallStatusRow1, 15, 34), "Dive: 1  Depth: 40.0 m  BT: 18 min")
-        << session.screen_dump();
+    EXPECT_EQ(session.text_at(kTallStatusRow1, 15, 34), "Dive: 1  Depth: 40.0 m  BT: 18 min") << session.screen_dump();
     session.type("40\r2\r");
     ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 40.0 m  BT: 21 min", kRunWaitMs))
         << session.screen_dump();
     ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
-    EXPECT_EQ(session.text_at(kTallStatusRow1, 15, 34), "Dive: 1  Depth: 40.0 m  BT: 21 min")
-        << session.screen_dump();
+    EXPECT_EQ(session.text_at(kTallStatusRow1, 15, 34), "Dive: 1  Depth: 40.0 m  BT: 21 min") << session.screen_dump();
     ASSERT_TRUE(quit(session));
 }
 
