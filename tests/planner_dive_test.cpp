@@ -144,8 +144,8 @@ std::string queued_stops(const PlannerDive& dive)
 // 30 m for 25 min: the descent of 1.5 min at 20 m/min, then the stay. The
 // samples observe the dive at each multiple of their period (held as
 // stored, in single precision); the tissues after the leg are the plan's
-// whatever the period. At 0.7 min the 36th sample covers the end of the leg
-// and 0.2 min more, a stay at 30 m.
+// whatever the period. At 0.7 min the leg's 35 samples end 0.5 min before
+// it: the sample after the next reply takes that rest.
 TEST(PlannerDiveLegs, SamplePeriodChangesWhatIsSeenNotTheTissues)
 {
     LoadedModelFile model;
@@ -161,7 +161,7 @@ TEST(PlannerDiveLegs, SamplePeriodChangesWhatIsSeenNotTheTissues)
     } cases[] = {
         {1.0f, 25, {20.0, 30.0, 30.0}},
         {0.1f, 250, {2.0, 4.0, 6.0}},
-        {0.7f, 36, {14.0, 28.0, 30.0}},
+        {0.7f, 35, {14.0, 28.0, 30.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("sample period " + std::to_string(c.period));
@@ -195,9 +195,10 @@ TEST(PlannerDiveLegs, SamplePeriodChangesWhatIsSeenNotTheTissues)
     }
 }
 
-// A leg's minutes shorter than the travel to its depth: the samples cover
-// the travel, at the rate of the direction, and the diver ends at the depth;
-// a last sample that ends after the travel stays there for the rest of it.
+// A leg's minutes shorter than the travel to its depth: the leg lasts as
+// long as the travel, at the rate of the direction; its samples are those
+// that end within the travel (the rest is left to the sample after the next
+// reply).
 TEST(PlannerDiveLegs, LegShorterThanItsTravelCoversTheTravel)
 {
     LoadedModelFile model;
@@ -210,7 +211,7 @@ TEST(PlannerDiveLegs, LegShorterThanItsTravelCoversTheTravel)
         std::vector<double> depths;  // after each sample
     } cases[] = {
         {"down at 20 m/min", 0.0f, 40.0f, 1.0, {20.0, 40.0}},
-        {"down, 1 min for 1.5 of travel", 0.0f, 30.0f, 1.0, {20.0, 30.0}},
+        {"down, 1 min for 1.5 of travel", 0.0f, 30.0f, 1.0, {20.0}},
         {"up at 10 m/min", 40.0f, 0.0f, 2.0, {30.0, 20.0, 10.0, 0.0}},
     };
     for (const auto& c : cases) {
@@ -226,8 +227,12 @@ TEST(PlannerDiveLegs, LegShorterThanItsTravelCoversTheTravel)
         const double rate = c.to > c.from ? settings.descent_rate : settings.ascent_rate;
         const PlannerScale scale = planner_scale(settings);
         const double travel_min = std::fabs(c.to - c.from) / rate;
-        travel(model.table, scale, expected, c.from, c.to, travel_min);
-        travel(model.table, scale, expected, c.to, c.to, static_cast<double>(depths.size()) - travel_min);
+        const double covered_min = static_cast<double>(depths.size());
+        const double travelled_min = std::fmin(travel_min, covered_min);
+        const double reached = c.from + (c.to - c.from) * travelled_min / travel_min;
+        travel(model.table, scale, expected, c.from, reached, travelled_min);
+        if (covered_min > travel_min)
+            travel(model.table, scale, expected, c.to, c.to, covered_min - travel_min);
         EXPECT_TRUE(same_tissues(dive->planner.tissues, expected));
     }
 }

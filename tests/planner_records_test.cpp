@@ -187,8 +187,9 @@ TEST(GasSwitches, KeyIsRecordedAsAnXLineAndReplaysToTheSameLog)
 }
 
 // Under a planner's conventions a depth key moves the diver at once: -O
-// writes the move as a ramp of no minutes, and the recording replays to the
-// run's log.
+// writes the move as a k: line after the record of the stretch it ends (a
+// ramp of no minutes is a leg's move at once), and the recording replays to
+// the run's log.
 TEST(GasSwitches, DepthKeyIsRecordedAsAMoveAtOnceAndReplaysToTheSameLog)
 {
     ScratchDirectory directory;
@@ -207,7 +208,7 @@ TEST(GasSwitches, DepthKeyIsRecordedAsAMoveAtOnceAndReplaysToTheSameLog)
     const std::string recording = directory.read("run.prof");
     const std::string run_log = directory.read("run.log");
     std::smatch move;
-    ASSERT_TRUE(std::regex_search(recording, move, std::regex(R"(\n20\.0 \d+(\.\d+)?\nr:(\d+\.\d+) 0\n)")))
+    ASSERT_TRUE(std::regex_search(recording, move, std::regex(R"(\n20\.0 \d+(\.\d+)?\nk:(\d+\.\d+)\n)")))
         << recording;
     EXPECT_GT(std::stod(move[2]), 20.0) << recording;
     EXPECT_EQ(batch_log({"-m", "zhl16c", "-p", "run.prof", "-l", "replay.log"}, directory.path()), "");

@@ -182,7 +182,7 @@ TEST(PlannerScreenWarnings, AboveTheCeilingOnlyWhenTheAscentOmitsDecompression)
     }
     EXPECT_GT(shallower_than_low_ceiling, 0);
 
-    begin_leg(*omitted, 3.0f, 1.0);
+    begin_leg(*omitted, 3.0f, 4.0);
     run_pending_samples(*omitted);
     ASSERT_EQ(omitted->planner.depth, 3.0);
     EXPECT_TRUE(above_ceiling_now(*omitted));
@@ -231,7 +231,7 @@ TEST(PlannerScreenWarnings, DepthInReverseVideoAboveTheCeiling)
     ASSERT_EQ(session.text_at(kTallStatusRow1, 15 + 9, static_cast<int>(depth.size())), depth) << session.screen_dump();
     EXPECT_FALSE(session.attributes_at(kTallStatusRow1, 15 + 9).reverse) << session.screen_dump();
 
-    ASSERT_TRUE(typed_metric_leg(session, "3", "1"));
+    ASSERT_TRUE(typed_metric_leg(session, "3", "4"));
     const std::string shallow = "Depth: 3.0 m";
     ASSERT_EQ(session.text_at(kTallStatusRow1, 15 + 9, static_cast<int>(shallow.size())), shallow)
         << session.screen_dump();

@@ -126,11 +126,10 @@ private:
         const float depth = static_cast<float>(std::atof(reply));
         if (ask_at_prompt(row, DURATION_PROMPT, reply, repaint_of(simulation_)) == PromptResult::input_closed)
             return no_leg_input_closed(end);
-        begin_leg(simulation_, depth, std::atof(reply));
+        const LegRecord record = begin_leg(simulation_, depth, std::atof(reply));
         clear_prompt_row(row);
-        if (run.profile_out != nullptr && run.samples_left != 0
-            && !written(write_profile_record(run.profile_out, depth, run.samples_left, run.sample_period),
-                        run.profile_out_name, end))
+        if (run.profile_out != nullptr && record.recorded
+            && !written(write_profile_minutes(run.profile_out, depth, record.minutes), run.profile_out_name, end))
             return LegTaken::failed;
         return LegTaken::started;
     }

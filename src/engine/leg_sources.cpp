@@ -100,15 +100,16 @@ void queue_replayed_record(DiveState& dive, const ProfileRecord& record)
 
 // Samples that can run on left queued minutes: when more may be queued, only
 // those that end before the queue does, so that what a later record holds at
-// the queue's end (a move at once) is queued before the sample that reaches
-// it; when nothing more comes, all of them, the last one ending after the
-// queue when it ends inside a sample.
+// the queue's end is queued before the sample that reaches it; when nothing
+// more comes, all of them, the last one ending after the queue when more
+// than a sliver of it is left inside a sample (a sliver is the rounding of
+// the run's sums, which its last sample held).
 int runnable_samples(double left, double period, bool more_may_come)
 {
     if (more_may_come)
         return static_cast<int>(std::ceil(left / period - SAMPLE_SHARE_TOLERANCE)) - 1;
     const int whole = static_cast<int>(std::floor(left / period + SAMPLE_SHARE_TOLERANCE));
-    return whole == 0 && left > 0.0 ? 1 : whole;
+    return whole == 0 && left > SAMPLE_SLIVER_SHARE * period ? 1 : whole;
 }
 
 // The replay under a planner's conventions runs on the dive's own time: the

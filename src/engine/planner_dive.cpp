@@ -54,6 +54,8 @@ bool queue_stretch(PlannerDive& dive, double to_depth, double minutes, int gas =
     const double from_depth = queue_end_depth(dive);
     if (!(minutes > 0.0) && to_depth == from_depth)
         return true;
+    if (dive.next_stretch == dive.stretch_count)
+        clear_queue(dive);  // all gone through: the queue starts afresh
     if (dive.stretch_count == MAX_STRETCHES)
         compact_queue(dive);
     if (dive.stretch_count == MAX_STRETCHES)
@@ -219,14 +221,15 @@ double planner_depth(double depth, float factor)
     return std::fmax(0.0, std::fmin(depth, MAX_DEPTH_FT * static_cast<double>(factor)));
 }
 
-double queue_planner_leg(PlannerDive& dive, double depth, double minutes)
+void drop_planner_queue(PlannerDive& dive)
 {
     clear_queue(dive);
+}
+
+void queue_bottom_gas(PlannerDive& dive)
+{
     dive.queued_gas = 0;
     dive.queued_mix = plan_gas(dive.settings, 0);
-    const double travel_min = travel_from_queue_end(dive, depth);
-    append_planner_leg(dive, depth, minutes);
-    return std::fmax(minutes, travel_min);
 }
 
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes)
@@ -245,7 +248,12 @@ bool append_planner_ramp(PlannerDive& dive, double depth, double minutes)
 bool append_planner_move(PlannerDive& dive, double depth)
 {
     start_queued_leg(dive);
-    return queue_stretch(dive, depth, 0.0);
+    const int64_t serial = dive.next_serial;
+    if (!queue_stretch(dive, depth, 0.0))
+        return false;
+    if (dive.next_serial != serial)
+        dive.stretch[dive.stretch_count - 1].at_sample_end = true;
+    return true;
 }
 
 double queued_minutes_left(const PlannerDive& dive)
@@ -263,23 +271,72 @@ int16_t samples_covering(double minutes, float sample_period)
     return short_of_minutes && samples < MAX_LEG_SAMPLES ? static_cast<int16_t>(samples + 1) : samples;
 }
 
+int16_t samples_within(double minutes, float sample_period)
+{
+    const double samples = std::floor(minutes / static_cast<double>(sample_period) + SAMPLE_SLIVER_SHARE);
+    return static_cast<int16_t>(std::fmax(0.0, std::fmin(samples, static_cast<double>(MAX_LEG_SAMPLES))));
+}
+
+namespace {
+
+// The scale of mix for a stretch from from_depth to to_depth: air when the
+// stretch lies at the surface.
+PlannerScale stretch_scale(const PlannerDive& dive, const BreathingGas& mix, double from_depth, double to_depth)
+{
+    PlannerScale scale = dive.scale;
+    breathe_gas(scale, from_depth <= 0.0 && to_depth <= 0.0 ? BreathingGas {} : mix);
+    return scale;
+}
+
+// Where what is queued ends: its depth, its plan gas, and the tissues of now
+// moved through the minutes left of it, as the samples will move them.
+struct QueueEnd {
+    double depth = 0.0;
+    int gas = 0;
+    PlannerTissues tissues;
+};
+
+void find_queue_end(const PlannerDive& dive, const CompartmentTable& table, QueueEnd& end)
+{
+    end.depth = dive.depth;
+    end.gas = dive.gas;
+    end.tissues = dive.tissues;
+    double into_min = dive.into_stretch_min;
+    for (int s = dive.next_stretch; s < dive.stretch_count; ++s) {
+        const Stretch& stretch = dive.stretch[s];
+        const double minutes = stretch.minutes - into_min;
+        into_min = 0.0;
+        if (minutes > 0.0)
+            travel(table, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth), end.tissues, end.depth,
+                   stretch.to_depth, minutes);
+        end.depth = stretch.to_depth;
+        end.gas = stretch.gas;
+    }
+}
+
+}  // namespace
+
 PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& table, double& minutes)
 {
-    clear_queue(dive);
     minutes = 0.0;
     DivePlan& plan = dive.scratch;
-    const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
-    const bool planned = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan);
+    // The rest of the leg is gone through first: the ascent starts where it
+    // ends, on the gas breathed there where it can be breathed, else on the
+    // richest gas that can.
+    QueueEnd start;
+    find_queue_end(dive, table, start);
+    const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
+    const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s)
         queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
-    minutes = plan.run_time_min;
+    minutes = queued_minutes_left(dive);
     // The ceiling shown during the ascent counts from the ascent's own first
     // stop.
     if (plan.decompression)
         dive.first_stop = plan.first_stop;
     if (!planned) {
-        dive.never_clearing_stop = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : dive.depth;
+        dive.never_clearing_stop = plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : start.depth;
         return PlannedAscent::stop_never_clears;
     }
     return plan.segment_count > 0 ? PlannedAscent::queued : PlannedAscent::none;
@@ -288,14 +345,29 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
 namespace {
 // Stays where the diver is for left minutes: a hold.
 void hold_where_the_queue_ends(PlannerDive& dive, const CompartmentTable& table, double left);
+
+// Whether a sample with left minutes to go takes stretch, into_min minutes
+// into it: a replayed depth-key move whenever it is reached; a stretch under
+// way while any time is left; a stretch not begun only with more than a
+// sliver left, else the diver holds for the sliver and the next sample
+// begins it (a move at once of a leg is made at that sample's start).
+bool takes_stretch(const Stretch& stretch, double into_min, double left, double sliver)
+{
+    if (stretch.at_sample_end)
+        return true;
+    return into_min > 0.0 ? left > 0.0 : left > sliver;
+}
 }  // namespace
 
 void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, double minutes)
 {
     dive.piece_count = 0;
     double left = minutes;
-    while (dive.next_stretch < dive.stretch_count && (left > 0.0 || dive.stretch[dive.next_stretch].minutes == 0.0)) {
+    const double sliver = SAMPLE_SLIVER_SHARE * minutes;
+    while (dive.next_stretch < dive.stretch_count) {
         const Stretch& stretch = dive.stretch[dive.next_stretch];
+        if (!takes_stretch(stretch, dive.into_stretch_min, left, sliver))
+            break;
         if (stretch.gas != dive.gas || !same_mix(stretch.mix, dive.breathing))
             breathe_mix(dive, stretch.gas, stretch.mix);
         const double remaining = stretch.minutes - dive.into_stretch_min;
@@ -314,6 +386,7 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
         piece.starts_stretch = dive.into_stretch_min == 0.0;
         piece.ends_stretch = ends;
         piece.stretch_minutes = stretch.minutes;
+        piece.depth_key = stretch.at_sample_end;
         add_piece(dive, piece);
         pass_through(dive, table, dive.depth, to_depth, taken);
         dive.depth = to_depth;
@@ -344,6 +417,7 @@ void hold_where_the_queue_ends(PlannerDive& dive, const CompartmentTable& table,
 
 void move_planner_diver(PlannerDive& dive, double depth)
 {
+    const double rest_min = queued_minutes_left(dive);
     clear_queue(dive);
     DivePiece move;
     move.from_depth = dive.depth;
@@ -351,8 +425,15 @@ void move_planner_diver(PlannerDive& dive, double depth)
     move.mix = dive.breathing;
     move.serial = dive.next_serial++;
     move.starts_stretch = move.ends_stretch = true;
+    move.depth_key = true;
     add_piece(dive, move);
     dive.depth = depth;
+    // The rest of the leg is a stay at the new depth, on the gas breathed.
+    if (queue_stretch(dive, depth, rest_min) && dive.stretch_count > 0) {
+        Stretch& stay = dive.stretch[dive.stretch_count - 1];
+        stay.gas = dive.gas;
+        stay.mix = dive.breathing;
+    }
 }
 
 double planner_inspired_fsw(const PlannerDive& dive)

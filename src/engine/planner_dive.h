@@ -18,8 +18,12 @@
 #include "model/sample_view.h"
 #include "state/depth_units.h"
 
-// Most stretches the queue holds: every segment of a plan.
-constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS;
+// Stretches of the rest of a leg that the prompts may leave queued: the end
+// of its travel and its stay.
+constexpr int MAX_LEG_REST_STRETCHES = 2;
+// Most stretches the queue holds: every segment of a plan, after the rest of
+// a leg.
+constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS + MAX_LEG_REST_STRETCHES;
 // The serial of a hold: the dive staying where the queue ended.
 constexpr int64_t HOLD_SERIAL = -1;
 
@@ -35,6 +39,11 @@ struct Stretch {
     BreathingGas mix;
     int64_t serial = 0;  // counts the stretches queued in the run
     int64_t leg = 0;     // counts the legs queued in the run: a leg's stretches share it
+    // A replayed depth-key move (no minutes): made at the end of the sample
+    // that reaches it, as the key made it after that sample's update; every
+    // other stretch is begun by a sample only with more than a sliver of it
+    // left.
+    bool at_sample_end = false;
 };
 
 // What a sample went through: a stretch or a part of it, a hold once the
@@ -49,6 +58,7 @@ struct DivePiece {
     bool starts_stretch = false;   // begins where its stretch begins
     bool ends_stretch = false;     // ends where its stretch ends
     double stretch_minutes = 0.0;  // the minutes of its whole stretch
+    bool depth_key = false;        // a move at once by a depth key
 };
 
 // Most pieces one sample goes through: every stretch queued, a hold and a
@@ -135,20 +145,36 @@ void queue_gas(PlannerDive& dive, const BreathingGas& mix);
 // not a number gives the surface.
 double planner_depth(double depth, float factor);
 
-// Queues a leg in place of what is queued, on the bottom gas whatever the
-// gas key chose before: the travel at the rate of its direction from where
-// the diver is to depth, then a stay there for the rest of minutes. Returns the minutes the leg's samples cover: minutes, or the
-// travel when that is longer.
-double queue_planner_leg(PlannerDive& dive, double depth, double minutes);
+// Share of a sample period within which the end of what is queued counts as
+// the sample's end: a leg whose samples are counted as whole (its minutes a
+// whole number of samples but for the rounding of the period) may end that
+// much before its last sample does, and a stretch reached with no more of
+// the sample left is begun by the next sample, so that a replay, which has
+// the next record queued by then, begins it where the run did.
+constexpr double SAMPLE_SLIVER_SHARE = 1e-3;
+
+// Drops what is queued: the key q ends the leg where the diver is.
+void drop_planner_queue(PlannerDive& dive);
+
+// Queues the stretches appended from now on on the bottom gas, whatever the
+// gas key chose before: a typed leg starts on it.
+void queue_bottom_gas(PlannerDive& dive);
 
 // Samples of sample_period minutes that cover minutes: the last one may end
 // after them. Held to MAX_LEG_SAMPLES.
 int16_t samples_covering(double minutes, float sample_period);
 
+// Samples of sample_period minutes that end within minutes (or within a
+// sliver after them): the samples of a leg; what is left, less than one
+// sample, is taken by the sample after the next reply. Held to
+// MAX_LEG_SAMPLES.
+int16_t samples_within(double minutes, float sample_period);
+
 // Appends to the queue, from where it ends: a leg (the travel at its rate,
 // then the stay for the rest of minutes, or the travel alone when longer), a
 // ramp (the depth running linearly to depth over minutes; none: a move at
-// once), a move at once. False when the queue is full.
+// once, made by the sample that begins it), a replayed depth-key move (made
+// at the end of the sample that reaches it). False when the queue is full.
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes);
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes);
 bool append_planner_move(PlannerDive& dive, double depth);
@@ -156,10 +182,11 @@ bool append_planner_move(PlannerDive& dive, double depth);
 // Minutes queued from where the dive is.
 double queued_minutes_left(const PlannerDive& dive);
 
-// Queues the ascent from where the diver is, as plan_ascent works it out,
-// into minutes (its run time): on the gas breathed where it can be breathed
-// there, else on the richest gas that can (ascent_start_gas), switching as
-// the plan does.
+// Queues the ascent from where what is queued ends (the rest of a leg, less
+// than a sample), as plan_ascent works it out from the tissues there: on the
+// gas breathed there where it can be breathed, else on the richest gas that
+// can (ascent_start_gas), switching as the plan does. Gives the minutes
+// queued, that rest included.
 PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& table, double& minutes);
 
 // Moves the dive through minutes of the queued stretches, and stays where
@@ -169,7 +196,8 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
 void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, double minutes);
 
 // Puts the diver at depth at once (a depth key): the stretches left are
-// dropped, the diver stays there; the move is a piece of the sample.
+// dropped, and the diver stays there for their minutes, so the leg still
+// ends at its minutes; the move is a piece of the sample.
 void move_planner_diver(PlannerDive& dive, double depth);
 
 // The inspired inert gas (nitrogen and helium) at the diver's depth, fsw.

@@ -1,5 +1,7 @@
 #include "engine/sample_engine.h"
 
+#include <cmath>
+
 #include "common/leg_length.h"
 #include "model/breathing_gas.h"
 #include "model/ramp.h"
@@ -17,15 +19,23 @@ void start_leg(RunState& run, float depth, double minutes)
     run.depth_ft = depth_to_feet(depth, run.units.factor);
 }
 
-void begin_leg(DiveState& dive, float depth, double minutes)
+LegRecord begin_leg(DiveState& dive, float depth, double minutes)
 {
     RunState& run = dive.run;
-    if (!dive.planner.on) {
+    PlannerDive& planner = dive.planner;
+    if (!planner.on) {
         start_leg(run, depth, minutes);
-        return;
+        return {run.samples_left != 0, recorded_minutes(run.samples_left, run.sample_period)};
     }
-    const double covered = queue_planner_leg(dive.planner, planner_depth(depth, run.units.factor), minutes);
-    run.samples_left = samples_covering(covered, run.sample_period);
+    // What a leg longer than its samples can hold left queued is not run.
+    if (samples_within(queued_minutes_left(planner), run.sample_period) > 0)
+        drop_planner_queue(planner);
+    const int64_t serial = planner.next_serial;
+    queue_bottom_gas(planner);
+    append_planner_leg(planner, planner_depth(depth, run.units.factor), minutes);
+    run.samples_left = samples_within(queued_minutes_left(planner), run.sample_period);
+    const double whole_min = minutes > 0.0 ? std::trunc(std::fmin(minutes, static_cast<double>(INT16_MAX))) : 0.0;
+    return {planner.next_serial != serial, static_cast<int16_t>(whole_min)};
 }
 
 void advance_dive_clocks(RunState& run)
@@ -132,6 +142,7 @@ namespace {
 void replan_ascent(DiveState& dive)
 {
     double minutes = 0.0;
+    drop_planner_queue(dive.planner);
     dive.planner.ascent_outcome = queue_planner_ascent(dive.planner, dive.compartments, minutes);
     dive.run.samples_left = samples_covering(minutes, dive.run.sample_period);
 }
@@ -150,11 +161,14 @@ float advance_planner_sample(DiveState& dive, KeyPoll poll)
     count_sample(run);
     run.inspired_n2 = static_cast<float>(planner_inspired_fsw(planner));
     show_planner_tissues(planner, dive.compartments);
-    if (finish_sample(run, poll) == GAS_SWITCH_KEY) {
+    const int key = finish_sample(run, poll);
+    if (key == GAS_SWITCH_KEY) {
         switch_to_next_gas(planner);
         if (run.autodecompress != 0 && planner.ascent_queued)
             replan_ascent(dive);
     }
+    if (key == 'q')
+        drop_planner_queue(planner);
     if (run.depth_ft != sample_depth_ft)
         move_planner_diver(planner, static_cast<double>(run.depth_ft) * factor);
     return sample_depth_ft;

@@ -62,11 +62,21 @@ int no_key_pressed();
 // minutes: the samples it holds and its depth in feet.
 void start_leg(RunState& run, float depth, double minutes);
 
+// What the profile of -o records of a leg typed at the prompts.
+struct LegRecord {
+    bool recorded = false;  // the leg holds a sample, or under a planner's conventions any stretch
+    int16_t minutes = 0;    // whole minutes, truncated toward zero
+};
+
 // Starts a leg of depth (display units) for minutes minutes: start_leg, or
-// under a planner's conventions the travel at the rate and the stay, in the
-// samples that cover its minutes (the last may end after them), or the
-// travel when that is longer.
-void begin_leg(DiveState& dive, float depth, double minutes);
+// under a planner's conventions the travel at the rate and the stay (or the
+// travel alone when that is longer), queued after the rest of the leg before
+// it; its samples are those that end within the two, so the leg ends at its
+// minutes whatever the sample period, and the sample after the next reply
+// takes what is left of it. Returns the record -o writes of it: the samples
+// times the period, or under the conventions the minutes typed (their replay
+// travels as the leg did).
+LegRecord begin_leg(DiveState& dive, float depth, double minutes);
 
 // The key that switches to the next gas under a planner's conventions.
 constexpr int GAS_SWITCH_KEY = 'x';

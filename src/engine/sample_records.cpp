@@ -1,6 +1,7 @@
 #include "engine/sample_records.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include "common/signal_lists.h"
 #include "records/log_file.h"
@@ -32,15 +33,28 @@ void format_open_piece(const RecordedPiece& recorded, char (&text)[RECORDED_LEG_
                             piece.from_depth != piece.to_depth);
 }
 
-int write_open_piece(DiveState& dive)
+// Writes the open piece, followed by moved (a "k:" line) when given.
+int write_open_piece(DiveState& dive, const char* moved = "")
 {
     RecordedPiece& recorded = dive.recorded;
     if (!recorded.open)
         return 0;
     recorded.open = false;
-    char text[RECORDED_LEG_TEXT_SIZE];
-    format_open_piece(recorded, text);
+    char text[RECORDED_LEG_TEXT_SIZE + RECORDED_DEPTH_TEXT_SIZE + 4];
+    char piece[RECORDED_LEG_TEXT_SIZE];
+    format_open_piece(recorded, piece);
+    std::snprintf(text, sizeof text, "%s%s", piece, moved);
     return write_recorded_text(dive.recording, text);
+}
+
+// A move by a depth key: a "k:" line after the record of the piece before
+// it, so that its replay makes it at the end of the same sample (a leg's move
+// at once, a ramp of no minutes, is made at the start of the next).
+int record_depth_key(DiveState& dive, const DivePiece& move)
+{
+    char moved[RECORDED_DEPTH_TEXT_SIZE + 4];
+    format_recorded_depth_key(moved, move.to_depth);
+    return write_open_piece(dive, moved);
 }
 
 // Whether piece goes on where the open piece ends, in the same stretch, on
@@ -67,6 +81,13 @@ int record_planner_pieces(DiveState& dive)
             recorded.minutes += piece.minutes;
             recorded.piece.to_depth = piece.to_depth;
             recorded.piece.ends_stretch = piece.ends_stretch;
+            continue;
+        }
+        // Every sample goes through some minutes before its key, so a record
+        // is open for the move's line to follow.
+        if (piece.depth_key && recorded.open) {
+            if (const int error = record_depth_key(dive, piece))
+                return error;
             continue;
         }
         if (const int error = write_open_piece(dive))

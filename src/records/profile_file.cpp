@@ -635,7 +635,12 @@ int16_t recorded_minutes(int16_t samples, float sample_period)
 
 int write_profile_record(FILE* file, float depth, int16_t samples, float sample_period)
 {
+    return write_profile_minutes(file, depth, recorded_minutes(samples, sample_period));
+}
+
+int write_profile_minutes(FILE* file, float depth, int16_t minutes)
+{
     errno = 0;
-    std::fprintf(file, "%.1f %d\n", static_cast<double>(depth), recorded_minutes(samples, sample_period));
+    std::fprintf(file, "%.1f %d\n", static_cast<double>(depth), minutes);
     return flush_written(file);
 }

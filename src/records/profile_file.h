@@ -207,3 +207,7 @@ int16_t recorded_minutes(int16_t samples, float sample_period);
 // leg's whole minutes, and passes it on to the file at once. Returns 0, or
 // the system's error number when the write or the flush failed.
 int write_profile_record(FILE* file, float depth, int16_t samples, float sample_period);
+
+// Writes one record "%.1f %d\n" of the depth as typed and whole minutes, and
+// passes it on to the file at once. Returns 0, or the system's error number.
+int write_profile_minutes(FILE* file, float depth, int16_t minutes);

@@ -220,6 +220,13 @@ void format_recorded_stretch(char (&text)[RECORDED_LEG_TEXT_SIZE], double depth,
     std::snprintf(text, sizeof text, "%s%s %s\n", ramp ? RAMP_RECORD : "", depth_text, minutes_text);
 }
 
+void format_recorded_depth_key(char (&text)[RECORDED_DEPTH_TEXT_SIZE + 4], double depth)
+{
+    char depth_text[RECORDED_DEPTH_TEXT_SIZE];
+    shortest_float_text(depth_text, static_cast<float>(depth));
+    std::snprintf(text, sizeof text, "%s%s\n", DEPTH_KEY_LINE, depth_text);
+}
+
 int write_recorded_text(RunRecording& recording, const char* text)
 {
     return write_through(recording, text);

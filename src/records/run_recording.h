@@ -68,11 +68,16 @@ int record_sample(RunRecording& recording, float sample_depth_ft, float end_dept
 int record_gas(RunRecording& recording, const BreathingGas& gas);
 
 // A stretch of a run under a planner's conventions as a record: "DEPTH
-// MINUTES" for a stay, "r:DEPTH MINUTES" for a ramp (a move at once: no
-// minutes), the depth (display units) in the shortest text that reads back
+// MINUTES" for a stay, "r:DEPTH MINUTES" for a ramp (a leg's move at once:
+// no minutes), the depth (display units) in the shortest text that reads back
 // as its float, the minutes in the shortest decimal text that reads back as
 // exactly them. Ends with the line end.
 void format_recorded_stretch(char (&text)[RECORDED_LEG_TEXT_SIZE], double depth, double minutes, bool ramp);
+
+// The "k:DEPTH" line of a move by a depth key under a planner's conventions,
+// after the record of the stretch it ends: the depth (display units) in the
+// shortest text that reads back as its float. Ends with the line end.
+void format_recorded_depth_key(char (&text)[RECORDED_DEPTH_TEXT_SIZE + 4], double depth);
 
 // Writes text (whole records) to the recording and passes it on; what a
 // signal handler would have written is dropped. 0, or the errno of a failed
