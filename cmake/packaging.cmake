@@ -7,8 +7,8 @@
 # gives build/decosim_<version>-<release>_<arch>.deb, installing
 # /usr/bin/decosim and every tools/decosim-* program beside it, their manual
 # pages under /usr/share/man/man1/, the models under /usr/share/decosim/models/,
-# and the copyright, the Debian changelog and the models' README under
-# /usr/share/doc/decosim/.
+# and the copyright, the Debian changelog, README, docs/ and the models'
+# README under /usr/share/doc/decosim/.
 
 include(GNUInstallDirs)
 
@@ -62,6 +62,11 @@ set(DECOSIM_DEBIAN_CHANGELOG ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 decosim_install_compressed(${DECOSIM_DEBIAN_CHANGELOG} changelog.Debian ${CMAKE_INSTALL_DOCDIR})
 install(FILES models/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/models)
+# README and the explanations of docs/ (the pictures they show beside them).
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB DECOSIM_DOCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md)
+install(FILES ${DECOSIM_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME decosim)
 
 file(STRINGS ${DECOSIM_DEBIAN_CHANGELOG} DECOSIM_CHANGELOG_TOP LIMIT_COUNT 1)
@@ -97,7 +102,7 @@ set(CPACK_PACKAGE_NAME "decosim")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "decosim maintainers <maintainers@decosim.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "console simulator of a decompression model for air dives")
+    "console simulator and planner of decompression models")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -109,17 +114,21 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The summary above is the Description's first line; this is its body.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "decosim simulates a Haldanean decompression model of tissue compartments,
-each with a half-time and a surface M-value, in a curses text console. Dives
-are typed as depth and duration legs or replayed from a profile file; every
-sample shows the no-decompression limit or the ceiling and time to surface,
-the loading of every compartment and a plot of the dive. Legs can be recorded
-for replay and every sample logged. Models of Workman (US Navy 1965),
-Buhlmann ZH-L16A and Haldane (1908) come with it. decosim-import turns
-dive-computer logs (UDDF, Subsurface XML, CSV) into profiles for replay;
-decosim-plot draws a logged dive as a PNG picture with gnuplot.
+    "decosim simulates decompression models of tissue compartments (Buhlmann
+ZH-L16A, B and C with their helium coefficients, the US Navy's Workman
+M-values, Haldane 1908) in a curses text console, sample by sample: the
+no-decompression limit or the ceiling and time to surface, the loading of
+every compartment, an NDL column by depth and a plot of the dive. Dives are
+typed as legs, replayed from a profile or imported from a dive computer,
+on air, nitrox or trimix, with gradient factors and decompression gases.
+Without a screen it prints plans, NDL tables and replays, under its own
+conventions or those of divers' planners (water vapour, travel rates, 3 m
+stops), with the oxygen exposure and the warnings divers expect.
+decosim-import turns dive-computer logs (UDDF, Subsurface XML and CSV) into
+profiles; decosim-plot draws a logged dive with gnuplot.
 .
-This program is a teaching and study tool, not a dive planner.")
+decosim is for learning and planning. It is not a substitute for training,
+decompression tables or a dive computer, and comes with no warranty.")
 # Depends from the libraries the binary links (dpkg-shlibdeps, in dpkg-dev);
 # without dpkg-shlibdeps, the libraries it links on Debian 12 (libc, libncurses,
 # libtinfo). Python 3 runs the helper tools; gnuplot draws decosim-plot's
