@@ -1,7 +1,7 @@
 // Gradient factors: the -g setting, the factor by depth, the limits and stops
 // they give, and the invariants that tie them to the model without them.
 //
-// Worked example (also in the README): compartment 1 of the Workman model
+// Worked example (also in docs/models.md): compartment 1 of the Workman model
 // with slopes (half-time 5 min, M0 104 fsw, slope 1.8) holds 125.56 fsw after
 // 130 ft for 25 minutes on air. With -g 30:85 it tolerates at the surface
 // 33 + 0.85 x 71 = 93.35 fsw. With LOW alone it tolerates
@@ -164,7 +164,7 @@ TEST(GradientFactors, WorkedExampleOfTheCeiling)
     EXPECT_EQ(limits.gf_first_stop_ft, 90.0f);
 }
 
-// The closing figures of the README: the Workman model, 130 ft for 25 minutes,
+// The closing figures of docs/models.md: the Workman model, 130 ft for 25 minutes,
 // with its published slopes and with a slope of 1.0, on air, on EAN32 and
 // with -g 30:85 (and both). Each stop is the depth and its whole minutes.
 TEST(GradientFactors, WorkmanModelAfter130FeetFor25Minutes)

@@ -896,27 +896,26 @@ TEST(HeadlessBatch, PointsToTheImporterForXmlAndCsv)
     EXPECT_EQ(plain.error_output, "decosim: bad.profile:2: expected a depth and a whole number of minutes\n");
 }
 
-// The README's replay of an imported day keeps its last screen (without -w
-// or -r it would vanish as soon as it is drawn), the text around -o sends
-// recordings to -O, and the manual page's NAME covers nitrox; the warning
-// the README quotes is the one --plan gives.
+// README's replay of an imported day keeps its last screen (without -w or
+// -r it would vanish as soon as it is drawn), the manual's text around -o
+// sends recordings to -O, and the manual page's NAME names the planner and
+// trimix; the warning form the manual quotes is the one --plan gives.
 TEST(Documentation, ShowsCommandsThatWorkAsDescribed)
 {
     const std::string readme = read_file(DECOSIM_SOURCE_DIR "/README.md").value_or("");
-    const std::size_t import = readme.find("tools/decosim-import docs/examples/two-dives.uddf -o day.prof\n");
+    const std::size_t import = readme.find("$ tools/decosim-import docs/examples/two-dives.uddf -o day.prof\n");
     ASSERT_NE(import, std::string::npos);
-    const std::string replay = lines_of(readme.substr(import)).at(1);
-    EXPECT_EQ(replay, "build/decosim -m models/zhl16a.model -p day.prof -l day.log -w");
-    EXPECT_NE(readme.find("the automatic ascent of `d` is left out, so for a recording that replays the whole "
-                          "run use `-O`"),
-              std::string::npos);
+    EXPECT_NE(readme.find("$ build/decosim -m zhl16c -p day.prof -w\n", import), std::string::npos);
     const std::string manual = read_file(DECOSIM_SOURCE_DIR "/decosim.1").value_or("");
-    EXPECT_NE(manual.find(".SH NAME\ndecosim \\- interactive simulator of a decompression model for air and "
-                          "nitrox dives\n"),
+    EXPECT_NE(manual.find("for a recording that\nreplays the whole run, the automatic ascent included, use\n.BR \\-O ."),
+              std::string::npos);
+    EXPECT_NE(manual.find(".SH NAME\ndecosim \\- console simulator and planner of decompression models (air, "
+                          "nitrox and trimix)\n"),
               std::string::npos);
     const CommandResult deep = headless({"-m", kWorkmanModel, "--plan", "200:10"});
     const std::string warning = lines_of(deep.error_output).at(0);
-    EXPECT_NE(readme.find(warning.substr(0, warning.find(','))), std::string::npos) << warning;
+    EXPECT_EQ(warning.rfind("decosim: warning: --plan: ppO2 reaches ", 0), 0u) << warning;
+    EXPECT_NE(manual.find("decosim: warning: \\-\\-plan: ppO2 reaches ..."), std::string::npos);
 }
 
 // Output that cannot be written is an error, with the system's reason.

@@ -843,7 +843,7 @@ TEST(ImportTool, WritesThroughWhatTheProfileNames)
 }
 
 // A write that fails (here at a file size limit of 512 bytes, below the size
-// of the README example's profile) leaves the profile as it was, whether it is replaced by a
+// of the docs/importing.md example's profile) leaves the profile as it was, whether it is replaced by a
 // renamed file or, shared by a hard link, rewritten in place.
 TEST(ImportTool, FailedWritesLeaveTheProfileAsItWas)
 {
@@ -1003,9 +1003,9 @@ TEST(ImportTool, ImportedDivesReplayWithTheirDurationDepthAndGas)
          "EAN32",
          replaced(kUddfNitrox, "<o2>0.32</o2>", "<o2>0.21</o2>"),
          false},
-        // The example of the README: dive 57 at 09:18:40, dive 58 at 11:52:10
+        // The example of docs/importing.md: dive 57 at 09:18:40, dive 58 at 11:52:10
         // lasting 51:40; the deepest sample, 31.53 m, lasts less than a minute.
-        {"the README's day of two dives",
+        {"the day of two dives of docs/importing.md",
          "two-dives.uddf",
          read_file(SOURCE_DIR + "/docs/examples/two-dives.uddf").value_or(""),
          {},
@@ -1110,7 +1110,7 @@ std::vector<std::vector<double>> logged_pressures(const std::string& log)
 // of many short steps: every compartment pressure of every ramp sample
 // within 0.1 of the step replay's at the same time, one unit of the log's
 // last decimal (m or ft sea water). A replay that held each ramp sample at
-// its end depth misses by 0.3 m on the README's day.
+// its end depth misses by 0.3 m on the day of docs/importing.md.
 TEST(ImportTool, RampsReplayAsTheLimitOfShortConstantSteps)
 {
     struct Case {
@@ -1119,7 +1119,7 @@ TEST(ImportTool, RampsReplayAsTheLimitOfShortConstantSteps)
         std::string contents;
     };
     const Case cases[] = {
-        {"the README's UDDF day of two dives, 20-second samples, in metres", "two-dives.uddf",
+        {"the UDDF day of two dives of docs/importing.md, 20-second samples, in metres", "two-dives.uddf",
          read_file(SOURCE_DIR + "/docs/examples/two-dives.uddf").value_or("")},
         {"a Subsurface dive in feet, 2-minute samples", "dives.ssrf", kSubsurfaceFeetAir},
     };

@@ -420,7 +420,7 @@ TEST(PlotTool, HeatMapCellsAreTheLoggedLoadings)
 
 // The NDL and the ceiling --compare works out from the logged pressures are
 // the program's own: the ceilings on the screen at the end of 130 ft for 25
-// minutes on the Workman model with and without slopes (README), and the NDL
+// minutes on the Workman model with and without slopes (docs/pictures.md), and the NDL
 // that --plan prints at the end of a no-decompression plan.
 TEST(PlotTool, CompareGivesTheProgramsOwnCeilingsAndNdls)
 {

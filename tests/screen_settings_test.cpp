@@ -196,7 +196,7 @@ TEST(ExtensionRow, FactorsAloneMarkNoDepth)
 }
 
 // The status lines of the Workman model with its published slopes after
-// 130 ft for 25 minutes (the figures of the README's closing table).
+// 130 ft for 25 minutes (the figures of the closing table of docs/models.md).
 TEST(ExtensionRow, StatusLinesFollowTheSlopesTheGasAndTheFactors)
 {
     const std::string model = kModelsDirectory + "usn-workman-1965-slopes.model";
