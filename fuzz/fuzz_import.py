@@ -7,10 +7,11 @@ Mutates the dive logs of fuzz/corpus/import/ and docs/examples/ (bit flips,
 cut and copied ranges, splices of two logs, numbers and dates swapped for
 awkward ones, fragments of XML and CSV that once broke the importer) and
 imports each result in this process, with -o a profile that already holds
-other text, or to standard output, and now and then --dive, --feet or
---minutes-per-leg. Every import must end with status 0 or 1 and say on
+other text, or to standard output, and now and then --dive, --feet,
+--minutes-per-leg or -q. Every import must end with status 0 or 1 and say on
 standard error only lines "decosim-import: ..." of printable ASCII; status 0
-must leave a whole profile, status 1 must leave the profile as it was, no
+must leave a whole profile and, without -q, end standard error with the one
+summary line (under -q there is none), status 1 must leave the profile as it was, no
 file beside it and nothing on standard output. Any exception other than the
 exit is a fault: the harness prints it, keeps the input in DIR (default: a
 new temporary directory) and exits with status 1.
@@ -46,6 +47,10 @@ GAS_LINE = r"x:[0-9]+(?:\.[0-9])?(?:/[0-9]+(?:\.[0-9])?)?\n"
 RECORD = r"[0-9]+\.[0-9] [0-9]+(?:\.[0-9]{1,10})?\n"
 WHOLE_PROFILE = re.compile(rf"u:(?:m:0\.3048|ft:1\.0000)\n(?:{GAS_LINE})?{RECORD}(?:(?:{GAS_LINE})?{RECORD})*")
 MESSAGE_LINE = re.compile(r"decosim-import: [ -~]*")
+# The last line of standard error after an import without -q.
+GAS_NAME = r"(?:Air|EAN[0-9.]+|Tx[0-9.]+/[0-9.]+)"
+SUMMARY_LINE = re.compile(rf"decosim-import: [0-9]+ dives?, [0-9]+ legs?, [0-9.]+ min, deepest [0-9.]+ (?:m|ft), "
+                          rf"gas(?:es)? {GAS_NAME}(?: {GAS_NAME})*")
 
 # Fragments spliced into the logs: the syntax the importer reads and the
 # inputs that once escaped it as tracebacks.
@@ -74,7 +79,8 @@ DATES = (
     b"0001-01-01", b"9999-12-31", b"9999-12-31T23:59:59+00:00", b"0001-01-01T00:00:00+05:00",
     b"2024-02-30", b"2024-06-01T25:00:00", b"23:59:00-12:00", b"00:00:00+14:00",
 )
-OPTIONS = ([], [], [], ["--dive", "1"], ["--dive", "2"], ["--dive", "8"], ["--feet"], ["--minutes-per-leg", "5"])
+OPTIONS = ([], [], [], ["--dive", "1"], ["--dive", "2"], ["--dive", "8"], ["--feet"], ["--minutes-per-leg", "5"],
+           ["-q"])
 EXTENSIONS = (".uddf", ".ssrf", ".xml", ".csv", ".txt")
 NUMBER_RUN = re.compile(rb"[0-9]+(?:[.:][0-9]+)*")
 DATE_RUN = re.compile(rb"[0-9]{4}-[0-9]{2}-[0-9]{2}(?:T[0-9:]+)?|[0-9]{2}:[0-9]{2}:[0-9]{2}")
@@ -153,7 +159,7 @@ def run_import(tool, arguments):
     return status, output.getvalue(), errors.getvalue()
 
 
-def check(status, output, errors, profile, to_file, directory, expected_entries):
+def check(status, output, errors, profile, to_file, directory, expected_entries, quiet):
     """What is wrong with the outcome of one import, or None."""
     if status not in (0, 1):
         return f"exit status {status!r}"
@@ -170,6 +176,12 @@ def check(status, output, errors, profile, to_file, directory, expected_entries)
             return f"status 1, and the profile was changed to {written[:200]!r}"
     elif not WHOLE_PROFILE.fullmatch(written.decode("ascii", "replace")):
         return f"status 0 without a whole profile: {written[:200]!r}"
+    else:
+        summaries = [line for line in errors.splitlines() if SUMMARY_LINE.fullmatch(line)]
+        if quiet and summaries:
+            return f"a summary under -q: {summaries[0]!r}"
+        if not quiet and (len(summaries) != 1 or not SUMMARY_LINE.fullmatch(errors.splitlines()[-1])):
+            return f"status 0 without one summary as the last line of standard error: {errors[-300:]!r}"
     entries = sorted(os.listdir(directory))
     if entries != expected_entries:
         return f"the directory holds {entries}"
@@ -209,7 +221,8 @@ def main():
             runs += 1
             try:
                 status, output, errors = run_import(tool, arguments)
-                fault = check(status, output, errors, profile, to_file, directory, sorted([source.name, profile.name]))
+                fault = check(status, output, errors, profile, to_file, directory, sorted([source.name, profile.name]),
+                              "-q" in arguments)
             except Exception:  # every exception that escapes the tool is the fault looked for
                 fault = "an exception escaped:\n" + traceback.format_exc()
             if fault is not None:

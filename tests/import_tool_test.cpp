@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ namespace {
 
 const std::string SOURCE_DIR = DECOSIM_SOURCE_DIR;
 const std::string IMPORT_TOOL = SOURCE_DIR + "/tools/decosim-import";
+
+// Whether standard error holds the summary of a successful import and
+// nothing else (tests/import_subsurface_csv_test.cpp pins its figures).
+bool is_summary_only(const std::string& error_output)
+{
+    static const std::regex summary("decosim-import: [0-9]+ dives?, [0-9]+ legs?, [0-9.]+ min, deepest [0-9.]+ "
+                                    "(m|ft), (gas|gases) (Air|EAN[0-9.]+|Tx[0-9.]+/[0-9.]+)( (Air|EAN[0-9.]+|"
+                                    "Tx[0-9.]+/[0-9.]+))*\n");
+    return std::regex_match(error_output, summary);
+}
 
 // A UDDF day of two air dives, written out of order: dive 8 (11:30, 12 m)
 // before dive 7 (10:00, 30 m). Dive 7 descends in 2 minutes, stays at 30 m
@@ -379,7 +390,7 @@ TEST(ImportTool, WritesProfilesFromEveryForm)
         EXPECT_EQ(result.status, 0) << result.error_output;
         EXPECT_EQ(scratch.read("out.prof"), import.profile);
         if (*import.warning == '\0') {
-            EXPECT_EQ(result.error_output, "");
+            EXPECT_TRUE(is_summary_only(result.error_output)) << result.error_output;
         } else {
             EXPECT_NE(result.error_output.find(source + ": warning: " + import.warning), std::string::npos)
                 << result.error_output;
@@ -422,7 +433,7 @@ TEST(ImportTool, WritesEachGasAsTheProfileHoldsIt)
                               + "</dive></dives></divelog>");
         const CommandResult result = run_command({IMPORT_TOOL, source});
         EXPECT_EQ(result.status, 0) << result.error_output;
-        EXPECT_EQ(result.error_output, "");
+        EXPECT_TRUE(is_summary_only(result.error_output)) << result.error_output;
         EXPECT_EQ(result.output,
                   std::string("u:m:0.3048\n") + gases.first_line + "10.0 1\n" + gases.switch_line + "10.0 1\n");
     }
@@ -811,7 +822,7 @@ TEST(ImportTool, WritesThroughWhatTheProfileNames)
         const CommandResult result = run_command({IMPORT_TOOL, source, "--dive", "8", "-o", output.make(scratch)});
         EXPECT_EQ(result.status, output.status) << result.error_output;
         if (*output.message == '\0')
-            EXPECT_EQ(result.error_output, "");
+            EXPECT_TRUE(is_summary_only(result.error_output)) << result.error_output;
         else
             EXPECT_NE(result.error_output.find(output.message), std::string::npos) << result.error_output;
         output.check(scratch);
@@ -925,7 +936,7 @@ std::string import_and_replay(const ScratchDirectory& scratch, const std::string
     command.insert(command.end(), import_options.begin(), import_options.end());
     const CommandResult imported = run_command(command);
     EXPECT_EQ(imported.status, 0) << imported.error_output;
-    EXPECT_EQ(imported.error_output, "");
+    EXPECT_TRUE(is_summary_only(imported.error_output)) << imported.error_output;
 
     std::vector<std::string> replay = {DECOSIM_BINARY, "--batch"};
     const std::vector<std::string> arguments
