@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdlib>
 #include <sstream>
@@ -278,6 +281,44 @@ TEST(PlotToolLogs, ReadsPastUnknownColumnsAfterTheKnownOnes)
         const char* table = std::string(mode) == "--heatmap" ? "/heat.tsv" : "/paths.tsv";
         EXPECT_EQ(read_file(more + table).value_or("more"), read_file(plain + table).value_or("plain"));
     }
+}
+
+// Under a planner's conventions the band of the surface limits that GF HIGH
+// leaves the compartments is worked out at the planner's surface: 1.01325 bar
+// less its water vapour of 0.0627 bar, the model's surface nitrogen fraction
+// 0.7902, where the simulator's own rules saturate at 26.07 fsw.
+TEST(PlotToolLogs, PlannerPercentLogsBandTheFactorsAtThePlannersSurface)
+{
+    ScratchDirectory scratch;
+    ASSERT_TRUE(scratch.ok());
+    const std::string log = batch_log(scratch, "percent", kTrimixRun, kTrimixProfile);
+    const std::string data = scratch.file("data");
+    const CommandResult result = plot(scratch, {log, "-o", scratch.file("percent.png"), "--data", data});
+    ASSERT_EQ(result.status, 0) << result.error_output;
+
+    // Buhlmann's a (bar) and b of each compartment, from the model file.
+    constexpr double kFswPerBar = 33.0 / 1.01325;
+    const double saturation_fsw = (33.0 - 0.0627 * kFswPerBar) * 0.7902;
+    constexpr double kHigh = 0.85;
+    double lowest = 1e9;
+    double highest = -1e9;
+    for (const std::string& line : lines_of(read_file(SOURCE_DIR + "/models/zhl16c.model").value_or(""))) {
+        std::istringstream words(line);
+        double half_time_min = 0.0;
+        double a_bar = 0.0;
+        double b = 0.0;
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) || !(words >> half_time_min >> a_bar >> b))
+            continue;
+        const double m_value_fsw = (a_bar + 1.01325 / b) * kFswPerBar;
+        const double limit_fsw = 33.0 + kHigh * (m_value_fsw - 33.0);
+        const double percent = 100.0 * (limit_fsw - saturation_fsw) / (m_value_fsw - saturation_fsw);
+        lowest = std::min(lowest, percent);
+        highest = std::max(highest, percent);
+    }
+    char label[80];
+    std::snprintf(label, sizeof label, "GF HIGH 85 %%: surface limit %.0f to %.0f %% of the allowance", lowest,
+                  highest);
+    EXPECT_NE(read_file(data + "/picture.gp").value_or("").find(label), std::string::npos) << label;
 }
 
 }  // namespace
