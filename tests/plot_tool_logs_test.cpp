@@ -223,9 +223,9 @@ TEST(PlotToolLogs, LongLogsAreDrawnOneSampleAPixelColumn)
     EXPECT_DOUBLE_EQ(depths.back()[0], 40000.0);
 }
 
-// A picture is written as PNG or SVG only: any other name is refused before
-// anything is drawn.
-TEST(PlotToolLogs, RefusesAPictureNameThatIsNeitherPngNorSvg)
+// A picture is written as PNG or SVG, as its name ends: any other name is
+// refused before anything is drawn.
+TEST(PlotToolLogs, WritesPngOrSvgByTheNameAndRefusesAnyOther)
 {
     ScratchDirectory scratch;
     ASSERT_TRUE(scratch.ok());
@@ -247,6 +247,12 @@ TEST(PlotToolLogs, RefusesAPictureNameThatIsNeitherPngNorSvg)
     const CommandResult upper = plot(scratch, {log, "-o", scratch.file("picture.PNG")});
     EXPECT_EQ(upper.status, 0) << upper.error_output;
     EXPECT_TRUE(is_png(scratch.file("picture.PNG")));
+    // The default picture too is SVG under a name ending in .svg.
+    const CommandResult svg = plot(scratch, {log, "-o", scratch.file("picture.svg")});
+    EXPECT_EQ(svg.status, 0) << svg.error_output;
+    const std::string text = read_file(scratch.file("picture.svg")).value_or("");
+    EXPECT_EQ(text.compare(0, 5, "<?xml"), 0);
+    EXPECT_NE(text.find("width=\"1000\" height=\"750\""), std::string::npos);
 }
 
 // Columns of kinds the tool does not know, after the ones it knows, are read
