@@ -524,6 +524,9 @@ TEST(PlotTool, RefusesLogsAPictureCannotBeDrawnFrom)
     const std::string pressure_text = read_file(pressures).value_or("");
     const std::string unknown_model = scratch.file("unknown-model.log");
     write_file(unknown_model, "Model: no-such-model" + pressure_text.substr(pressure_text.find("   Sample")));
+    // A log under a picture's name: the picture would overwrite it.
+    const std::string log_named_as_picture = scratch.file("pressures.png");
+    write_file(log_named_as_picture, pressure_text);
     const std::string unknown_field = scratch.file("unknown-field.log");
     write_file(unknown_field, pressure_text.substr(0, pressure_text.find('\n')) + "   Helium: 20"
                                   + pressure_text.substr(pressure_text.find('\n')));
@@ -546,7 +549,8 @@ TEST(PlotTool, RefusesLogsAPictureCannotBeDrawnFrom)
          "6 compartments"},
         {"a log without compartments", {"--heatmap", no_compartments}, 1, "no compartments"},
         {"an unknown field in the header", {"--mvalues", unknown_field}, 1, "not a decosim log: line 1"},
-        {"the picture over its log", {"--heatmap", pressures, "-o", pressures}, 1, "would overwrite the log"},
+        {"the picture over its log", {"--heatmap", log_named_as_picture, "-o", log_named_as_picture}, 1,
+         "would overwrite the log"},
         {"one log to compare", {"--compare", pressures}, 2, "two logs or more"},
         {"two pictures at once", {"--mvalues", "--heatmap", pressures}, 2, "cannot be drawn at once"},
         {"a second log", {"--mvalues", pressures, percent}, 2, "only one log"},
