@@ -53,9 +53,25 @@ const char* foreign_form(FILE* profile)
     return std::strchr(text, ',') != nullptr || std::strchr(text, ';') != nullptr ? "CSV" : nullptr;
 }
 
-// Adds to a replay's error the hint to convert a dive log of another program.
+// Whether end refuses the replayed profile for what a line of it holds.
+bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
+{
+    constexpr char PROGRAM[] = "decosim: ";
+    const std::size_t name_length = std::strlen(run.profile_in_name);
+    const char* after_name = end.message + sizeof PROGRAM - 1 + name_length;
+    return std::strncmp(end.message, PROGRAM, sizeof PROGRAM - 1) == 0
+        && std::strlen(end.message) > sizeof PROGRAM - 1 + name_length
+        && std::strncmp(end.message + sizeof PROGRAM - 1, run.profile_in_name, name_length) == 0
+        && after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
+}
+
+}  // namespace
+
 void hint_at_import(const RunState& run, ProgramEnd& end)
 {
+    if (end.exit_status == 0 || run.profile_in == nullptr || run.profile_in_name == nullptr
+        || !refuses_profile_line(run, end))
+        return;
     const char* form = foreign_form(run.profile_in);
     if (form == nullptr)
         return;
@@ -65,8 +81,6 @@ void hint_at_import(const RunState& run, ProgramEnd& end)
                   "decosim: %s looks like %s: convert it with decosim-import first\n",
                   printable_text(run.profile_in_name, quoted, sizeof quoted), form);
 }
-
-}  // namespace
 
 void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
 {
@@ -120,11 +134,8 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         }
         // Too large for the stack of a small thread; one run at a time.
         static RunWatch watch;
-        if (!replay_profile(dive, request.csv, &watch, end)) {
-            if (std::strstr(end.message, ": expected a depth") != nullptr)
-                hint_at_import(run, end);
+        if (!replay_profile(dive, request.csv, &watch, end))
             return;
-        }
         finish(run.log_file, run.log_name, end);
         if (end.exit_status == 0)
             watch.warn(end, BATCH_WORD, dive);
