@@ -276,7 +276,7 @@ TEST(SettingsAtStartUp, BadSettingsAreRefusedBeforeTheScreenOpens)
         {"-x limit too high",
          {"-x32:1.7", "-m", "{model}"},
          "decosim: -x 32:1.7: the ppO2 limit must be from 1.0 to 1.6\n"},
-        {"-x not a number", {"-m", "{model}", "-x", "EAN32"}, "decosim: -x EAN32: expected PERCENT or PERCENT:LIMIT\n"},
+        {"-x not a number", {"-m", "{model}", "-x", "EAN32"}, "decosim: -x EAN32: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
         {"-g high below low",
          {"-g", "85:30", "-m", "{model}"},
          "decosim: -g 85:30: the factors must be percentages with 1 <= LOW <= HIGH <= 100\n"},
