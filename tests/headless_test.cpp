@@ -681,7 +681,8 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
          "decosim: --plan writes the plan to standard output: give -l a file name\n"},
         {{"-m", model, "-p", "dive.profile", "--ndl-table"}, "decosim: --ndl-table replays no profile (-p)\n"},
         {{"-m", model, "-l", "table.log", "--ndl-table"}, "decosim: --ndl-table writes no log (-l)\n"},
-        {{"-m", model, "-o", "out.profile", "--plan", "100:10"}, "decosim: -o option can only be used in interactive mode.\n"},
+        {{"-m", model, "-o", "out.profile", "--plan", "100:10"},
+         "decosim: -o option can only be used in interactive mode.\n"},
         {{"-m", model, "-o", "out.profile", "-p", "dive.profile", "--batch"},
          "decosim: -o option can only be used in interactive mode.\n"},
         {{"--plan", "100:10"}, "decosim: you must specify a model with the \"-m\" option\n"},
@@ -692,7 +693,8 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
          "decosim: --ndl-table: \"0:0x20:5\" is not FROM:TO:STEP (three numbers)\n"},
         {{"-m", model, "--ndl-table", "100:100.00003:0.00001"},
          "decosim: --ndl-table: \"100:100.00003:0.00001\" has a STEP finer than the depths shown (0.0001)\n"},
-        {{"-m", model, "-x", "0x20", "--plan", "10:5"}, "decosim: -x 0x20: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
+        {{"-m", model, "-x", "0x20", "--plan", "10:5"},
+         "decosim: -x 0x20: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
         {{"-m", model, "-x", "32:1.4e0", "--plan", "10:5"},
          "decosim: -x 32:1.4e0: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
         {{"-m", model, "-g", "0x1e:0x55", "--plan", "10:5"}, "decosim: -g 0x1e:0x55: expected LOW:HIGH\n"},
@@ -726,8 +728,10 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
         {{"-m", model, "--plan", "\x1b[2J:5"}, "decosim: --plan: leg 1 \"\\x1b[2J:5\" " + not_legs},
         {{"-m", model, "--ndl-table", "\x1b[2J:1:1"},
          "decosim: --ndl-table: \"\\x1b[2J:1:1\" is not FROM:TO:STEP (three numbers)\n"},
-        {{"-m", "./no\x1b[2Jsuch", "--plan", "10:5"}, "decosim: model (-m) ./no\\x1b[2Jsuch: No such file or directory\n"},
-        {{"-m", model, "-p", "no\x1b[2Jsuch", "--batch"}, "decosim: profile (-p) no\\x1b[2Jsuch: No such file or directory\n"},
+        {{"-m", "./no\x1b[2Jsuch", "--plan", "10:5"},
+         "decosim: model (-m) ./no\\x1b[2Jsuch: No such file or directory\n"},
+        {{"-m", model, "-p", "no\x1b[2Jsuch", "--batch"},
+         "decosim: profile (-p) no\\x1b[2Jsuch: No such file or directory\n"},
         {{"-m", "no\x1b[2Jsuch", "--plan", "10:5"},
          "decosim: no model file or model name \"no\\x1b[2Jsuch\" (see decosim --list-models)\n"},
         // -h is no option; the way to the help is given.
@@ -873,7 +877,8 @@ TEST(ModelLookup, SaysWhatANameThatIsNoFileIs)
     for (const auto& [name, kind] : cases) {
         const CommandResult result = headless({"-m", name, "--plan", "10:5"}, "", {xdg});
         EXPECT_EQ(result.status, 1) << name;
-        EXPECT_EQ(result.error_output, "decosim: " + models + "/" + name + ".model: " + kind + ", not a model file\n");
+        EXPECT_EQ(result.error_output,
+                  "decosim: model (-m) " + models + "/" + name + ".model: " + kind + ", not a model file\n");
     }
 }
 

@@ -229,7 +229,9 @@ TEST(RecordedRuns, OptionsThatCannotGoWithTheRecording)
         std::vector<std::string> options;
         std::string error;
     } cases[] = {
-        {"-p with -O", {"-p", "in.profile", "-O", "out.profile"}, "decosim: -O option can only be used in interactive mode.\n"},
+        {"-p with -O",
+         {"-p", "in.profile", "-O", "out.profile"},
+         "decosim: -O option can only be used in interactive mode.\n"},
         {"-o with -O", {"-o", "typed.profile", "-O", "out.profile"}, "decosim: -o and -O cannot be used together\n"},
         {"-p, -o and -O",
          {"-p", "in.profile", "-o", "typed.profile", "-O", "out.profile"},

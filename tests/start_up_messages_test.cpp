@@ -33,77 +33,102 @@ TEST(StartUpMessages, NameTheFileTheOptionAndTheWayOn)
     struct Case {
         const char* name;
         std::vector<std::string> arguments;  // "{dir}" is the scratch directory
-        std::string message;                 // the whole of standard error
-        int status;
+        std::string message;                 // the whole of standard error; status 1
     };
     const Case cases[] = {
         // A file that cannot be opened, by its role; a word that spells a
         // long option with one dash is pointed to it.
-        {"-planner", {"-m", model, "-planner"},
-         "decosim: profile (-p) lanner: No such file or directory\ndecosim: did you mean --planner?\n", 1},
-        {"-plan", {"-m", model, "-plan", "60:20"},
-         "decosim: profile (-p) lan: No such file or directory\ndecosim: did you mean --plan?\n", 1},
-        {"a profile that is only missing", {"-m", model, "-p{dir}/absent"},
-         "decosim: profile (-p) {dir}/absent: No such file or directory\n", 1},
-        {"a model", {"-m", "{dir}/absent.model", "--plan", "60:20"},
-         "decosim: model (-m) {dir}/absent.model: No such file or directory\n", 1},
-        {"a log of --batch", {"-m", model, "-p", "{dir}/dive.profile", "-l", "{dir}/no/run.log", "--batch"},
-         "decosim: log (-l) {dir}/no/run.log: No such file or directory\n", 1},
-        {"an output profile", {"-m", model, "-o", "{dir}/no/out.profile"},
-         "decosim: output profile (-o) {dir}/no/out.profile: No such file or directory\n", 1},
-        {"a recording", {"-m", model, "-O", "{dir}/no/out.profile"},
-         "decosim: recording (-O) {dir}/no/out.profile: No such file or directory\n", 1},
-        {"a directory as the profile", {"-m", model, "-p", "{dir}", "--batch"},
-         "decosim: profile (-p) {dir}: Is a directory\n", 1},
+        {"-planner",
+         {"-m", model, "-planner"},
+         "decosim: profile (-p) lanner: No such file or directory\ndecosim: did you mean --planner?\n"},
+        {"-plan",
+         {"-m", model, "-plan", "60:20"},
+         "decosim: profile (-p) lan: No such file or directory\ndecosim: did you mean --plan?\n"},
+        {"a profile that is only missing",
+         {"-m", model, "-p{dir}/absent"},
+         "decosim: profile (-p) {dir}/absent: No such file or directory\n"},
+        {"a model",
+         {"-m", "{dir}/absent.model", "--plan", "60:20"},
+         "decosim: model (-m) {dir}/absent.model: No such file or directory\n"},
+        {"a log of --batch",
+         {"-m", model, "-p", "{dir}/dive.profile", "-l", "{dir}/no/run.log", "--batch"},
+         "decosim: log (-l) {dir}/no/run.log: No such file or directory\n"},
+        {"an output profile",
+         {"-m", model, "-o", "{dir}/no/out.profile"},
+         "decosim: output profile (-o) {dir}/no/out.profile: No such file or directory\n"},
+        {"a recording",
+         {"-m", model, "-O", "{dir}/no/out.profile"},
+         "decosim: recording (-O) {dir}/no/out.profile: No such file or directory\n"},
+        {"a directory as the profile",
+         {"-m", model, "-p", "{dir}", "--batch"},
+         "decosim: profile (-p) {dir}: Is a directory\n"},
         // One dash before other long options: the option letter's own error,
         // then the option meant.
-        {"-stop-step", {"-m", model, "-stop-step", "3"},
+        {"-stop-step",
+         {"-m", model, "-stop-step", "3"},
          "decosim: -s top-step: the sample period must be a positive number of minutes\n"
-         "decosim: did you mean --stop-step?\n", 1},
-        {"-gas=50", {"-m", model, "-gas=50"}, "decosim: -g as=50: expected LOW:HIGH\ndecosim: did you mean --gas?\n", 1},
-        {"-version", {"-version"}, "decosim: unrecognized option '-v'\ndecosim: did you mean --version?\n", 1},
-        {"-water", {"-m", model, "-water", "fresh"},
-         "decosim: unrecognized option '-a'\ndecosim: did you mean --water?\n", 1},
+         "decosim: did you mean --stop-step?\n"},
+        {"-gas=50", {"-m", model, "-gas=50"}, "decosim: -g as=50: expected LOW:HIGH\ndecosim: did you mean --gas?\n"},
+        {"-version", {"-version"}, "decosim: unrecognized option '-v'\ndecosim: did you mean --version?\n"},
+        {"-water",
+         {"-m", model, "-water", "fresh"},
+         "decosim: unrecognized option '-a'\ndecosim: did you mean --water?\n"},
         // An unknown long option: the nearest known one within two edits.
-        {"a swap", {"-m", model, "--ndl-tabel"},
-         "decosim: unrecognized option '--ndl-tabel'\ndecosim: did you mean --ndl-table?\n", 1},
-        {"a swap, with a value", {"-m", model, "--ndl-tabel=10:30:10"},
-         "decosim: unrecognized option '--ndl-tabel=10:30:10'\ndecosim: did you mean --ndl-table?\n", 1},
-        {"the nearer of two", {"-m", model, "--planer"},
-         "decosim: unrecognized option '--planer'\ndecosim: did you mean --planner?\n", 1},
-        {"a letter left out", {"-m", model, "--surface-presure", "1"},
-         "decosim: unrecognized option '--surface-presure'\ndecosim: did you mean --surface-pressure?\n", 1},
-        {"two edits", {"-m", model, "--deco-po"},
-         "decosim: unrecognized option '--deco-po'\ndecosim: did you mean --deco-ppo2?\n", 1},
-        {"three edits", {"-m", model, "--dec-po"},
-         "decosim: unrecognized option '--dec-po'\ndecosim: see decosim --help\n", 1},
-        {"nothing near", {"-m", model, "--frobnicate"},
-         "decosim: unrecognized option '--frobnicate'\ndecosim: see decosim --help\n", 1},
+        {"a swap",
+         {"-m", model, "--ndl-tabel"},
+         "decosim: unrecognized option '--ndl-tabel'\ndecosim: did you mean --ndl-table?\n"},
+        {"a swap, with a value",
+         {"-m", model, "--ndl-tabel=10:30:10"},
+         "decosim: unrecognized option '--ndl-tabel=10:30:10'\ndecosim: did you mean --ndl-table?\n"},
+        {"the nearer of two",
+         {"-m", model, "--planer"},
+         "decosim: unrecognized option '--planer'\ndecosim: did you mean --planner?\n"},
+        {"a letter left out",
+         {"-m", model, "--surface-presure", "1"},
+         "decosim: unrecognized option '--surface-presure'\ndecosim: did you mean --surface-pressure?\n"},
+        {"two edits",
+         {"-m", model, "--deco-po"},
+         "decosim: unrecognized option '--deco-po'\ndecosim: did you mean --deco-ppo2?\n"},
+        {"three edits",
+         {"-m", model, "--dec-po"},
+         "decosim: unrecognized option '--dec-po'\ndecosim: see decosim --help\n"},
+        {"nothing near",
+         {"-m", model, "--frobnicate"},
+         "decosim: unrecognized option '--frobnicate'\ndecosim: see decosim --help\n"},
         // The forms each gas option takes.
-        {"--gas O2", {"-m", model, "--planner", "--gas", "O2", "--plan", "60:20"},
-         "decosim: --gas O2: expected OXYGEN[/HELIUM][@DEPTH]\n", 1},
-        {"--gas with a bad helium", {"-m", model, "--planner", "--gas", "21/x", "--plan", "60:20"},
-         "decosim: --gas 21/x: expected OXYGEN[/HELIUM][@DEPTH]\n", 1},
-        {"-x O2", {"-m", model, "-x", "O2", "--plan", "60:20"},
-         "decosim: -x O2: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n", 1},
-        {"-x with a bad helium", {"-m", model, "-x", "21/", "--plan", "60:20"},
-         "decosim: -x 21/: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n", 1},
-        {"an x: line", {"-m", model, "-p", "{dir}/gas.profile", "--batch"},
-         "decosim: {dir}/gas.profile:2: x: line: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n", 1},
+        {"--gas O2",
+         {"-m", model, "--planner", "--gas", "O2", "--plan", "60:20"},
+         "decosim: --gas O2: expected OXYGEN[/HELIUM][@DEPTH]\n"},
+        {"--gas with a bad helium",
+         {"-m", model, "--planner", "--gas", "21/x", "--plan", "60:20"},
+         "decosim: --gas 21/x: expected OXYGEN[/HELIUM][@DEPTH]\n"},
+        {"-x O2",
+         {"-m", model, "-x", "O2", "--plan", "60:20"},
+         "decosim: -x O2: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
+        {"-x with a bad helium",
+         {"-m", model, "-x", "21/", "--plan", "60:20"},
+         "decosim: -x 21/: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
+        {"an x: line",
+         {"-m", model, "-p", "{dir}/gas.profile", "--batch"},
+         "decosim: {dir}/gas.profile:2: x: line: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
         // Profiles read decimal minutes and take no comments.
-        {"a comment after a record", {"-m", model, "-p", "{dir}/comment.profile", "--batch", "-l", "{dir}/run.log"},
-         "decosim: {dir}/comment.profile:2: expected a depth and minutes (profiles take no comments)\n", 1},
-        {"a comment line under a planner", {"-m", model, "-p", "{dir}/hash.profile", "--batch", "--planner", "-u", "m",
-                                            "-l", "{dir}/run.log"},
-         "decosim: {dir}/hash.profile:1: expected a depth and minutes (profiles take no comments)\n", 1},
+        {"a comment after a record",
+         {"-m", model, "-p", "{dir}/comment.profile", "--batch", "-l", "{dir}/run.log"},
+         "decosim: {dir}/comment.profile:2: expected a depth and minutes (profiles take no comments)\n"},
+        {"a comment line under a planner",
+         {"-m", model, "-p", "{dir}/hash.profile", "--batch", "--planner", "-u", "m", "-l", "{dir}/run.log"},
+         "decosim: {dir}/hash.profile:1: expected a depth and minutes (profiles take no comments)\n"},
         // The other start-up messages begin with the program's name.
-        {"-o with a mode", {"-m", model, "-o", "{dir}/out.profile", "--plan", "60:20"},
-         "decosim: -o option can only be used in interactive mode.\n", 1},
-        {"-O with a replay", {"-m", model, "-p", "{dir}/dive.profile", "-O", "{dir}/out.profile"},
-         "decosim: -O option can only be used in interactive mode.\n", 1},
-        {"no model", {"--plan", "60:20"}, "decosim: you must specify a model with the \"-m\" option\n", 1},
-        {"no terminal", {"-m", model},
-         "decosim: standard output is not a terminal (for plans without a screen use --plan or --batch)\n", 1},
+        {"-o with a mode",
+         {"-m", model, "-o", "{dir}/out.profile", "--plan", "60:20"},
+         "decosim: -o option can only be used in interactive mode.\n"},
+        {"-O with a replay",
+         {"-m", model, "-p", "{dir}/dive.profile", "-O", "{dir}/out.profile"},
+         "decosim: -O option can only be used in interactive mode.\n"},
+        {"no model", {"--plan", "60:20"}, "decosim: you must specify a model with the \"-m\" option\n"},
+        {"no terminal",
+         {"-m", model},
+         "decosim: standard output is not a terminal (for plans without a screen use --plan or --batch)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +142,7 @@ TEST(StartUpMessages, NameTheFileTheOptionAndTheWayOn)
             arguments.push_back(replace_all(word, "{dir}", directory.path()));
         const CommandResult result = run_decosim(arguments, directory.path());
         EXPECT_EQ(result.error_output, replace_all(c.message, "{dir}", directory.path()));
-        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.status, 1);
     }
 }
 
@@ -128,8 +153,9 @@ TEST(StartUpMessages, ProfilesReadDecimalMinutesWithAndWithoutAPlanner)
     ScratchDirectory directory;
     directory.write("dive.profile", "60 2.5\n0 1\n");
     for (const std::vector<std::string>& more : {std::vector<std::string> {}, {"--planner"}}) {
-        const CommandResult result = run_decosim(
-            with({"-m", kWorkmanModel, "-p", "dive.profile", "--batch", "--csv", "-u", "m"}, more), directory.path());
+        const CommandResult result
+            = run_decosim(with({"-m", kWorkmanModel, "-p", "dive.profile", "--batch", "--csv", "-u", "m"}, more),
+                          directory.path());
         EXPECT_EQ(result.status, 0) << result.error_output;
     }
 }
@@ -163,9 +189,8 @@ TEST(StartUpMessages, ScreenReplayOfACsvPointsToTheImporter)
 {
     ScratchDirectory directory;
     directory.write("dive.csv", "Time,Depth\n0:10,3.2\n");
-    SessionOptions options
-        = decosim_through_shell("exec \"$0\" \"$@\" 2>errors.txt", {"-m", kWorkmanModel, "-p", "dive.csv"},
-                                directory.path());
+    SessionOptions options = decosim_through_shell("exec \"$0\" \"$@\" 2>errors.txt",
+                                                   {"-m", kWorkmanModel, "-p", "dive.csv"}, directory.path());
     TerminalSession session(options);
     EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
     EXPECT_EQ(directory.read("errors.txt"),

@@ -178,7 +178,10 @@ TEST(StartUpWithoutTerminal, UsageMissingModelAndOptionErrors)
 TEST(StartUpWithoutTerminal, FilesThatCannotBeOpenedAndTheProfileConflict)
 {
     run_cases({
-        {"unopenable model", {"-m", "{dir}/absent.model"}, 1, "decosim: model (-m) {dir}/absent.model: No such file or directory\n"},
+        {"unopenable model",
+         {"-m", "{dir}/absent.model"},
+         1,
+         "decosim: model (-m) {dir}/absent.model: No such file or directory\n"},
         {"unopenable model stops the scan",
          {"-m", "{dir}/absent.model", "-z", "-m"},
          1,

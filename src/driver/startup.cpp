@@ -10,21 +10,21 @@
 #include "common/printable_text.h"
 #include "common/whole_numbers.h"
 #include "display/frame.h"
+#include "display/prompts.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
-#include "display/prompts.h"
 #include "driver/headless_options.h"
-#include "headless/headless_modes.h"
 #include "driver/long_options.h"
 #include "driver/option_values.h"
 #include "driver/options.h"
 #include "driver/options_help.h"
 #include "driver/pace.h"
 #include "driver/planner_options.h"
-#include "engine/sample_records.h"
-#include "driver/signals.h"
 #include "driver/screen_run.h"
+#include "driver/signals.h"
 #include "driver/startup_files.h"
+#include "engine/sample_records.h"
+#include "headless/headless_modes.h"
 #include "headless/model_lookup.h"
 #include "model/model_file.h"
 #include "records/log_file.h"
@@ -140,8 +140,9 @@ bool open_model(const char* argument, RunState& run, ScannedOptions& scanned, Pr
         return fail(end, "decosim: no model file or model name \"%s\" (see decosim --list-models)\n",
                     printable_text(argument, quoted, sizeof quoted));
     case ModelSearch::not_a_file:
-        return fail(end, "decosim: %s: %s, not a model file\n",
-                    printable_text(scanned.model_file_name, quoted, sizeof quoted), kind_of_file(scanned.model_file_name));
+        return fail(end, "decosim: %s %s: %s, not a model file\n", MODEL_ROLE,
+                    printable_text(scanned.model_file_name, quoted, sizeof quoted),
+                    kind_of_file(scanned.model_file_name));
     case ModelSearch::path:
     case ModelSearch::found:
         break;

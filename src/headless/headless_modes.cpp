@@ -53,16 +53,18 @@ const char* foreign_form(FILE* profile)
     return std::strchr(text, ',') != nullptr || std::strchr(text, ';') != nullptr ? "CSV" : nullptr;
 }
 
-// Whether end refuses the replayed profile for what a line of it holds.
+// Whether end refuses the replayed profile for what a line of it holds:
+// "decosim: FILE:..." with ": expected " after the name.
 bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
 {
     constexpr char PROGRAM[] = "decosim: ";
+    constexpr std::size_t PROGRAM_LENGTH = sizeof PROGRAM - 1;
     const std::size_t name_length = std::strlen(run.profile_in_name);
-    const char* after_name = end.message + sizeof PROGRAM - 1 + name_length;
-    return std::strncmp(end.message, PROGRAM, sizeof PROGRAM - 1) == 0
-        && std::strlen(end.message) > sizeof PROGRAM - 1 + name_length
-        && std::strncmp(end.message + sizeof PROGRAM - 1, run.profile_in_name, name_length) == 0
-        && after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
+    if (std::strncmp(end.message, PROGRAM, PROGRAM_LENGTH) != 0
+        || std::strncmp(end.message + PROGRAM_LENGTH, run.profile_in_name, name_length) != 0)
+        return false;
+    const char* after_name = end.message + PROGRAM_LENGTH + name_length;
+    return after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
 }
 
 }  // namespace
