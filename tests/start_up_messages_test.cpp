@@ -118,6 +118,12 @@ TEST(StartUpMessages, NameTheFileTheOptionAndTheWayOn)
         {"a comment line under a planner",
          {"-m", model, "-p", "{dir}/hash.profile", "--batch", "--planner", "-u", "m", "-l", "{dir}/run.log"},
          "decosim: {dir}/hash.profile:1: expected a depth and minutes (profiles take no comments)\n"},
+        // A dive computer's log refused at start-up, before the screen would
+        // open, is pointed to the importer as a replay's is.
+        {"a CSV refused for its unit line",
+         {"-m", model, "-p", "{dir}/units.csv"},
+         "decosim: {dir}/units.csv:1: expected a unit line u:<name>:<factor>\n"
+         "decosim: {dir}/units.csv looks like CSV: convert it with decosim-import first\n"},
         // The other start-up messages begin with the program's name.
         {"-o with a mode",
          {"-m", model, "-o", "{dir}/out.profile", "--plan", "60:20"},
@@ -137,6 +143,7 @@ TEST(StartUpMessages, NameTheFileTheOptionAndTheWayOn)
         directory.write("gas.profile", "60 10\nx:EAN\n");
         directory.write("comment.profile", "60 10\n60 2.5 # the bottom\n");
         directory.write("hash.profile", "# a dive\n18 20\n");
+        directory.write("units.csv", "utc,depth\n0,3\n");
         std::vector<std::string> arguments;
         for (const std::string& word : c.arguments)
             arguments.push_back(replace_all(word, "{dir}", directory.path()));
