@@ -200,6 +200,9 @@ TEST(StartUpMessages, ScreenReplayOfACsvPointsToTheImporter)
                                                    {"-m", kWorkmanModel, "-p", "dive.csv"}, directory.path());
     TerminalSession session(options);
     EXPECT_EQ(session.wait_exit(kRunWaitMs), 1);
+    // The record is read once the screen is open: the screen was drawn.
+    EXPECT_GT(session.bytes_received(), 0u);
+    EXPECT_TRUE(terminal_usable_after_exit(session));
     EXPECT_EQ(directory.read("errors.txt"),
               "decosim: dive.csv:1: expected a depth and minutes (profiles take no comments)\n"
               "decosim: dive.csv looks like CSV: convert it with decosim-import first\n");
