@@ -199,9 +199,9 @@ TEST(GasSettings, ReadsOxygenAndHelium)
     } bad[] = {
         {"50/60", "the oxygen and helium percentages add to more than 100"},
         {"4/40", "the oxygen percentage must be from 5 to 100"},
-        {"21/", "expected OXYGEN/HELIUM or OXYGEN/HELIUM:LIMIT"},
-        {"21/35/10", "expected OXYGEN/HELIUM or OXYGEN/HELIUM:LIMIT"},
-        {"21:1.4/35", "expected OXYGEN/HELIUM or OXYGEN/HELIUM:LIMIT"},
+        {"21/", "expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]"},
+        {"21/35/10", "expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]"},
+        {"21:1.4/35", "expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]"},
         {"21/35:1.7", "the ppO2 limit must be from 1.0 to 1.6"},
         {"20", "the oxygen percentage must be from 21 to 100"},
     };

@@ -575,7 +575,7 @@ TEST(ModelLookup, FindsAModelByNameFromAnyDirectory)
     {
         const CommandResult missing = headless({"-m", "./mine", "--ndl-table"}, elsewhere, xdg);
         EXPECT_EQ(missing.status, 1);
-        EXPECT_EQ(missing.error_output, "./mine: No such file or directory\n");
+        EXPECT_EQ(missing.error_output, "decosim: model (-m) ./mine: No such file or directory\n");
         const CommandResult nowhere = headless({"-m", "nosuch", "--ndl-table"}, elsewhere, xdg);
         EXPECT_EQ(nowhere.status, 1);
         EXPECT_EQ(nowhere.error_output, "decosim: no model file or model name \"nosuch\" (see decosim --list-models)\n");
@@ -681,10 +681,11 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
          "decosim: --plan writes the plan to standard output: give -l a file name\n"},
         {{"-m", model, "-p", "dive.profile", "--ndl-table"}, "decosim: --ndl-table replays no profile (-p)\n"},
         {{"-m", model, "-l", "table.log", "--ndl-table"}, "decosim: --ndl-table writes no log (-l)\n"},
-        {{"-m", model, "-o", "out.profile", "--plan", "100:10"}, "-o option can only be used in interactive mode.\n"},
+        {{"-m", model, "-o", "out.profile", "--plan", "100:10"},
+         "decosim: -o option can only be used in interactive mode.\n"},
         {{"-m", model, "-o", "out.profile", "-p", "dive.profile", "--batch"},
-         "-o option can only be used in interactive mode.\n"},
-        {{"--plan", "100:10"}, "You must specify a model with the \"-m\" option\n"},
+         "decosim: -o option can only be used in interactive mode.\n"},
+        {{"--plan", "100:10"}, "decosim: you must specify a model with the \"-m\" option\n"},
         // One syntax of numbers: no hexadecimal or exponent in any option.
         {{"-m", model, "--plan", "0x20:5"}, "decosim: --plan: leg 1 \"0x20:5\" " + not_legs},
         {{"-m", model, "--plan", "20:1e1"}, "decosim: --plan: leg 1 \"20:1e1\" " + not_legs},
@@ -692,9 +693,10 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
          "decosim: --ndl-table: \"0:0x20:5\" is not FROM:TO:STEP (three numbers)\n"},
         {{"-m", model, "--ndl-table", "100:100.00003:0.00001"},
          "decosim: --ndl-table: \"100:100.00003:0.00001\" has a STEP finer than the depths shown (0.0001)\n"},
-        {{"-m", model, "-x", "0x20", "--plan", "10:5"}, "decosim: -x 0x20: expected PERCENT or PERCENT:LIMIT\n"},
+        {{"-m", model, "-x", "0x20", "--plan", "10:5"},
+         "decosim: -x 0x20: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
         {{"-m", model, "-x", "32:1.4e0", "--plan", "10:5"},
-         "decosim: -x 32:1.4e0: expected PERCENT or PERCENT:LIMIT\n"},
+         "decosim: -x 32:1.4e0: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]\n"},
         {{"-m", model, "-g", "0x1e:0x55", "--plan", "10:5"}, "decosim: -g 0x1e:0x55: expected LOW:HIGH\n"},
         {{"-m", model, "-s", "0x10", "--plan", "10:5"},
          "decosim: -s 0x10: the sample period must be a positive number of minutes\n"},
@@ -720,14 +722,16 @@ TEST(HeadlessModes, RefuseWhatTheyCannotRun)
         {{"--list-models", "extra"}, "decosim: --list-models: unexpected word \"extra\" after the options\n"},
         {{"-m", model, "--plan", "130:25", "--plan", "60:10"}, "decosim: --plan is given twice\n"},
         {{"--list-models", "-l", "models.log"}, "decosim: --list-models writes no log (-l)\n"},
-        {{"--list-models", "-o", "out.profile"}, "-o option can only be used in interactive mode.\n"},
-        {{"--list-models", "-O", "out.profile"}, "-O option can only be used in interactive mode.\n"},
+        {{"--list-models", "-o", "out.profile"}, "decosim: -o option can only be used in interactive mode.\n"},
+        {{"--list-models", "-O", "out.profile"}, "decosim: -O option can only be used in interactive mode.\n"},
         // Outside text quoted with its control bytes escaped.
         {{"-m", model, "--plan", "\x1b[2J:5"}, "decosim: --plan: leg 1 \"\\x1b[2J:5\" " + not_legs},
         {{"-m", model, "--ndl-table", "\x1b[2J:1:1"},
          "decosim: --ndl-table: \"\\x1b[2J:1:1\" is not FROM:TO:STEP (three numbers)\n"},
-        {{"-m", "./no\x1b[2Jsuch", "--plan", "10:5"}, "./no\\x1b[2Jsuch: No such file or directory\n"},
-        {{"-m", model, "-p", "no\x1b[2Jsuch", "--batch"}, "no\\x1b[2Jsuch: No such file or directory\n"},
+        {{"-m", "./no\x1b[2Jsuch", "--plan", "10:5"},
+         "decosim: model (-m) ./no\\x1b[2Jsuch: No such file or directory\n"},
+        {{"-m", model, "-p", "no\x1b[2Jsuch", "--batch"},
+         "decosim: profile (-p) no\\x1b[2Jsuch: No such file or directory\n"},
         {{"-m", "no\x1b[2Jsuch", "--plan", "10:5"},
          "decosim: no model file or model name \"no\\x1b[2Jsuch\" (see decosim --list-models)\n"},
         // -h is no option; the way to the help is given.
@@ -873,7 +877,8 @@ TEST(ModelLookup, SaysWhatANameThatIsNoFileIs)
     for (const auto& [name, kind] : cases) {
         const CommandResult result = headless({"-m", name, "--plan", "10:5"}, "", {xdg});
         EXPECT_EQ(result.status, 1) << name;
-        EXPECT_EQ(result.error_output, "decosim: " + models + "/" + name + ".model: " + kind + ", not a model file\n");
+        EXPECT_EQ(result.error_output,
+                  "decosim: model (-m) " + models + "/" + name + ".model: " + kind + ", not a model file\n");
     }
 }
 
@@ -885,7 +890,7 @@ TEST(HeadlessBatch, PointsToTheImporterForXmlAndCsv)
     directory.write("dive.ssrf", "<?xml version=\"1.0\"?>\n<divelog></divelog>\n");
     directory.write("dive.csv", "time,depth\n0,0\n");
     directory.write("bad.profile", "100 10\nabc\n");
-    const std::string expected = ":1: expected a depth and a whole number of minutes\n";
+    const std::string expected = ":1: expected a depth and minutes (profiles take no comments)\n";
     for (const auto& [file, form] : std::vector<std::pair<std::string, std::string>> {{"dive.ssrf", "XML"}, {"dive.csv", "CSV"}}) {
         const CommandResult result = headless({"-m", kWorkmanModel, "-p", file, "--batch"}, directory.path());
         EXPECT_EQ(result.status, 1);
@@ -893,7 +898,7 @@ TEST(HeadlessBatch, PointsToTheImporterForXmlAndCsv)
                       + ": convert it with decosim-import first\n");
     }
     const CommandResult plain = headless({"-m", kWorkmanModel, "-p", "bad.profile", "--batch"}, directory.path());
-    EXPECT_EQ(plain.error_output, "decosim: bad.profile:2: expected a depth and a whole number of minutes\n");
+    EXPECT_EQ(plain.error_output, "decosim: bad.profile:2: expected a depth and minutes (profiles take no comments)\n");
 }
 
 // README's replay of an imported day keeps its last screen (without -w or

@@ -308,7 +308,8 @@ TEST(RampReplay, BadRampRecordsAreRefusedWithFileAndLine)
         EXPECT_FALSE(replayed.finished);
         EXPECT_EQ(replayed.end.exit_status, 1);
         EXPECT_EQ(std::string(replayed.end.message),
-                  "decosim: dive.profile:" + std::to_string(c.line) + ": expected a depth and a whole number of minutes\n");
+                  "decosim: dive.profile:" + std::to_string(c.line)
+                      + ": expected a depth and minutes (profiles take no comments)\n");
     }
 }
 

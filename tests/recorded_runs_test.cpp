@@ -229,11 +229,13 @@ TEST(RecordedRuns, OptionsThatCannotGoWithTheRecording)
         std::vector<std::string> options;
         std::string error;
     } cases[] = {
-        {"-p with -O", {"-p", "in.profile", "-O", "out.profile"}, "-O option can only be used in interactive mode.\n"},
+        {"-p with -O",
+         {"-p", "in.profile", "-O", "out.profile"},
+         "decosim: -O option can only be used in interactive mode.\n"},
         {"-o with -O", {"-o", "typed.profile", "-O", "out.profile"}, "decosim: -o and -O cannot be used together\n"},
         {"-p, -o and -O",
          {"-p", "in.profile", "-o", "typed.profile", "-O", "out.profile"},
-         "-o option can only be used in interactive mode.\n"},
+         "decosim: -o option can only be used in interactive mode.\n"},
         {"a pace of 0",
          {"-r", "0"},
          "decosim: -r 0: the pace must be a number of samples a second from 0.001 to 1000000\n"},

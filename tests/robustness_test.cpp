@@ -254,7 +254,7 @@ TEST(RunLimits, SurfaceIntervalOfFiveMinutesStartsANewDive)
 // status 1 and names the file and line; the legs before it are logged.
 TEST(RunLimits, UnreadableReplayRecordStopsTheReplay)
 {
-    const std::string message = ": expected a depth and a whole number of minutes\n";
+    const std::string message = ": expected a depth and minutes (profiles take no comments)\n";
     struct Case {
         const char* name;
         std::string profile;

@@ -89,7 +89,7 @@ TEST(ProfileSettings, BadSettingLinesAreRefusedWithTheirLine)
         {"x:32:1.8\n", 1, "x: line: the ppO2 limit must be from 1.0 to 1.6"},
         {"u:ft:1.0000\nx:32\ng:\n", 3, "g: line: expected LOW:HIGH"},
         {"g:85:30\n60 10\n", 1, "g: line: the factors must be percentages with 1 <= LOW <= HIGH <= 100"},
-        {"x:EAN32\n", 1, "x: line: expected PERCENT or PERCENT:LIMIT"},
+        {"x:EAN32\n", 1, "x: line: expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

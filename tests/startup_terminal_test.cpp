@@ -31,7 +31,11 @@ TEST(StartUpOnATerminal, RefusesWhatCannotShowTheScreen)
          {{"TERM", "no-such-terminal"}},
          false,
          "decosim: unknown terminal type (TERM=no-such-terminal)\n"},
-        {"standard output to a file", " >screen.txt", {}, false, "decosim: standard output is not a terminal\n"},
+        {"standard output to a file",
+         " >screen.txt",
+         {},
+         false,
+         "decosim: standard output is not a terminal (for plans without a screen use --plan or --batch)\n"},
         {"standard input from /dev/null", " </dev/null", {}, false, "decosim: standard input is not a terminal\n"},
     };
     for (const Case& c : cases) {

@@ -58,8 +58,8 @@ const std::string kAddedHelpLines
       " --density-limit <g/l>                       Gas density warning limit (1 to 10 g/l, default 5.2)\n"
       " --end-o2 yes|no                             Oxygen counts as narcotic in the END (default yes)\n"
       " key x            With a planner option, during a leg: switch to the next gas\n";
-const std::string kMissingModel = "You must specify a model with the \"-m\" option\n";
-const std::string kConflict = "-o option can only be used in interactive mode.\n";
+const std::string kMissingModel = "decosim: you must specify a model with the \"-m\" option\n";
+const std::string kConflict = "decosim: -o option can only be used in interactive mode.\n";
 
 // A valid three-compartment model, and a profile with a valid unit line.
 const std::string kSmallModel = "10 60\n20 50\n40 40\n";
@@ -168,7 +168,7 @@ TEST(StartUpWithoutTerminal, UsageMissingModelAndOptionErrors)
         {"unknown letter grouped with -P", {"-Pz"}, 1, unrecognized("-z")},
         {"the word --", {"--"}, 1, unrecognized("--")},
         {"a lone -", {"-"}, 1, unrecognized("-")},
-        {"a long option that is not known", {"--hlp"}, 1, unrecognized("--hlp")},
+        {"a long option that is not known", {"--hlp"}, 1, unrecognized("--hlp") + "decosim: did you mean --help?\n"},
         {"an unknown letter holding an escape", {"-\x1b"}, 1, unrecognized("-\\x1b")},
         {"-m without its argument", {"-m"}, 1, "decosim: missing option argument for '-m'\n"},
         {"-P then -l without its argument", {"-P", "-l"}, 1, "decosim: missing option argument for '-l'\n"},
@@ -178,27 +178,30 @@ TEST(StartUpWithoutTerminal, UsageMissingModelAndOptionErrors)
 TEST(StartUpWithoutTerminal, FilesThatCannotBeOpenedAndTheProfileConflict)
 {
     run_cases({
-        {"unopenable model", {"-m", "{dir}/absent.model"}, 1, "{dir}/absent.model: No such file or directory\n"},
+        {"unopenable model",
+         {"-m", "{dir}/absent.model"},
+         1,
+         "decosim: model (-m) {dir}/absent.model: No such file or directory\n"},
         {"unopenable model stops the scan",
          {"-m", "{dir}/absent.model", "-z", "-m"},
          1,
-         "{dir}/absent.model: No such file or directory\n"},
+         "decosim: model (-m) {dir}/absent.model: No such file or directory\n"},
         {"unopenable profile",
          {"-p", "{dir}/absent.profile", "-m", kSmall},
          1,
-         "{dir}/absent.profile: No such file or directory\n",
+         "decosim: profile (-p) {dir}/absent.profile: No such file or directory\n",
          {{"small.model", kSmallModel}}},
         {"unopenable log after -o",
          {"-o", "{dir}/out.profile", "-l", "{dir}/no-such-directory/run.log", "-m", kSmall},
          1,
-         "{dir}/no-such-directory/run.log: No such file or directory\n",
+         "decosim: log (-l) {dir}/no-such-directory/run.log: No such file or directory\n",
          {{"small.model", kSmallModel}},
          {},
          {"out.profile"}},
         {"unopenable log after an existing profile: the profile is left as it was",
          {"-o", "{dir}/old.profile", "-l", "{dir}/no-such-directory/run.log", "-m", kSmall},
          1,
-         "{dir}/no-such-directory/run.log: No such file or directory\n",
+         "decosim: log (-l) {dir}/no-such-directory/run.log: No such file or directory\n",
          {{"small.model", kSmallModel}, {"old.profile", "60.0 10\n"}}},
         // -p with -o is refused after the model has been read; the output files
         // are neither created nor emptied.
@@ -236,21 +239,21 @@ TEST(StartUpWithoutTerminal, FilesThatCannotBeOpenedAndTheProfileConflict)
         {"no terminal with a new and an existing output",
          {"-l", "{dir}/new.log", "-o", "{dir}/old.profile", "-m", kSmall},
          1,
-         "decosim: standard output is not a terminal\n",
+         "decosim: standard output is not a terminal (for plans without a screen use --plan or --batch)\n",
          {{"small.model", kSmallModel}, {"old.profile", "60.0 10\n"}},
          {},
          {"new.log"}},
         // Directories are neither a model nor a profile.
-        {"a directory as the model", {"-m", "{dir}"}, 1, "decosim: {dir}: Is a directory\n"},
+        {"a directory as the model", {"-m", "{dir}"}, 1, "decosim: model (-m) {dir}: Is a directory\n"},
         {"a directory as the profile",
          {"-p", "{dir}", "-m", kSmall},
          1,
-         "decosim: {dir}: Is a directory\n",
+         "decosim: profile (-p) {dir}: Is a directory\n",
          {{"small.model", kSmallModel}}},
         {"a directory as the log",
          {"-l", "{dir}", "-o", "{dir}/out.profile", "-m", kSmall},
          1,
-         "{dir}: Is a directory\n",
+         "decosim: log (-l) {dir}: Is a directory\n",
          {{"small.model", kSmallModel}},
          {},
          {"out.profile"}},
@@ -483,7 +486,7 @@ TEST(StartUpWithoutTerminal, ValidRunWithoutATerminal)
         {"a valid run",
          {"-m", kWorkman, "-l", "{dir}/run.log", "-o", "{dir}/dive.profile"},
          1,
-         "decosim: standard output is not a terminal\n",
+         "decosim: standard output is not a terminal (for plans without a screen use --plan or --batch)\n",
          {},
          {},
          {"run.log", "dive.profile"}},

@@ -23,10 +23,11 @@ constexpr std::size_t QUOTED_NAME_SIZE = END_MESSAGE_SIZE - 256;
 
 }  // namespace
 
-bool fail_as_perror(ProgramEnd& end, const char* name, int error_number)
+bool fail_to_open(ProgramEnd& end, const char* role, const char* name, int error_number)
 {
     char quoted[QUOTED_NAME_SIZE];
-    return fail(end, "%s: %s\n", printable_text(name, quoted, sizeof quoted), std::strerror(error_number));
+    return fail(end, "decosim: %s %s: %s\n", role, printable_text(name, quoted, sizeof quoted),
+                std::strerror(error_number));
 }
 
 bool fail_to_write(ProgramEnd& end, const char* name, int error_number)

@@ -19,10 +19,11 @@ struct ProgramEnd {
 // "return fail(end, ...)".
 bool fail(ProgramEnd& end, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// "NAME: REASON\n", as perror reports the system's error error_number for
-// name (its bytes that are not printable escaped); exit status 1. Returns
-// false.
-bool fail_as_perror(ProgramEnd& end, const char* name, int error_number);
+// "decosim: ROLE NAME: REASON\n" for a file of the run that could not be
+// opened (role such as "profile (-p)"; the name's bytes that are not
+// printable escaped), the system's error error_number as perror describes
+// it; exit status 1. Returns false.
+bool fail_to_open(ProgramEnd& end, const char* role, const char* name, int error_number);
 
 // "decosim: NAME: REASON\n" for a record file that could not be written;
 // exit status 1. Returns false.

@@ -229,7 +229,8 @@ void show_reply(int row, int column, const char* reply, int length)
 bool terminal_can_show_screen(char* reason, std::size_t capacity)
 {
     if (isatty(STDOUT_FILENO) == 0) {
-        std::snprintf(reason, capacity, "decosim: standard output is not a terminal");
+        std::snprintf(reason, capacity,
+                      "decosim: standard output is not a terminal (for plans without a screen use --plan or --batch)");
         return false;
     }
     if (isatty(STDIN_FILENO) == 0) {

@@ -204,12 +204,16 @@ bool read_gas_check_limits(const PlannerOptions& options, const DepthUnits& unit
     return refuse_value(END_OXYGEN_WORD, oxygen.text, end, "expected yes (oxygen is narcotic) or no");
 }
 
+// The forms of --gas, as the refusal of a text in none of them says.
+constexpr const char* DECO_GAS_FORMS = "expected OXYGEN[/HELIUM][@DEPTH]";
+
 // A gas given as OXYGEN or OXYGEN/HELIUM, without a limit of its own.
 const char* read_deco_mixture(const char* text, BreathingGas& gas)
 {
     if (std::strchr(text, ':') != nullptr)
         return "a decompression gas takes its ppO2 limit from --deco-ppo2";
-    return read_mixture_setting(text, gas);
+    const char* reason = read_mixture_setting(text, gas);
+    return reason == GAS_FORMS ? DECO_GAS_FORMS : reason;
 }
 
 // Capacity of the gas part of "OXYGEN[/HELIUM][@DEPTH]".
@@ -223,7 +227,7 @@ bool read_deco_gas(const char* text, const RunState& run, const PlannerSettings&
     const char* at = std::strchr(text, '@');
     const std::size_t gas_length = at != nullptr ? static_cast<std::size_t>(at - text) : std::strlen(text);
     if (gas_length >= GAS_TEXT_SIZE)
-        return refuse_value(GAS_WORD, text, end, "expected OXYGEN[/HELIUM][@DEPTH]");
+        return refuse_value(GAS_WORD, text, end, "%s", DECO_GAS_FORMS);
     char gas_text[GAS_TEXT_SIZE];
     std::memcpy(gas_text, text, gas_length);
     gas_text[gas_length] = '\0';

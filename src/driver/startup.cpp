@@ -10,19 +10,21 @@
 #include "common/printable_text.h"
 #include "common/whole_numbers.h"
 #include "display/frame.h"
+#include "display/prompts.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
-#include "display/prompts.h"
 #include "driver/headless_options.h"
+#include "driver/long_options.h"
 #include "driver/option_values.h"
 #include "driver/options.h"
 #include "driver/options_help.h"
 #include "driver/pace.h"
 #include "driver/planner_options.h"
-#include "engine/sample_records.h"
-#include "driver/signals.h"
 #include "driver/screen_run.h"
+#include "driver/signals.h"
 #include "driver/startup_files.h"
+#include "engine/sample_records.h"
+#include "headless/headless_modes.h"
 #include "headless/model_lookup.h"
 #include "model/model_file.h"
 #include "records/log_file.h"
@@ -105,10 +107,12 @@ bool act_on_long_option(const char* word, ProgramEnd& end)
         return print_and_stop(print_help, end);
     if (std::strcmp(word, "--version") == 0)
         return print_and_stop(print_version, end);
-    // Reported as the scanner reports an unknown option, as it scans.
-    OptionScanner reporter;
-    report_option_error(reporter, UNRECOGNIZED_OPTION, word);
-    return stop_with(end, 1);
+    // Reported as the scanner reports an unknown option, with the way on.
+    char quoted[QUOTED_ARGUMENT_SIZE];
+    printable_text(word, quoted, sizeof quoted);
+    if (const char* nearest = nearest_long_option(word))
+        return fail(end, "decosim: unrecognized option '%s'\ndecosim: did you mean %s?\n", quoted, nearest);
+    return fail(end, "decosim: unrecognized option '%s'\ndecosim: see decosim --help\n", quoted);
 }
 
 bool set_gas(RunState& run, const char* argument, PlannerOptions& planner, ProgramEnd& end)
@@ -136,13 +140,14 @@ bool open_model(const char* argument, RunState& run, ScannedOptions& scanned, Pr
         return fail(end, "decosim: no model file or model name \"%s\" (see decosim --list-models)\n",
                     printable_text(argument, quoted, sizeof quoted));
     case ModelSearch::not_a_file:
-        return fail(end, "decosim: %s: %s, not a model file\n",
-                    printable_text(scanned.model_file_name, quoted, sizeof quoted), kind_of_file(scanned.model_file_name));
+        return fail(end, "decosim: %s %s: %s, not a model file\n", MODEL_ROLE,
+                    printable_text(scanned.model_file_name, quoted, sizeof quoted),
+                    kind_of_file(scanned.model_file_name));
     case ModelSearch::path:
     case ModelSearch::found:
         break;
     }
-    return open_input(scanned.model_file, scanned.model_file_name, end);
+    return open_input(scanned.model_file, scanned.model_file_name, MODEL_ROLE, end);
 }
 
 bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptions& scanned, ProgramEnd& end)
@@ -150,7 +155,7 @@ bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
     switch (letter) {
     case 'p':
         run.profile_in_name = argument;
-        return open_input(run.profile_in, argument, end);
+        return open_input(run.profile_in, argument, PROFILE_ROLE, end);
     case 'm':
         return open_model(argument, run, scanned, end);
     case 'o':
@@ -189,11 +194,28 @@ bool act_on_option(int letter, const char* argument, RunState& run, ScannedOptio
     }
 }
 
+// Adds to the error of an option from a word such as "-planner" (-p with
+// "lanner") the long option it spells with two dashes. Returns false.
+bool hint_at_long_option(const char* word, ProgramEnd& end)
+{
+    const char* meant = end.exit_status != 0 ? long_option_with_one_dash(word) : nullptr;
+    if (meant == nullptr)
+        return false;
+    const std::size_t used = std::strlen(end.message);
+    std::snprintf(end.message + used, sizeof end.message - used, "decosim: did you mean %s?\n", meant);
+    return false;
+}
+
 bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned, ProgramEnd& end)
 {
     this_program_model_directories(scanned.model_directories);
     OptionScanner scanner;
-    for (int letter; (letter = get_option(scanner, argc, argv, OPTION_STRING)) != -1;) {
+    for (;;) {
+        // The word the next option comes from, for the hint of its error.
+        const char* word = scanner.option_index < argc ? argv[scanner.option_index] : nullptr;
+        const int letter = get_option(scanner, argc, argv, OPTION_STRING);
+        if (letter == -1)
+            break;
         if (letter == LONG_OPTION
             && (take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless)
                 || take_planner_option(scanner.option_argument, scanner, argc, argv, scanned.planner)))
@@ -203,7 +225,7 @@ bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
             && std::strcmp(argv[scanner.option_index - 1], "-h") == 0)
             return fail(end, "decosim: for help, use --help\n");
         if (!act_on_option(letter, scanner.option_argument, run, scanned, end))
-            return false;
+            return hint_at_long_option(word, end);
     }
     // In a mode without a terminal, -l - is standard output; in a run, a file
     // named "-".
@@ -224,9 +246,9 @@ bool check_recording_options(const RunState& run, const OutputFiles& outputs, bo
 {
     const bool replay_or_headless = run.profile_in != nullptr || !interactive;
     if (replay_or_headless && outputs.profile.name != nullptr)
-        return fail(end, "-o option can only be used in interactive mode.\n");
+        return fail(end, "decosim: -o option can only be used in interactive mode.\n");
     if (replay_or_headless && outputs.recording.name != nullptr)
-        return fail(end, "-O option can only be used in interactive mode.\n");
+        return fail(end, "decosim: -O option can only be used in interactive mode.\n");
     if (outputs.profile.name != nullptr && outputs.recording.name != nullptr)
         return fail(end, "decosim: -o and -O cannot be used together\n");
     return true;
@@ -514,7 +536,10 @@ bool compute_depth_step(RunState& run, int compartment_count)
     return true;
 }
 
-void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
+namespace {
+
+// The program from the option scan to the end of the run.
+void run_steps(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
 {
     RunState& run = simulation.run;
     occupy_standard_descriptors();
@@ -539,7 +564,7 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
     }
     const bool interactive = headless.mode == HeadlessMode::none;
     if (scanned.model_file == nullptr) {
-        fail(end, "You must specify a model with the \"-m\" option\n");
+        fail(end, "decosim: you must specify a model with the \"-m\" option\n");
         return;
     }
     if (run.profile_in != nullptr
@@ -558,4 +583,14 @@ void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end
         run_with_terminal(simulation, scanned, model, end);
     else
         run_without_terminal(simulation, scanned, model, end);
+}
+
+}  // namespace
+
+void run_program(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
+{
+    run_steps(argc, argv, simulation, end);
+    // A profile refused for its lines, whether at start-up, on the screen or
+    // in --batch, may be another program's log.
+    hint_at_import(simulation.run, end);
 }

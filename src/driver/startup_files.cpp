@@ -81,7 +81,7 @@ bool open_output(OutputFiles& outputs, OutputFile& output, ProgramEnd& end)
     if (descriptor < 0) {
         const int error_number = errno;
         discard_outputs(outputs);
-        return fail_as_perror(end, output.name, error_number);
+        return fail_to_open(end, output.option_role, output.name, error_number);
     }
     output.descriptor = descriptor;
     return true;
@@ -133,16 +133,15 @@ bool same_file(const FileIdentity& a, const FileIdentity& b)
     return a.known && b.known && a.device == b.device && a.inode == b.inode && !a.character_device;
 }
 
-bool open_input(FILE*& slot, const char* name, ProgramEnd& end)
+bool open_input(FILE*& slot, const char* name, const char* role, ProgramEnd& end)
 {
     FILE* file = std::fopen(name, "r");
     if (file == nullptr)
-        return fail_as_perror(end, name, errno);
+        return fail_to_open(end, role, name, errno);
     struct stat status { };
     if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(file);
-        char quoted[QUOTED_FILE_NAME_SIZE];
-        return fail(end, "decosim: %s: %s\n", printable_text(name, quoted, sizeof quoted), std::strerror(EISDIR));
+        return fail_to_open(end, role, name, EISDIR);
     }
     if (slot != nullptr)
         std::fclose(slot);

@@ -33,11 +33,17 @@ FileIdentity identity_of(FILE* file);
 // (character devices hold no contents and may be named twice).
 bool same_file(const FileIdentity& a, const FileIdentity& b);
 
+// How messages name each file of the run: its role and its option.
+constexpr const char* MODEL_ROLE = "model (-m)";
+constexpr const char* PROFILE_ROLE = "profile (-p)";
+constexpr const char* OUTPUT_PROFILE_ROLE = "output profile (-o)";
+constexpr const char* LOG_ROLE = "log (-l)";
+constexpr const char* RECORDING_ROLE = "recording (-O)";
+
 // Opens name for reading into slot (closing a file an earlier occurrence of
-// the option opened). False, with end filled, when it cannot be opened
-// (reported as perror reports it) or is a directory ("decosim: NAME: Is a
-// directory").
-bool open_input(FILE*& slot, const char* name, ProgramEnd& end);
+// the option opened). False, with end filled, when it cannot be opened or is
+// a directory: "decosim: ROLE NAME: REASON" (role as MODEL_ROLE).
+bool open_input(FILE*& slot, const char* name, const char* role, ProgramEnd& end);
 
 // An input already read or open, named in same-file refusals.
 struct InputFile {
@@ -48,15 +54,16 @@ struct InputFile {
 // An output asked for on the command line.
 struct OutputFile {
     const char* role = nullptr;  // "output profile", "log"
+    const char* option_role = nullptr;  // OUTPUT_PROFILE_ROLE, LOG_ROLE
     const char* name = nullptr;  // nullptr: not asked for
     int descriptor = -1;         // open, not yet emptied
     bool created = false;        // this run created it
 };
 
 struct OutputFiles {
-    OutputFile profile {"output profile"};
-    OutputFile log {"log"};
-    OutputFile recording {"recording"};  // -O
+    OutputFile profile {"output profile", OUTPUT_PROFILE_ROLE};
+    OutputFile log {"log", LOG_ROLE};
+    OutputFile recording {"recording", RECORDING_ROLE};  // -O
 };
 
 // Opens every requested output for writing without emptying it, creating

@@ -53,9 +53,27 @@ const char* foreign_form(FILE* profile)
     return std::strchr(text, ',') != nullptr || std::strchr(text, ';') != nullptr ? "CSV" : nullptr;
 }
 
-// Adds to a replay's error the hint to convert a dive log of another program.
+// Whether end refuses the replayed profile for what a line of it holds:
+// "decosim: FILE:..." with ": expected " after the name.
+bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
+{
+    constexpr char PROGRAM[] = "decosim: ";
+    constexpr std::size_t PROGRAM_LENGTH = sizeof PROGRAM - 1;
+    const std::size_t name_length = std::strlen(run.profile_in_name);
+    if (std::strncmp(end.message, PROGRAM, PROGRAM_LENGTH) != 0
+        || std::strncmp(end.message + PROGRAM_LENGTH, run.profile_in_name, name_length) != 0)
+        return false;
+    const char* after_name = end.message + PROGRAM_LENGTH + name_length;
+    return after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
+}
+
+}  // namespace
+
 void hint_at_import(const RunState& run, ProgramEnd& end)
 {
+    if (end.exit_status == 0 || run.profile_in == nullptr || run.profile_in_name == nullptr
+        || !refuses_profile_line(run, end))
+        return;
     const char* form = foreign_form(run.profile_in);
     if (form == nullptr)
         return;
@@ -65,8 +83,6 @@ void hint_at_import(const RunState& run, ProgramEnd& end)
                   "decosim: %s looks like %s: convert it with decosim-import first\n",
                   printable_text(run.profile_in_name, quoted, sizeof quoted), form);
 }
-
-}  // namespace
 
 void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
 {
@@ -120,11 +136,8 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         }
         // Too large for the stack of a small thread; one run at a time.
         static RunWatch watch;
-        if (!replay_profile(dive, request.csv, &watch, end)) {
-            if (std::strstr(end.message, ": expected a depth") != nullptr)
-                hint_at_import(run, end);
+        if (!replay_profile(dive, request.csv, &watch, end))
             return;
-        }
         finish(run.log_file, run.log_name, end);
         if (end.exit_status == 0)
             watch.warn(end, BATCH_WORD, dive);

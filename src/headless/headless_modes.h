@@ -47,3 +47,10 @@ constexpr const char* LIST_MODELS_WORD = "--list-models";
 // status 0 once every result is written out, or 1 with the message when a
 // record cannot be read or an output cannot be written.
 void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end);
+
+// Adds to a refusal of the replayed profile that reads no depth or unit line
+// in it ("decosim: FILE:LINE: expected ...") the hint to convert it when its
+// first line looks like another program's dive log: "decosim: FILE looks
+// like CSV: convert it with decosim-import first" (or XML). Any other end
+// stays as it is.
+void hint_at_import(const RunState& run, ProgramEnd& end);

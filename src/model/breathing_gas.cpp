@@ -13,6 +13,8 @@ constexpr std::size_t OXYGEN_TEXT_SIZE = 64;
 // Capacity of a gas text with "/0" put in.
 constexpr std::size_t HELIUM_FREE_TEXT_SIZE = 192;
 constexpr char NO_HELIUM[] = "/0";
+// What a gas text that is no percentage is refused with.
+constexpr const char* PERCENT_FORMS = "expected PERCENT or PERCENT:LIMIT";
 }  // namespace
 
 bool needs_planner(const BreathingGas& gas)
@@ -51,7 +53,7 @@ const char* read_gas_setting(const char* text, BreathingGas& gas)
 {
     SettingNumbers numbers;
     if (!read_setting_numbers(text, numbers))
-        return "expected PERCENT or PERCENT:LIMIT";
+        return PERCENT_FORMS;
     if (!(numbers.first >= AIR_OXYGEN_PERCENT && numbers.first <= MAX_OXYGEN_PERCENT))
         return "the oxygen percentage must be from 21 to 100";
     const double limit_atm = numbers.has_second ? numbers.second : DEFAULT_PPO2_LIMIT_ATM;
@@ -65,19 +67,20 @@ const char* read_gas_setting(const char* text, BreathingGas& gas)
 const char* read_mixture_setting(const char* text, BreathingGas& gas)
 {
     const char* slash = std::strchr(text, '/');
-    if (slash == nullptr)
-        return read_gas_setting(text, gas);
-    constexpr const char* FORM = "expected OXYGEN/HELIUM or OXYGEN/HELIUM:LIMIT";
+    if (slash == nullptr) {
+        const char* reason = read_gas_setting(text, gas);
+        return reason == PERCENT_FORMS ? GAS_FORMS : reason;
+    }
     const std::size_t oxygen_length = static_cast<std::size_t>(slash - text);
     if (oxygen_length >= OXYGEN_TEXT_SIZE)
-        return FORM;
+        return GAS_FORMS;
     char oxygen_text[OXYGEN_TEXT_SIZE];
     std::memcpy(oxygen_text, text, oxygen_length);
     oxygen_text[oxygen_length] = '\0';
     SettingNumbers oxygen;
     SettingNumbers helium;
     if (!read_setting_numbers(oxygen_text, oxygen) || oxygen.has_second || !read_setting_numbers(slash + 1, helium))
-        return FORM;
+        return GAS_FORMS;
     if (!(oxygen.first >= MIN_MIXTURE_OXYGEN_PERCENT && oxygen.first <= MAX_OXYGEN_PERCENT))
         return "the oxygen percentage must be from 5 to 100";
     if (!(helium.first >= 0.0 && helium.first <= PERCENT))

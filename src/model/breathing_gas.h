@@ -53,6 +53,10 @@ bool beyond_operating_depth(const BreathingGas& gas, double depth_ft);
 // with the text and leaves gas unchanged.
 const char* read_gas_setting(const char* text, BreathingGas& gas);
 
+// The forms a gas setting (-x, an "x:" line) takes, as the refusal of a text
+// in none of them says.
+constexpr const char* GAS_FORMS = "expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]";
+
 // Reads what read_gas_setting reads, or "OXYGEN/HELIUM" and
 // "OXYGEN/HELIUM:LIMIT" (percentages, OXYGEN from 5 to 100, the two adding
 // to at most 100): "21/35" is trimix 21/35, "32/0" is EAN32. Returns nullptr

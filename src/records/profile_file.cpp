@@ -388,7 +388,7 @@ bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError&
             // Not a setting line: the record reader reports it in its turn.
             if (start >= 0 && std::fseek(file, start, SEEK_SET) == 0)
                 return true;
-            return setting_error(file, start, error, "%s", "expected a depth and a whole number of minutes");
+            return setting_error(file, start, error, "%s", "expected a depth and minutes (profiles take no comments)");
         }
         char text[MAX_SETTING_TEXT + 1];
         const char* unreadable = read_setting_text(file, text);
@@ -596,7 +596,7 @@ void describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFIL
     if (record.gas_line_reason != nullptr)
         std::snprintf(text, sizeof text, "x: line: %s", record.gas_line_reason);
     else
-        std::snprintf(text, sizeof text, "expected a depth and a whole number of minutes");
+        std::snprintf(text, sizeof text, "expected a depth and minutes (profiles take no comments)");
 }
 
 int64_t profile_line_of(FILE* file, long offset)

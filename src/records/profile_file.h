@@ -171,7 +171,7 @@ struct ProfileRecord {
 
 // What an unreadable record's text is, for "FILE:LINE: WHAT": "x: line:
 // REASON" for an "x:" line that gives no gas, wherever it stands; else
-// "expected a depth and a whole number of minutes".
+// "expected a depth and minutes (profiles take no comments)".
 void describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE]);
 
 // Line (from 1) of byte offset offset of file, for an error about what lies
