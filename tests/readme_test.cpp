@@ -128,22 +128,48 @@ TEST(Readme, EveryCommandItShowsRuns)
     EXPECT_TRUE(std::filesystem::exists(directory.file("day.png")));
 }
 
-TEST(Manual, HoldsEveryOptionOfTheHelpText)
+// The options a help text names: each word that begins with one or two
+// dashes after a blank, a comma, a bar or a bracket.
+std::set<std::string> options_of(const std::string& help)
 {
-    const CommandResult help = run_decosim({"--help"});
-    ASSERT_EQ(help.status, 0);
-    const std::string manual = file_text(kManualPath);
-    // The manual writes a dash as "\-".
-    std::string plain;
-    for (std::size_t i = 0; i < manual.size(); ++i)
-        if (!(manual[i] == '\\' && i + 1 < manual.size() && manual[i + 1] == '-'))
-            plain += manual[i];
-    const std::regex option(R"((^|[ ,|])(--?[a-z][a-z0-9-]*))");
+    const std::regex option(R"((^|[ ,|\[])(--?[a-z][a-z0-9-]*))");
     std::set<std::string> options;
-    for (const std::string& line : lines_of(help.output + help.error_output))
+    for (const std::string& line : lines_of(help))
         for (std::sregex_iterator match(line.begin(), line.end(), option), end; match != end; ++match)
             options.insert((*match)[2].str());
-    EXPECT_GE(options.size(), 30u);
-    for (const std::string& name : options)
-        EXPECT_NE(plain.find(name), std::string::npos) << name << " is in --help but not in decosim.1";
+    return options;
+}
+
+// A manual page's text with its dashes as they print ("\-" is "-").
+std::string page_text(const std::string& path)
+{
+    const std::string page = file_text(path);
+    std::string plain;
+    for (std::size_t i = 0; i < page.size(); ++i)
+        if (!(page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-'))
+            plain += page[i];
+    return plain;
+}
+
+TEST(Manual, HoldsEveryOptionOfTheHelpText)
+{
+    struct Program {
+        std::vector<std::string> help;  // the command that prints its help
+        std::string page;
+        std::size_t least_options;
+    } programs[] = {
+        {{DECOSIM_BINARY, "--help"}, kManualPath, 30},
+        {{DECOSIM_SOURCE_DIR "/tools/decosim-import", "--help"}, DECOSIM_SOURCE_DIR "/tools/decosim-import.1", 6},
+        {{DECOSIM_SOURCE_DIR "/tools/decosim-plot", "--help"}, DECOSIM_SOURCE_DIR "/tools/decosim-plot.1", 6},
+    };
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.page);
+        const CommandResult help = run_command(program.help);
+        ASSERT_EQ(help.status, 0) << help.error_output;
+        const std::set<std::string> options = options_of(help.output + help.error_output);
+        EXPECT_GE(options.size(), program.least_options);
+        const std::string page = page_text(program.page);
+        for (const std::string& name : options)
+            EXPECT_NE(page.find(name), std::string::npos) << name << " is in the help text but not in the page";
+    }
 }
