@@ -77,16 +77,10 @@ void start_queued_leg(PlannerDive& dive)
     ++dive.next_leg;
 }
 
-bool same_mix(const BreathingGas& one, const BreathingGas& other)
-{
-    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent
-        && one.ppo2_limit_atm == other.ppo2_limit_atm;
-}
-
 // Breathes mix, plan gas gas, from now on.
 void breathe_mix(PlannerDive& dive, int gas, const BreathingGas& mix)
 {
-    if (!same_mix(mix, dive.breathing)) {
+    if (!same_gas(mix, dive.breathing)) {
         dive.switched_from = dive.breathing;
         dive.since_switch_min = 0.0;
     }
@@ -206,7 +200,7 @@ void queue_gas(PlannerDive& dive, const BreathingGas& mix)
     dive.queued_gas = 0;
     for (int k = 0; k <= dive.settings.deco_gas_count; ++k) {
         const BreathingGas& gas = plan_gas(dive.settings, k);
-        if (gas.oxygen_percent == mix.oxygen_percent && gas.helium_percent == mix.helium_percent) {
+        if (same_make_up(gas, mix)) {
             dive.queued_gas = k;
             break;
         }
@@ -368,7 +362,7 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
         const Stretch& stretch = dive.stretch[dive.next_stretch];
         if (!takes_stretch(stretch, dive.into_stretch_min, left, sliver))
             break;
-        if (stretch.gas != dive.gas || !same_mix(stretch.mix, dive.breathing))
+        if (stretch.gas != dive.gas || !same_gas(stretch.mix, dive.breathing))
             breathe_mix(dive, stretch.gas, stretch.mix);
         const double remaining = stretch.minutes - dive.into_stretch_min;
         // What the sums of sample periods leave of a stretch by rounding ends

@@ -63,9 +63,7 @@ bool continues_open_piece(const RecordedPiece& recorded, const DivePiece& piece)
 {
     const DivePiece& open = recorded.piece;
     return recorded.open && open.serial == piece.serial && open.to_depth == piece.from_depth && open.minutes > 0.0
-        && piece.minutes > 0.0 && open.mix.oxygen_percent == piece.mix.oxygen_percent
-        && open.mix.helium_percent == piece.mix.helium_percent && open.mix.ppo2_limit_atm == piece.mix.ppo2_limit_atm
-        && recorded.minutes + piece.minutes <= MAX_RECORDED_MINUTES;
+        && piece.minutes > 0.0 && same_gas(open.mix, piece.mix) && recorded.minutes + piece.minutes <= MAX_RECORDED_MINUTES;
 }
 
 // Under a planner's conventions the recording holds the stretches the run

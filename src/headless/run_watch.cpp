@@ -4,11 +4,6 @@
 
 namespace {
 
-bool same_make_up(const BreathingGas& one, const BreathingGas& other)
-{
-    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent;
-}
-
 WarningDepths depths_of(const DiveState& dive)
 {
     return {dive.run.units.name, decimals_for(dive.planner.settings.stop_step)};

@@ -132,3 +132,13 @@ const char* gas_name(char (&text)[GAS_NAME_SIZE], const BreathingGas& gas)
         std::snprintf(text, sizeof text, "EAN%g", gas.oxygen_percent);
     return text;
 }
+
+bool same_make_up(const BreathingGas& one, const BreathingGas& other)
+{
+    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent;
+}
+
+bool same_gas(const BreathingGas& one, const BreathingGas& other)
+{
+    return same_make_up(one, other) && one.ppo2_limit_atm == other.ppo2_limit_atm;
+}

@@ -76,6 +76,12 @@ const char* read_planner_mixture_setting(const char* text, BreathingGas& gas);
 // read_planner_mixture_setting, refused by read_mixture_setting.
 bool is_hypoxic_nitrox_text(const char* text);
 
+// Whether two gases hold the same oxygen and helium (the same make-up).
+bool same_make_up(const BreathingGas& one, const BreathingGas& other);
+
+// Whether two gases are the same: the same make-up and the same ppO2 limit.
+bool same_gas(const BreathingGas& one, const BreathingGas& other);
+
 // Capacity of a gas name: "Air", "EAN" and the percentage, or "Tx" and the
 // two percentages.
 constexpr int GAS_NAME_SIZE = 32;

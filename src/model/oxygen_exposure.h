@@ -28,6 +28,12 @@ double cns_percent_per_min(double ppo2_atm);
 // OTU a minute at ppo2_atm: ((ppO2 - 0.5) / 0.5)^0.83, 0 at or below 0.5.
 double otu_per_min(double ppo2_atm);
 
+// The CNS clock's warning levels, percent (a caution, then the limit), and
+// the OTU of a run beyond which divers' planners warn.
+constexpr double CNS_CAUTION_PERCENT = 80.0;
+constexpr double CNS_LIMIT_PERCENT = 100.0;
+constexpr double OTU_DAY_LIMIT = 300.0;
+
 // Half-time of the CNS clock at the surface, minutes.
 constexpr double CNS_SURFACE_HALF_TIME_MIN = 90.0;
 

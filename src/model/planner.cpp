@@ -147,11 +147,6 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
     return add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas);
 }
 
-bool same_make_up(const BreathingGas& one, const BreathingGas& other)
-{
-    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent;
-}
-
 // The richest gas (most oxygen) allowed at depth: the bottom gas, or a
 // decompression gas whose switch depth lies at or below depth. The gas
 // breathed when the richest is of the same make-up.

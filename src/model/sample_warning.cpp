@@ -38,9 +38,9 @@ SampleWarning sample_warning(const PlannerSettings& settings, const PlannerScale
         if (warning.kind != SampleWarningKind::none)
             return warning;
     }
-    if (breathing.dose.cns_percent > SCREEN_CNS_WARNING_PERCENT)
+    if (breathing.dose.cns_percent > CNS_CAUTION_PERCENT)
         return warning_of(SampleWarningKind::cns, breathing.dose.cns_percent);
-    if (breathing.dose.otu > SCREEN_OTU_WARNING)
+    if (breathing.dose.otu > OTU_DAY_LIMIT)
         return warning_of(SampleWarningKind::otu, breathing.dose.otu);
     return {};
 }

@@ -8,10 +8,6 @@
 #include "model/planner.h"
 #include "model/planner_settings.h"
 
-// The CNS clock past which the screen warns, percent (a caution from 80,
-// the limit itself at 100), and the OTU of the run past which it warns.
-constexpr double SCREEN_CNS_WARNING_PERCENT = 80.0;
-constexpr double SCREEN_OTU_WARNING = 300.0;
 // Minutes after a switch during which a switch that risks isobaric
 // counter-diffusion is warned of.
 constexpr double SWITCH_WARNING_MIN = 3.0;

@@ -194,8 +194,7 @@ int record_sample(RunRecording& recording, float sample_depth_ft, float end_dept
 int record_gas(RunRecording& recording, const BreathingGas& gas)
 {
     const BreathingGas& last = recording.gas;
-    if (gas.oxygen_percent == last.oxygen_percent && gas.helium_percent == last.helium_percent
-        && gas.ppo2_limit_atm == last.ppo2_limit_atm)
+    if (same_gas(gas, last))
         return 0;
     recording.gas = gas;
     if (const int error = close_leg(recording, nullptr))

@@ -27,12 +27,6 @@ void add_warning(PlanWarnings& warnings, WarningPlace place, int segment, const 
     va_end(arguments);
 }
 
-bool same_gas(const BreathingGas& one, const BreathingGas& other)
-{
-    return one.oxygen_percent == other.oxygen_percent && one.helium_percent == other.helium_percent
-        && one.ppo2_limit_atm == other.ppo2_limit_atm;
-}
-
 bool is_air(const BreathingGas& gas)
 {
     return gas.oxygen_percent == AIR_OXYGEN_PERCENT && gas.helium_percent == 0.0;
@@ -162,8 +156,7 @@ void note_gas_use(GasUse& use, const BreathingGas& gas, bool bottom_gas, double 
 bool gas_used(const GasUse& use, const BreathingGas& gas)
 {
     for (int e = 0; e < use.count; ++e)
-        if (use.entry[e].gas.oxygen_percent == gas.oxygen_percent
-            && use.entry[e].gas.helium_percent == gas.helium_percent)
+        if (same_make_up(use.entry[e].gas, gas))
             return true;
     return false;
 }

@@ -15,11 +15,6 @@
 // Most warnings a plan keeps (more are dropped), and the capacity of each.
 constexpr int MAX_PLAN_WARNINGS = 64;
 constexpr int PLAN_WARNING_SIZE = 256;
-// The CNS clock's warning levels, percent, and the OTU of a run beyond which
-// the planner warns.
-constexpr double CNS_CAUTION_PERCENT = 80.0;
-constexpr double CNS_LIMIT_PERCENT = 100.0;
-constexpr double OTU_DAY_LIMIT = 300.0;
 
 enum class WarningPlace {
     above_rows,     // with the settings, before the rows
