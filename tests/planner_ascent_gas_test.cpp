@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr float METRES_PER_FOOT_FACTOR = 0.3048f;  // display units (m) per foot
 constexpr int AIR = 0;
 constexpr int EAN50 = 1;
 constexpr int OXYGEN = 2;
@@ -48,27 +47,6 @@ PlannerSettings settings_with_gases(const LoadedModelFile& model)
     settings.deco_gas[1] = {nitrox(100.0), 6.0};
     settings.deco_gas_count = 2;
     return settings;
-}
-
-std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const PlannerSettings& settings)
-{
-    auto dive = std::make_unique<DiveState>();
-    dive->compartments = model.table;
-    dive->run.sample_period = 1.0f;
-    dive->run.units = units_of("m", METRES_PER_FOOT_FACTOR);
-    start_planner_dive(dive->planner, dive->compartments, settings);
-    return dive;
-}
-
-// The keys the samples find, one a sample, then none.
-std::vector<int> pending_keys;
-int next_pending_key()
-{
-    if (pending_keys.empty())
-        return NO_KEY;
-    const int key = pending_keys.front();
-    pending_keys.erase(pending_keys.begin());
-    return key;
 }
 
 // The plan gas each sample of the pending leg ends breathing, and its depth.

@@ -27,35 +27,12 @@
 
 namespace {
 
-constexpr float METRES_PER_FOOT_FACTOR = 0.3048f;  // display units (m) per foot
 
 PlannerSettings planner_settings_of(const LoadedModelFile& model, GradientFactors gradient = {100, 100})
 {
     PlannerSettings settings = divers_planner_settings(model.constants, 1.0);
     settings.gradient = gradient;
     return settings;
-}
-
-// A run in metres at sample_period under settings, at the surface.
-std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const PlannerSettings& settings, float sample_period)
-{
-    auto dive = std::make_unique<DiveState>();
-    dive->compartments = model.table;
-    dive->run.sample_period = sample_period;
-    dive->run.units = units_of("m", METRES_PER_FOOT_FACTOR);
-    start_planner_dive(dive->planner, dive->compartments, settings);
-    return dive;
-}
-
-// The keys a run's samples find, one a sample, then none.
-std::vector<int> pending_keys;
-int next_pending_key()
-{
-    if (pending_keys.empty())
-        return NO_KEY;
-    const int key = pending_keys.front();
-    pending_keys.erase(pending_keys.begin());
-    return key;
 }
 
 // Runs the samples of the pending leg; returns the depth (display units) of
@@ -172,7 +149,7 @@ TEST(PlannerDiveLegs, SamplePeriodChangesWhatIsSeenNotTheTissues)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(depths[k], c.first_depths[k], 1e-6) << "sample " << k + 1;
         EXPECT_EQ(depths.back(), 30.0);
-        EXPECT_EQ(dive->run.depth_ft, static_cast<float>(30.0 / static_cast<double>(METRES_PER_FOOT_FACTOR)));
+        EXPECT_EQ(dive->run.depth_ft, static_cast<float>(30.0 / static_cast<double>(kMetresPerFoot)));
 
         // The plan of the same leg, to the minutes the samples covered: the
         // leg, and a stay for the minutes beyond it.

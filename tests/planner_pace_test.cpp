@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr float METRES_PER_FOOT_FACTOR = 0.3048f;
 
 // A stretch of the reference dive: the depth running linearly from from_m
 // to to_m over minutes.
@@ -64,16 +63,6 @@ testing::AssertionResult same_tissues(const PlannerTissues& actual, const Planne
             return testing::AssertionFailure() << "compartment " << i + 1 << ": " << actual.n2_pressure_fsw[i]
                                                << " fsw, expected " << expected.n2_pressure_fsw[i];
     return testing::AssertionSuccess();
-}
-
-std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const PlannerSettings& settings, float period)
-{
-    auto dive = std::make_unique<DiveState>();
-    dive->compartments = model.table;
-    dive->run.sample_period = period;
-    dive->run.units = units_of("m", METRES_PER_FOOT_FACTOR);
-    start_planner_dive(dive->planner, dive->compartments, settings);
-    return dive;
 }
 
 // Runs the pending samples; returns how many ran.

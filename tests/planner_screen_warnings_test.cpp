@@ -125,16 +125,6 @@ TEST(PlannerScreenWarnings, TextsFitTheField)
 
 // ---- Above the ceiling ----
 
-std::unique_ptr<DiveState> zhl16b_run(const LoadedModelFile& model, const PlannerSettings& settings)
-{
-    auto dive = std::make_unique<DiveState>();
-    dive->compartments = model.table;
-    dive->run.sample_period = 1.0f;
-    dive->run.units = units_of("m", 0.3048f);
-    start_planner_dive(dive->planner, dive->compartments, settings);
-    return dive;
-}
-
 void run_pending_samples(DiveState& dive)
 {
     while (dive.run.samples_left > 0)
@@ -159,7 +149,7 @@ TEST(PlannerScreenWarnings, AboveTheCeilingOnlyWhenTheAscentOmitsDecompression)
     PlannerSettings settings = divers_planner_settings(model.constants, 1.0);
     settings.gradient = {30, 85};
 
-    std::unique_ptr<DiveState> dive = zhl16b_run(model, settings);
+    std::unique_ptr<DiveState> dive = planner_run(model, settings);
     begin_leg(*dive, 40.0f, 20.0);
     while (dive->run.samples_left > 0) {
         step_sample(*dive, no_key_pressed);

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "model/model_file.h"
+#include "state/run_keys.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -518,4 +519,26 @@ testing::AssertionResult typed_metric_leg(TerminalSession& session, const std::s
     if (!wait_for_prompt(session, kDepthPrompt, kTallPromptRow))
         return testing::AssertionFailure() << "no prompt after the leg\n" << session.screen_dump();
     return testing::AssertionSuccess();
+}
+
+std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const PlannerSettings& settings,
+                                       float sample_period)
+{
+    auto dive = std::make_unique<DiveState>();
+    dive->compartments = model.table;
+    dive->run.sample_period = sample_period;
+    dive->run.units = units_of("m", kMetresPerFoot);
+    start_planner_dive(dive->planner, dive->compartments, settings);
+    return dive;
+}
+
+std::vector<int> pending_keys;
+
+int next_pending_key()
+{
+    if (pending_keys.empty())
+        return NO_KEY;
+    const int key = pending_keys.front();
+    pending_keys.erase(pending_keys.begin());
+    return key;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/dive_state.h"
 #include "model/compartments.h"
 #include "model/model_constants.h"
 #include "model/planner.h"
@@ -238,6 +240,21 @@ struct LoadedModelFile {
 };
 testing::AssertionResult load_model_from(const std::string& path, LoadedModelFile& model);
 inline const std::string kModelsDirectory = DECOSIM_SOURCE_DIR "/models/";
+
+// ---- Runs under a planner's conventions, without a terminal ----
+
+// Display units (m) per foot of a run in metres.
+inline constexpr float kMetresPerFoot = 0.3048f;
+
+// A run in metres at sample_period under settings, the diver at the surface
+// with the compartments of model (on the heap: a DiveState is large).
+std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const PlannerSettings& settings,
+                                       float sample_period = 1.0f);
+
+// The keys the samples of a run find, one a sample, then none: a KeyPoll
+// over pending_keys.
+extern std::vector<int> pending_keys;
+int next_pending_key();
 
 // A plan's stops as "depth:minutes" separated by blanks, with "/gas" (the
 // plan's gas index) after each when with_gas.
