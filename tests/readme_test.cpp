@@ -78,6 +78,18 @@ void lay_out_source_tree(const ScratchDirectory& directory)
     fs::create_directory_symlink(DECOSIM_SOURCE_DIR "/docs", directory.file("docs"));
 }
 
+// The options a help text names: each word that begins with one or two
+// dashes after a blank, a comma, a bar or a bracket.
+std::set<std::string> options_of(const std::string& help)
+{
+    const std::regex option(R"((^|[ ,|\[])(--?[a-z][a-z0-9-]*))");
+    std::set<std::string> options;
+    for (const std::string& line : lines_of(help))
+        for (std::sregex_iterator match(line.begin(), line.end(), option), end; match != end; ++match)
+            options.insert((*match)[2].str());
+    return options;
+}
+
 }  // namespace
 
 TEST(Readme, IsShortAndShowsCommandsForEachUser)
@@ -98,6 +110,17 @@ TEST(Readme, IsShortAndShowsCommandsForEachUser)
         import = import || command.find("decosim-import") != std::string::npos;
     }
     EXPECT_TRUE(trimix && screen && import);
+}
+
+TEST(Readme, NamesEveryOptionOfTheHelpText)
+{
+    const CommandResult help = run_decosim({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::string readme = file_text(kReadmePath);
+    const std::set<std::string> options = options_of(help.output + help.error_output);
+    EXPECT_GE(options.size(), 30u);
+    for (const std::string& name : options)
+        EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " is in --help but not in README.md";
 }
 
 TEST(Readme, EveryCommandItShowsRuns)
@@ -126,18 +149,6 @@ TEST(Readme, EveryCommandItShowsRuns)
         EXPECT_EQ(result.status, 0) << result.output << result.error_output;
     }
     EXPECT_TRUE(std::filesystem::exists(directory.file("day.png")));
-}
-
-// The options a help text names: each word that begins with one or two
-// dashes after a blank, a comma, a bar or a bracket.
-std::set<std::string> options_of(const std::string& help)
-{
-    const std::regex option(R"((^|[ ,|\[])(--?[a-z][a-z0-9-]*))");
-    std::set<std::string> options;
-    for (const std::string& line : lines_of(help))
-        for (std::sregex_iterator match(line.begin(), line.end(), option), end; match != end; ++match)
-            options.insert((*match)[2].str());
-    return options;
 }
 
 // A manual page's text with its dashes as they print ("\-" is "-").
