@@ -184,7 +184,7 @@ void BM_planner_view(benchmark::State& state)
     settings.gradient = {30.0, 85.0};
     static PlannerDive dive;
     start_planner_dive(dive, model.table, settings);
-    queue_planner_leg(dive, 40.0, 20.0);
+    append_planner_leg(dive, 40.0, 20.0);
     advance_planner_dive(dive, model.table, 20.0);
     const AxisRows axis {NDL_ROWS, 6.0f, 1.0f / 0.3048f};
     static SampleView view;

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "engine/kernels.h"
 #include "model/model_file.h"
 #include "state/run_keys.h"
 
@@ -528,7 +529,7 @@ std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const Plann
     dive->compartments = model.table;
     dive->run.sample_period = sample_period;
     dive->run.units = units_of("m", kMetresPerFoot);
-    start_planner_dive(dive->planner, dive->compartments, settings);
+    start_planner_kernel(*dive, settings);
     return dive;
 }
 

@@ -10,6 +10,7 @@
 #include "display/screen_map.h"
 #include "display/terminal.h"
 #include "driver/pace.h"
+#include "engine/dive_kernel.h"
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
@@ -60,36 +61,14 @@ public:
     }
 
 private:
-    // A one-sample leg of the automatic ascent, or its end; at a stop that
-    // can never clear, a notice says so.
+    // The next step of the automatic ascent, or its end; at a stop that can
+    // never clear, a notice says so.
     LegTaken next_ascent_leg(ProgramEnd& end)
     {
-        RunState& run = simulation_.run;
-        if (simulation_.planner.on)
-            return next_planned_ascent_leg(end);
-        if (take_ascent_leg(run, simulation_.compartments) != AscentLeg::stop_never_clears)
+        double stop_depth = 0.0;
+        if (simulation_.kernel->take_ascent_step(simulation_, stop_depth) != AscentTaken::never_clears)
             return LegTaken::started;
-        return never_clears_notice(static_cast<double>(run.depth_ft) * run.units.factor, end);
-    }
-
-    // Under a planner's conventions the ascent is one leg: the plan of the
-    // ascent from where the diver is, queued when the ascent begins.
-    LegTaken next_planned_ascent_leg(ProgramEnd& end)
-    {
-        RunState& run = simulation_.run;
-        PlannerDive& planner = simulation_.planner;
-        if (!planner.ascent_queued) {
-            double minutes = 0.0;
-            planner.ascent_outcome = queue_planner_ascent(planner, simulation_.compartments, minutes);
-            planner.ascent_queued = true;
-            run.samples_left = samples_covering(minutes, run.sample_period);
-            return LegTaken::started;
-        }
-        planner.ascent_queued = false;
-        run.autodecompress = 0;
-        if (planner.ascent_outcome != PlannedAscent::stop_never_clears)
-            return LegTaken::started;
-        return never_clears_notice(planner.never_clearing_stop, end);
+        return never_clears_notice(stop_depth, end);
     }
 
     LegTaken never_clears_notice(double stop_depth, ProgramEnd& end)
@@ -195,11 +174,7 @@ void show_sample(Simulation& simulation)
     RunState& run = simulation.run;
     const CompartmentTable& table = simulation.compartments;
     const AxisRows axis {axis_row_count(run.screen_lines, table.compartment_count), run.depth_step, run.units.factor};
-    if (simulation.planner.on)
-        compute_planner_view(simulation.planner, table, axis, simulation.view);
-    else
-        compute_sample_view(table, run.inspired_n2, axis, run.sample_period, run.limits, simulation.view, run.deco,
-                        run.depth_ft);
+    simulation.kernel->compute_view(simulation, axis, simulation.view);
     redraw_screen(run, table, simulation.headers, simulation.view);
 }
 

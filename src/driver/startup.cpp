@@ -23,6 +23,7 @@
 #include "driver/screen_run.h"
 #include "driver/signals.h"
 #include "driver/startup_files.h"
+#include "engine/kernels.h"
 #include "engine/sample_records.h"
 #include "headless/headless_modes.h"
 #include "headless/model_lookup.h"
@@ -464,7 +465,7 @@ void start_conventions(Simulation& simulation, const HeadlessRequest& request)
 {
     if (!request.planner || (request.mode != HeadlessMode::none && request.mode != HeadlessMode::batch))
         return;
-    start_planner_dive(simulation.planner, simulation.compartments, request.planner_settings);
+    start_planner_kernel(simulation, request.planner_settings);
     simulation.planner.gas_set = simulation.planner.gas_set || simulation.run.deco.gas_set;
     show_planner_tissues(simulation.planner, simulation.compartments);
     simulation.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(simulation.planner));

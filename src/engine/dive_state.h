@@ -4,6 +4,7 @@
 // conventions.
 #pragma once
 
+#include "engine/dive_kernel.h"
 #include "engine/planner_dive.h"
 #include "model/compartments.h"
 #include "model/sample_view.h"
@@ -34,6 +35,8 @@ struct RecordedPiece {
 };
 
 struct DiveState {
+    // The decompression model the run stands on, chosen once at start-up.
+    const DiveKernel* kernel = &classic_kernel();
     RunState run;
     CompartmentTable compartments;
     SampleView view;         // what the latest sample shows, as far as its outputs worked it out

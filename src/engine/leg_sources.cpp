@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/leg_length.h"
+#include "engine/dive_kernel.h"
 #include "engine/planner_dive.h"
 #include "model/ascent.h"
 #include "model/breathing_gas.h"
@@ -112,10 +113,8 @@ int runnable_samples(double left, double period, bool more_may_come)
     return whole == 0 && left > SAMPLE_SLIVER_SHARE * period ? 1 : whole;
 }
 
-// The replay under a planner's conventions runs on the dive's own time: the
-// records are queued one after another as the samples need them, and the
-// samples fall every sample period whatever the records' minutes; the last
-// sample may end after the profile's end.
+}  // namespace
+
 LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end)
 {
     RunState& run = dive.run;
@@ -162,13 +161,14 @@ LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end)
     return LegTaken::started;
 }
 
-}  // namespace
-
 LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end)
 {
+    return dive.kernel->take_replayed_leg(dive, end);
+}
+
+LegTaken take_replayed_record(DiveState& dive, ProgramEnd& end)
+{
     RunState& run = dive.run;
-    if (dive.planner.on)
-        return take_replayed_planner_time(dive, end);
     if (dive.gas_switch.pending && !switch_replayed_gas(dive, end))
         return LegTaken::failed;
     ProfileRecord record;

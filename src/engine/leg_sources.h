@@ -14,6 +14,14 @@
 // record); a ramp of no samples puts the diver at its depth at once.
 LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end);
 
+// The two ways of the dive's kernel: the classic one starts the next
+// record as a leg of whole samples; under a planner's conventions the replay
+// runs on the dive's own time (the records queued one after another as the
+// samples need them, the samples falling every sample period whatever the
+// records' minutes; the last sample may end after the profile's end).
+LegTaken take_replayed_record(DiveState& dive, ProgramEnd& end);
+LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end);
+
 // The legs of a replayed profile, one after another, until its end.
 class ReplayedProfile final : public LegSource {
 public:

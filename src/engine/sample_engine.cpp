@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/leg_length.h"
+#include "engine/dive_kernel.h"
 #include "model/breathing_gas.h"
 #include "model/ramp.h"
 #include "records/profile_file.h"
@@ -21,21 +22,7 @@ void start_leg(RunState& run, float depth, double minutes)
 
 LegRecord begin_leg(DiveState& dive, float depth, double minutes)
 {
-    RunState& run = dive.run;
-    PlannerDive& planner = dive.planner;
-    if (!planner.on) {
-        start_leg(run, depth, minutes);
-        return {run.samples_left != 0, recorded_minutes(run.samples_left, run.sample_period)};
-    }
-    // What a leg longer than its samples can hold left queued is not run.
-    if (samples_within(queued_minutes_left(planner), run.sample_period) > 0)
-        drop_planner_queue(planner);
-    const int64_t serial = planner.next_serial;
-    queue_bottom_gas(planner);
-    append_planner_leg(planner, planner_depth(depth, run.units.factor), minutes);
-    run.samples_left = samples_within(queued_minutes_left(planner), run.sample_period);
-    const double whole_min = minutes > 0.0 ? std::trunc(std::fmin(minutes, static_cast<double>(INT16_MAX))) : 0.0;
-    return {planner.next_serial != serial, static_cast<int16_t>(whole_min)};
+    return dive.kernel->begin_leg(dive, depth, minutes);
 }
 
 void advance_dive_clocks(RunState& run)
@@ -178,17 +165,7 @@ float step_sample(DiveState& dive, KeyPoll poll)
 {
     RunState& run = dive.run;
     --run.samples_left;
-    if (dive.planner.on)
-        return advance_planner_sample(dive, poll);
-    if (dive.ramp.running) {
-        const float sample_depth_ft = advance_ramp_sample(dive, poll);
-        if (run.samples_left == 0)
-            dive.ramp.running = false;
-        return sample_depth_ft;
-    }
-    const float sample_depth_ft = run.depth_ft;
-    advance_sample(run, dive.compartments, poll);
-    return sample_depth_ft;
+    return dive.kernel->advance_sample(dive, poll);
 }
 
 bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& outputs, KeyPoll poll, ProgramEnd& end)

@@ -1,0 +1,50 @@
+// The decompression model a run of samples stands on, behind one interface:
+// the classic kernel (the written arithmetic: samples, compartments stored in
+// single precision, 5 ft stops, the closed-form NDL) or the planner kernel
+// (a divers' planner's conventions: continuous time, exact ramps, helium,
+// the stop grid, the ascent of plan_ascent). Start-up chooses one for the
+// run; the engine, the leg sources and the screen ask it for each step and
+// never ask which one it is.
+#pragma once
+
+// Declared only: the run's state includes this interface, and the kernels
+// (engine/kernels) are built on the engine that calls them.
+struct AxisRows;
+struct DiveState;
+struct LegRecord;
+struct ProgramEnd;
+struct SampleView;
+enum class LegTaken;
+using KeyPoll = int (*)();
+
+// What the next step of the automatic ascent did.
+enum class AscentTaken {
+    started,       // samples of the ascent are pending
+    ended,         // the ascent is over: the run goes on to the prompts
+    never_clears,  // the ascent ended at a stop that can never clear
+};
+
+class DiveKernel {
+public:
+    // Starts a typed leg of depth (display units) for minutes minutes; the
+    // record -o writes of it.
+    virtual LegRecord begin_leg(DiveState& dive, float depth, double minutes) const = 0;
+    // One sample of the pending leg: the dive clocks, the compartments, the
+    // keys. Returns the depth the sample's update used, feet.
+    virtual float advance_sample(DiveState& dive, KeyPoll poll) const = 0;
+    // The next leg of the replayed profile.
+    virtual LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end) const = 0;
+    // The next step of the automatic ascent; at a stop that never clears,
+    // its depth (display units) into stop_depth.
+    virtual AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const = 0;
+    // What the latest sample shows on the screen.
+    virtual void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const = 0;
+
+protected:
+    ~DiveKernel() = default;
+};
+
+// The two kernels (engine/kernels.cpp); the classic one is every run's
+// default.
+const DiveKernel& classic_kernel();
+const DiveKernel& planner_kernel();

@@ -1,0 +1,134 @@
+#include "engine/kernels.h"
+
+#include <cmath>
+
+#include "engine/leg_sources.h"
+#include "engine/sample_engine.h"
+#include "model/sample_view.h"
+#include "engine/planner_dive.h"
+#include "records/profile_file.h"
+
+namespace {
+
+class ClassicKernel final : public DiveKernel {
+public:
+    LegRecord begin_leg(DiveState& dive, float depth, double minutes) const override
+    {
+        RunState& run = dive.run;
+        start_leg(run, depth, minutes);
+        return {run.samples_left != 0, recorded_minutes(run.samples_left, run.sample_period)};
+    }
+
+    float advance_sample(DiveState& dive, KeyPoll poll) const override
+    {
+        RunState& run = dive.run;
+        if (dive.ramp.running) {
+            const float sample_depth_ft = advance_ramp_sample(dive, poll);
+            if (run.samples_left == 0)
+                dive.ramp.running = false;
+            return sample_depth_ft;
+        }
+        const float sample_depth_ft = run.depth_ft;
+        ::advance_sample(run, dive.compartments, poll);
+        return sample_depth_ft;
+    }
+
+    LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end) const override
+    {
+        return take_replayed_record(dive, end);
+    }
+
+    AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const override
+    {
+        RunState& run = dive.run;
+        switch (take_ascent_leg(run, dive.compartments)) {
+        case AscentLeg::started:
+            return AscentTaken::started;
+        case AscentLeg::over:
+            return AscentTaken::ended;
+        case AscentLeg::stop_never_clears:
+            break;
+        }
+        stop_depth = static_cast<double>(run.depth_ft) * run.units.factor;
+        return AscentTaken::never_clears;
+    }
+
+    void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
+    {
+        RunState& run = dive.run;
+        compute_sample_view(dive.compartments, run.inspired_n2, axis, run.sample_period, run.limits, view, run.deco,
+                            run.depth_ft);
+    }
+};
+
+class PlannerKernel final : public DiveKernel {
+public:
+    LegRecord begin_leg(DiveState& dive, float depth, double minutes) const override
+    {
+        RunState& run = dive.run;
+        PlannerDive& planner = dive.planner;
+        // What a leg longer than its samples can hold left queued is not run.
+        if (samples_within(queued_minutes_left(planner), run.sample_period) > 0)
+            drop_planner_queue(planner);
+        const int64_t serial = planner.next_serial;
+        queue_bottom_gas(planner);
+        append_planner_leg(planner, planner_depth(depth, run.units.factor), minutes);
+        run.samples_left = samples_within(queued_minutes_left(planner), run.sample_period);
+        const double whole_min
+            = minutes > 0.0 ? std::trunc(std::fmin(minutes, static_cast<double>(INT16_MAX))) : 0.0;
+        return {planner.next_serial != serial, static_cast<int16_t>(whole_min)};
+    }
+
+    float advance_sample(DiveState& dive, KeyPoll poll) const override { return advance_planner_sample(dive, poll); }
+
+    LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end) const override
+    {
+        return take_replayed_planner_time(dive, end);
+    }
+
+    // The ascent is one leg: the plan of the ascent from where the diver is,
+    // queued when the ascent begins.
+    AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const override
+    {
+        RunState& run = dive.run;
+        PlannerDive& planner = dive.planner;
+        if (!planner.ascent_queued) {
+            double minutes = 0.0;
+            planner.ascent_outcome = queue_planner_ascent(planner, dive.compartments, minutes);
+            planner.ascent_queued = true;
+            run.samples_left = samples_covering(minutes, run.sample_period);
+            return AscentTaken::started;
+        }
+        planner.ascent_queued = false;
+        run.autodecompress = 0;
+        if (planner.ascent_outcome != PlannedAscent::stop_never_clears)
+            return AscentTaken::ended;
+        stop_depth = planner.never_clearing_stop;
+        return AscentTaken::never_clears;
+    }
+
+    void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
+    {
+        compute_planner_view(dive.planner, dive.compartments, axis, view);
+    }
+};
+
+}  // namespace
+
+const DiveKernel& classic_kernel()
+{
+    static const ClassicKernel kernel;
+    return kernel;
+}
+
+const DiveKernel& planner_kernel()
+{
+    static const PlannerKernel kernel;
+    return kernel;
+}
+
+void start_planner_kernel(DiveState& dive, const PlannerSettings& settings)
+{
+    dive.kernel = &planner_kernel();
+    start_planner_dive(dive.planner, dive.compartments, settings);
+}
