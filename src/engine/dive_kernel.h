@@ -11,6 +11,9 @@
 // (engine/kernels) are built on the engine that calls them.
 struct AxisRows;
 struct DiveState;
+struct LogPlannerColumns;
+struct LogPlannerHeader;
+struct OxygenDose;
 struct LegRecord;
 struct ProgramEnd;
 struct SampleView;
@@ -39,6 +42,15 @@ public:
     virtual AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const = 0;
     // What the latest sample shows on the screen.
     virtual void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const = 0;
+    // The recording (-O) of the sample just run, and of what it has open at
+    // a prompt or at the end: 0, or the errno of a failed write.
+    virtual int record_sample(DiveState& dive, float sample_depth_ft) const = 0;
+    virtual int close_recording(DiveState& dive) const = 0;
+    // What the log adds to its header and to each line; the oxygen dose of
+    // the log's closing line, or null for a log without one.
+    virtual LogPlannerHeader log_header(const DiveState& dive) const = 0;
+    virtual LogPlannerColumns log_columns(const DiveState& dive) const = 0;
+    virtual const OxygenDose* closing_dose(const DiveState& dive) const = 0;
 
 protected:
     ~DiveKernel() = default;

@@ -4,6 +4,8 @@
 
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
+#include "engine/sample_records.h"
+#include "records/run_recording.h"
 #include "model/sample_view.h"
 #include "engine/planner_dive.h"
 #include "records/profile_file.h"
@@ -59,6 +61,16 @@ public:
         compute_sample_view(dive.compartments, run.inspired_n2, axis, run.sample_period, run.limits, view, run.deco,
                             run.depth_ft);
     }
+
+    int record_sample(DiveState& dive, float sample_depth_ft) const override
+    {
+        return record_classic_sample(dive, sample_depth_ft);
+    }
+
+    int close_recording(DiveState& dive) const override { return close_recorded_leg(dive.recording); }
+    LogPlannerHeader log_header(const DiveState&) const override { return {}; }
+    LogPlannerColumns log_columns(const DiveState&) const override { return {}; }
+    const OxygenDose* closing_dose(const DiveState&) const override { return nullptr; }
 };
 
 class PlannerKernel final : public DiveKernel {
@@ -110,6 +122,18 @@ public:
     void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
     {
         compute_planner_view(dive.planner, dive.compartments, axis, view);
+    }
+
+    int record_sample(DiveState& dive, float) const override { return record_planner_sample(dive); }
+    int close_recording(DiveState& dive) const override { return close_planner_recording(dive); }
+    LogPlannerHeader log_header(const DiveState& dive) const override { return planner_run_log_header(dive); }
+    LogPlannerColumns log_columns(const DiveState& dive) const override { return planner_run_log_columns(dive); }
+
+    // A run with a gas set (-x, --gas or a profile's gas) closes its log
+    // with the CNS and OTU of the run.
+    const OxygenDose* closing_dose(const DiveState& dive) const override
+    {
+        return dive.planner.gas_set ? &dive.planner.dose : nullptr;
     }
 };
 

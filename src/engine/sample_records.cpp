@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/signal_lists.h"
+#include "engine/dive_kernel.h"
 #include "records/log_file.h"
 #include "records/run_recording.h"
 
@@ -107,14 +108,28 @@ bool record_run_sample(DiveState& dive, float sample_depth_ft, ProgramEnd& end)
     const RunState& run = dive.run;
     if (run.recording_out == nullptr)
         return true;
-    if (dive.planner.on)
-        return written(record_planner_pieces(dive), run.recording_out_name, end);
-    const BreathingGas& gas = dive.planner.on ? breathed_gas(dive.planner) : run.deco.gas;
-    return written(record_gas(dive.recording, gas), run.recording_out_name, end)
-        && written(record_sample(dive.recording, sample_depth_ft, run.depth_ft), run.recording_out_name, end);
+    return written(dive.kernel->record_sample(dive, sample_depth_ft), run.recording_out_name, end);
 }
 
 }  // namespace
+
+int record_classic_sample(DiveState& dive, float sample_depth_ft)
+{
+    const RunState& run = dive.run;
+    if (const int error = record_gas(dive.recording, run.deco.gas))
+        return error;
+    return record_sample(dive.recording, sample_depth_ft, run.depth_ft);
+}
+
+int record_planner_sample(DiveState& dive)
+{
+    return record_planner_pieces(dive);
+}
+
+int close_planner_recording(DiveState& dive)
+{
+    return write_open_piece(dive);
+}
 
 bool SampleRecords::take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd& end)
 {
@@ -129,22 +144,28 @@ bool SampleRecords::take_sample(DiveState& dive, float sample_depth_ft, ProgramE
 
 LogPlannerHeader planner_log_header(const DiveState& dive)
 {
+    return dive.kernel->log_header(dive);
+}
+
+LogPlannerColumns planner_log_columns(const DiveState& dive)
+{
+    return dive.kernel->log_columns(dive);
+}
+
+LogPlannerHeader planner_run_log_header(const DiveState& dive)
+{
     LogPlannerHeader header;
-    if (!dive.planner.on)
-        return header;
     header.settings = &dive.planner.settings;
     header.helium_columns = dive.run.log_pressures != 0 && dive.planner.settings.helium.present;
     return header;
 }
 
-LogPlannerColumns planner_log_columns(const DiveState& dive)
+LogPlannerColumns planner_run_log_columns(const DiveState& dive)
 {
     LogPlannerColumns columns;
     const PlannerDive& planner = dive.planner;
-    if (!planner.on)
-        return columns;
     columns.gas_name = planner.sample_gas_name;
-    if (planner_log_header(dive).helium_columns) {
+    if (planner_run_log_header(dive).helium_columns) {
         columns.n2_pressure_fsw = planner.tissues.n2_pressure_fsw;
         columns.he_pressure_fsw = planner.tissues.he_pressure_fsw;
     }
@@ -154,18 +175,15 @@ LogPlannerColumns planner_log_columns(const DiveState& dive)
 bool write_closing_log_line(const DiveState& dive, bool csv, ProgramEnd& end)
 {
     const RunState& run = dive.run;
-    const PlannerDive& planner = dive.planner;
-    if (run.log_file == nullptr || !planner.on || !planner.gas_set)
+    const OxygenDose* dose = dive.kernel->closing_dose(dive);
+    if (run.log_file == nullptr || dose == nullptr)
         return true;
-    return written(write_log_oxygen_line(run.log_file, csv, planner.dose.cns_percent, planner.dose.otu), run.log_name,
-                   end);
+    return written(write_log_oxygen_line(run.log_file, csv, dose->cns_percent, dose->otu), run.log_name, end);
 }
 
 int close_recording(DiveState& dive)
 {
-    if (dive.planner.on)
-        return write_open_piece(dive);
-    return close_recorded_leg(dive.recording);
+    return dive.kernel->close_recording(dive);
 }
 
 bool close_recording_leg(DiveState& dive, ProgramEnd& end)

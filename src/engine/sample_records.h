@@ -41,6 +41,17 @@ bool write_closing_log_line(const DiveState& dive, bool csv, ProgramEnd& end);
 // planner's conventions the stretch. 0, or the errno of a failed write.
 int close_recording(DiveState& dive);
 
+// The parts of the two kernels: a sample recorded as the classic kernel
+// records it (its gas, then its leg), or as the stretches a sample under a
+// planner's conventions went through; the open stretch of such a recording
+// written; the log additions of a run under a planner's conventions. 0, or
+// the errno of a failed write.
+int record_classic_sample(DiveState& dive, float sample_depth_ft);
+int record_planner_sample(DiveState& dive);
+int close_planner_recording(DiveState& dive);
+LogPlannerHeader planner_run_log_header(const DiveState& dive);
+LogPlannerColumns planner_run_log_columns(const DiveState& dive);
+
 // Writes the leg the recording of the run has open (when there is one), as
 // before the run waits for the user; false, with end filled, when the write
 // failed.
