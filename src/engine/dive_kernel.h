@@ -10,6 +10,7 @@
 // Declared only: the run's state includes this interface, and the kernels
 // (engine/kernels) are built on the engine that calls them.
 struct AxisRows;
+struct BreathingGas;
 struct DiveState;
 struct LogPlannerColumns;
 struct LogPlannerHeader;
@@ -40,6 +41,9 @@ public:
     // The next step of the automatic ascent; at a stop that never clears,
     // its depth (display units) into stop_depth.
     virtual AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const = 0;
+    // Why the run cannot breathe gas (a replayed "x:" line), or null when it
+    // can.
+    virtual const char* gas_refusal(const DiveState& dive, const BreathingGas& gas) const = 0;
     // What the latest sample shows on the screen.
     virtual void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const = 0;
     // The recording (-O) of the sample just run, and of what it has open at

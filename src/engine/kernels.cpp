@@ -5,6 +5,7 @@
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
+#include "model/breathing_gas.h"
 #include "records/run_recording.h"
 #include "model/sample_view.h"
 #include "engine/planner_dive.h"
@@ -38,6 +39,14 @@ public:
     LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end) const override
     {
         return take_replayed_record(dive, end);
+    }
+
+    // Air or nitrox only.
+    const char* gas_refusal(const DiveState&, const BreathingGas& gas) const override
+    {
+        if (!needs_planner(gas))
+            return nullptr;
+        return "a gas with helium or less than 21 % oxygen works only with a planner option such as --planner";
     }
 
     AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const override
@@ -96,6 +105,14 @@ public:
     LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end) const override
     {
         return take_replayed_planner_time(dive, end);
+    }
+
+    // A gas with helium needs a model's helium columns.
+    const char* gas_refusal(const DiveState& dive, const BreathingGas& gas) const override
+    {
+        if (gas.helium_percent > 0.0 && !dive.planner.settings.helium.present)
+            return "a gas with helium needs a model with helium columns";
+        return nullptr;
     }
 
     // The ascent is one leg: the plan of the ascent from where the diver is,

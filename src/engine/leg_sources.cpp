@@ -28,18 +28,12 @@ bool unreadable_replay(const RunState& run, const ProfileRecord& record, int64_t
     return fail(end, "decosim: %s: %s\n", run.profile_in_name, what);
 }
 
-// Whether the run can breathe the gas of a replayed "x:" line at offset:
-// under a planner's conventions a gas with helium needs a model's helium
-// columns; otherwise the gas must be air or nitrox. False, with the file and
-// line, when it cannot.
+// Whether the run can breathe the gas of a replayed "x:" line at offset, as
+// its kernel judges. False, with the file and line, when it cannot.
 bool check_replayed_gas(DiveState& dive, const BreathingGas& gas, long offset, ProgramEnd& end)
 {
     RunState& run = dive.run;
-    const char* refusal = nullptr;
-    if (dive.planner.on && gas.helium_percent > 0.0 && !dive.planner.settings.helium.present)
-        refusal = "a gas with helium needs a model with helium columns";
-    else if (!dive.planner.on && needs_planner(gas))
-        refusal = "a gas with helium or less than 21 % oxygen works only with a planner option such as --planner";
+    const char* refusal = dive.kernel->gas_refusal(dive, gas);
     if (refusal == nullptr)
         return true;
     const long resume = std::ftell(run.profile_in);
