@@ -9,7 +9,6 @@
 
 // Declared only: the run's state includes this interface, and the kernels
 // (engine/kernels) are built on the engine that calls them.
-struct AxisRows;
 struct BreathingGas;
 struct DiveState;
 struct LogPlannerColumns;
@@ -17,9 +16,18 @@ struct LogPlannerHeader;
 struct OxygenDose;
 struct LegRecord;
 struct ProgramEnd;
-struct SampleView;
 enum class LegTaken;
 using KeyPoll = int (*)();
+
+// How much of a sample's view the run's outputs read: none (a replay into a
+// log), the evaluation at the current depth (a plan: the limit and the
+// ceiling its automatic ascent starts from), or the whole screen (with the
+// NDL column of the dive's axis rows).
+enum class ViewScope {
+    none,
+    current_depth,
+    whole_screen,
+};
 
 // What the next step of the automatic ascent did.
 enum class AscentTaken {
@@ -44,8 +52,10 @@ public:
     // Why the run cannot breathe gas (a replayed "x:" line), or null when it
     // can.
     virtual const char* gas_refusal(const DiveState& dive, const BreathingGas& gas) const = 0;
-    // What the latest sample shows on the screen.
-    virtual void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const = 0;
+    // Evaluates the state as it is into dive.view, as far as scope asks (not
+    // none); leaves in the run what the next step of the automatic ascent
+    // starts from.
+    virtual void evaluate(DiveState& dive, ViewScope scope) const = 0;
     // The recording (-O) of the sample just run, and of what it has open at
     // a prompt or at the end: 0, or the errno of a failed write.
     virtual int record_sample(DiveState& dive, float sample_depth_ft) const = 0;

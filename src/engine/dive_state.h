@@ -39,7 +39,12 @@ struct DiveState {
     const DiveKernel* kernel = &classic_kernel();
     RunState run;
     CompartmentTable compartments;
-    SampleView view;         // what the latest sample shows, as far as its outputs worked it out
+    // What the latest sample shows, as far as view_scope asks: the engine
+    // evaluates it after each sample's step, the outputs read it. axis: the
+    // depths of the screen's NDL column (none without a screen).
+    SampleView view;
+    ViewScope view_scope = ViewScope::none;
+    AxisRows axis;
     RunRecording recording;  // -O
     RampLeg ramp;            // the pending leg's ramp, when it is one
     PlannerDive planner;     // the run under a planner's conventions, when it is one

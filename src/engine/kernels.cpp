@@ -64,11 +64,15 @@ public:
         return AscentTaken::never_clears;
     }
 
-    void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
+    void evaluate(DiveState& dive, ViewScope scope) const override
     {
         RunState& run = dive.run;
-        compute_sample_view(dive.compartments, run.inspired_n2, axis, run.sample_period, run.limits, view, run.deco,
-                            run.depth_ft);
+        if (scope == ViewScope::current_depth)
+            evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco,
+                                   run.units.factor);
+        else
+            compute_sample_view(dive.compartments, run.inspired_n2, dive.axis, run.sample_period, run.limits,
+                                dive.view, run.deco, run.depth_ft);
     }
 
     int record_sample(DiveState& dive, float sample_depth_ft) const override
@@ -136,9 +140,13 @@ public:
         return AscentTaken::never_clears;
     }
 
-    void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
+    // The planner's evaluation at the current depth is the whole view
+    // without the NDL column.
+    void evaluate(DiveState& dive, ViewScope scope) const override
     {
-        compute_planner_view(dive.planner, dive.compartments, axis, view);
+        const AxisRows no_rows {0, dive.axis.depth_step, dive.axis.factor};
+        compute_planner_view(dive.planner, dive.compartments, scope == ViewScope::whole_screen ? dive.axis : no_rows,
+                             dive.view);
     }
 
     int record_sample(DiveState& dive, float) const override { return record_planner_sample(dive); }

@@ -168,6 +168,12 @@ float step_sample(DiveState& dive, KeyPoll poll)
     return dive.kernel->advance_sample(dive, poll);
 }
 
+void evaluate_sample(DiveState& dive)
+{
+    if (dive.view_scope != ViewScope::none)
+        dive.kernel->evaluate(dive, dive.view_scope);
+}
+
 bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& outputs, KeyPoll poll, ProgramEnd& end)
 {
     for (;;) {
@@ -182,6 +188,7 @@ bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& output
             }
         }
         const float sample_depth_ft = step_sample(dive, poll);
+        evaluate_sample(dive);
         for (int i = 0; i < outputs.count; ++i)
             if (!outputs.outputs[i]->take_sample(dive, sample_depth_ft, end))
                 return false;
