@@ -56,7 +56,7 @@ public:
             return take_replayed_leg(simulation_, end);
         if (run.autodecompress != 0)
             return next_ascent_leg(end);
-        simulation_.planner.ascent_queued = false;
+        simulation_.kernel->at_prompts(simulation_);
         return next_typed_leg(end);
     }
 

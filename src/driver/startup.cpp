@@ -403,12 +403,12 @@ bool open_outputs_apart_from_inputs(RunState& run, ScannedOptions& scanned, cons
 bool write_output_headers(Simulation& simulation, ProgramEnd& end)
 {
     const RunState& run = simulation.run;
+    const PlannerSettings* conventions = simulation.kernel->recorded_conventions(simulation);
     if (run.profile_out != nullptr
         && (!written(write_profile_units(run.profile_out, run.units), run.profile_out_name, end)
             || !written(write_profile_settings(run.profile_out, run.deco), run.profile_out_name, end)
-            || (simulation.planner.on
-                && !written(write_profile_conventions(run.profile_out, simulation.planner.settings),
-                            run.profile_out_name, end))))
+            || (conventions != nullptr
+                && !written(write_profile_conventions(run.profile_out, *conventions), run.profile_out_name, end))))
         return false;
     // The recording begins with the lines -o writes, its unit line giving the
     // factor exactly.
@@ -417,9 +417,9 @@ bool write_output_headers(Simulation& simulation, ProgramEnd& end)
         if (!written(start_recording(simulation.recording, run.recording_out, run.units, run.sample_period),
                      run.recording_out_name, end)
             || !written(write_profile_settings(run.recording_out, run.deco), run.recording_out_name, end)
-            || (simulation.planner.on
-                && !written(write_profile_conventions(run.recording_out, simulation.planner.settings),
-                            run.recording_out_name, end)))
+            || (conventions != nullptr
+                && !written(write_profile_conventions(run.recording_out, *conventions), run.recording_out_name,
+                            end)))
             return false;
         set_exit_signal_action(write_recording_on_signal, &simulation.recording);
     }
@@ -466,9 +466,9 @@ void start_conventions(Simulation& simulation, const HeadlessRequest& request)
     if (!request.planner || (request.mode != HeadlessMode::none && request.mode != HeadlessMode::batch))
         return;
     start_planner_kernel(simulation, request.planner_settings);
-    simulation.planner.gas_set = simulation.planner.gas_set || simulation.run.deco.gas_set;
-    show_planner_tissues(simulation.planner, simulation.compartments);
-    simulation.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(simulation.planner));
+    simulation.planner->gas_set = simulation.planner->gas_set || simulation.run.deco.gas_set;
+    show_planner_tissues(*simulation.planner, simulation.compartments);
+    simulation.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(*simulation.planner));
 }
 
 // The modes without a terminal, once the model is loaded: the outputs opened

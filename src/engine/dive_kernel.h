@@ -10,10 +10,12 @@
 // Declared only: the run's state includes this interface, and the kernels
 // (engine/kernels) are built on the engine that calls them.
 struct BreathingGas;
+struct DivePiece;
 struct DiveState;
 struct LogPlannerColumns;
 struct LogPlannerHeader;
 struct OxygenDose;
+struct PlannerSettings;
 struct LegRecord;
 struct ProgramEnd;
 enum class LegTaken;
@@ -36,6 +38,24 @@ enum class AscentTaken {
     never_clears,  // the ascent ended at a stop that can never clear
 };
 
+// What the diver breathed in the sample just run, for a replay's warnings.
+struct SampleBreath {
+    bool below_surface = false;  // at the surface the diver breathes air
+    double ppo2_atm = 0.0;       // the gas's oxygen partial pressure at the sample's depth
+    double ppo2_limit_atm = 0.0;
+    // The stretches the sample went through, with the gas of each; none
+    // where the kernel has only the sample's depth.
+    const DivePiece* pieces = nullptr;
+    int piece_count = 0;
+};
+
+// The checks a divers' planner makes of a whole run, where the kernel has
+// them: the gas limits judged, and the oxygen dose; null: none.
+struct RunChecks {
+    const PlannerSettings* gas_rules = nullptr;
+    const OxygenDose* dose = nullptr;
+};
+
 class DiveKernel {
 public:
     // Starts a typed leg of depth (display units) for minutes minutes; the
@@ -49,6 +69,9 @@ public:
     // The next step of the automatic ascent; at a stop that never clears,
     // its depth (display units) into stop_depth.
     virtual AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const = 0;
+    // The run is back at the prompts: whatever ascent the kernel had under
+    // way is over.
+    virtual void at_prompts(DiveState& dive) const = 0;
     // Why the run cannot breathe gas (a replayed "x:" line), or null when it
     // can.
     virtual const char* gas_refusal(const DiveState& dive, const BreathingGas& gas) const = 0;
@@ -65,6 +88,13 @@ public:
     virtual LogPlannerHeader log_header(const DiveState& dive) const = 0;
     virtual LogPlannerColumns log_columns(const DiveState& dive) const = 0;
     virtual const OxygenDose* closing_dose(const DiveState& dive) const = 0;
+    // The conventions the recorded profiles (-o, -O) carry as their "c:"
+    // lines, or null for none.
+    virtual const PlannerSettings* recorded_conventions(const DiveState& dive) const = 0;
+    // What the sample just run (its update at sample_depth_ft, feet) had the
+    // diver breathe, and the checks of the whole run.
+    virtual SampleBreath sample_breath(const DiveState& dive, float sample_depth_ft) const = 0;
+    virtual RunChecks run_checks(const DiveState& dive) const = 0;
 
 protected:
     ~DiveKernel() = default;

@@ -4,6 +4,7 @@
 // conventions.
 #pragma once
 
+#include "common/owned_copy.h"
 #include "engine/dive_kernel.h"
 #include "engine/planner_dive.h"
 #include "model/compartments.h"
@@ -47,7 +48,9 @@ struct DiveState {
     AxisRows axis;
     RunRecording recording;  // -O
     RampLeg ramp;            // the pending leg's ramp, when it is one
-    PlannerDive planner;     // the run under a planner's conventions, when it is one
+    // The planner kernel's own state, made by start_planner_kernel; a run
+    // of the classic kernel has none.
+    OwnedCopy<PlannerDive> planner;
     GasSwitch gas_switch;    // the replayed profile's next gas
     RecordedPiece recorded;  // under a planner's conventions, for -O
 };

@@ -75,7 +75,7 @@ double replayed_depth(const RunState& run, float depth, bool in_feet)
 // breathe is kept in dive.gas_switch, refused once the dive reaches it).
 void queue_replayed_record(DiveState& dive, const ProfileRecord& record)
 {
-    PlannerDive& planner = dive.planner;
+    PlannerDive& planner = *dive.planner;
     const RunState& run = dive.run;
     const double depth = replayed_depth(run, record.depth, record.depth_in_feet);
     const bool queued = record.ramp ? append_planner_ramp(planner, depth, record.minutes)
@@ -112,7 +112,7 @@ int runnable_samples(double left, double period, bool more_may_come)
 LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end)
 {
     RunState& run = dive.run;
-    PlannerDive& planner = dive.planner;
+    PlannerDive& planner = *dive.planner;
     const double period = run.sample_period;
     bool at_end = false;
     const auto more_may_come = [&]() {

@@ -150,7 +150,6 @@ int16_t leading_compartment(const PlannerDive& dive, const CompartmentTable& tab
 
 void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const PlannerSettings& settings)
 {
-    dive.on = true;
     dive.settings = settings;
     dive.scale = planner_scale(dive.settings);
     switch_planner_gas(dive, 0);

@@ -129,8 +129,8 @@ namespace {
 void replan_ascent(DiveState& dive)
 {
     double minutes = 0.0;
-    drop_planner_queue(dive.planner);
-    dive.planner.ascent_outcome = queue_planner_ascent(dive.planner, dive.compartments, minutes);
+    drop_planner_queue(*dive.planner);
+    dive.planner->ascent_outcome = queue_planner_ascent(*dive.planner, dive.compartments, minutes);
     dive.run.samples_left = samples_covering(minutes, dive.run.sample_period);
 }
 
@@ -139,7 +139,7 @@ void replan_ascent(DiveState& dive)
 float advance_planner_sample(DiveState& dive, KeyPoll poll)
 {
     RunState& run = dive.run;
-    PlannerDive& planner = dive.planner;
+    PlannerDive& planner = *dive.planner;
     const float factor = run.units.factor;
     advance_planner_dive(planner, dive.compartments, run.sample_period);
     run.depth_ft = depth_to_feet(planner.depth, factor);
