@@ -430,11 +430,11 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
     return check_command_line_gases(options, run, end);
 }
 
-bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,
-                            HeadlessRequest& request, ProgramEnd& end)
+PlannerSettling settle_planner_options(const PlannerOptions& options, const ModelConstants& constants,
+                                       const RunState& run, HeadlessRequest& request, ProgramEnd& end)
 {
     if (options.first_word == nullptr)
-        return true;
+        return PlannerSettling::settled;
     const double unit_m = depth_unit_metres(run.units);
     PlannerSettings settings
         = options.planner ? divers_planner_settings(constants, unit_m) : model_planner_settings(constants, unit_m);
@@ -446,10 +446,11 @@ bool settle_planner_options(const PlannerOptions& options, const ModelConstants&
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
         || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
-        || !read_deco_gases(options, run, settings, end)
-        || !check_helium(settings, options.bottom_gas_source, run, end))
-        return false;
+        || !read_deco_gases(options, run, settings, end))
+        return PlannerSettling::refused;
+    if (!check_helium(settings, options.bottom_gas_source, run, end))
+        return PlannerSettling::bottom_gas_refused;
     request.planner = true;
     request.planner_settings = settings;
-    return true;
+    return PlannerSettling::settled;
 }

@@ -317,12 +317,14 @@ bool take_profile_conventions(const RunState& run, ScannedOptions& scanned, Prog
 // profile's convention lines names the profile.
 bool settle_conventions(ScannedOptions& scanned, const RunState& run, ProgramEnd& end)
 {
-    if (settle_planner_options(scanned.planner, scanned.model_constants, run, scanned.headless, end))
+    const PlannerSettling settling
+        = settle_planner_options(scanned.planner, scanned.model_constants, run, scanned.headless, end);
+    if (settling == PlannerSettling::settled)
         return true;
-    // A message that names the profile already, or that is not about its
-    // convention lines, stands as it is.
+    // A message that names the profile already (the refusal of the profile's
+    // gas), or that is not about its convention lines, stands as it is.
     if (scanned.conventions.count == 0
-        || (scanned.profile_gas_source[0] != '\0' && std::strstr(end.message, scanned.profile_gas_source) != nullptr))
+        || (settling == PlannerSettling::bottom_gas_refused && scanned.profile_gas_source[0] != '\0'))
         return false;
     return name_convention_lines(run, end);
 }
