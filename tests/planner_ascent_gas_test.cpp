@@ -128,7 +128,7 @@ TEST(PlannerAscentGas, StartsOnAGasThatCanBeBreathedWhereTheDiverIs)
 
         static SampleView view;
         compute_planner_view(*dive->planner, dive->compartments, AxisRows {}, view);
-        ASSERT_LT(view.limit, 0);
+        ASSERT_TRUE(view.limit.decompression());
         EXPECT_EQ(view.time_to_surface, expected.run_time_min);
 
         const std::vector<Breathed> ascent = run_automatic_ascent(*dive);

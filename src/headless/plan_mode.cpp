@@ -77,7 +77,7 @@ private:
     {
         const SampleView& view = dive.view;
         const double depth = static_cast<double>(dive.run.depth_ft) * dive.run.units.factor;
-        if (view.limit < 0 && depth < view.ceiling)
+        if (view.limit.decompression() && depth < view.ceiling)
             passed_ceiling_ = std::max(passed_ceiling_, view.ceiling);
     }
 
