@@ -452,5 +452,6 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
         return PlannerSettling::bottom_gas_refused;
     request.planner = true;
     request.planner_settings = settings;
+    request.plan_writer = &planner_plan_writer();
     return PlannerSettling::settled;
 }

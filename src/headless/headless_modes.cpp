@@ -7,8 +7,7 @@
 #include "common/printable_text.h"
 #include "headless/batch_mode.h"
 #include "headless/model_lookup.h"
-#include "headless/plan_mode.h"
-#include "headless/planner_mode.h"
+#include "headless/plan_writers.h"
 #include "headless/run_watch.h"
 #include "records/log_file.h"
 #include "records/written_lines.h"
@@ -67,6 +66,11 @@ bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
     return after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
 }
 
+PlanQuestion plan_question(const HeadlessRequest& request)
+{
+    return {request.csv, &request.legs, &request.ladder, &request.planner_settings};
+}
+
 }  // namespace
 
 void hint_at_import(const RunState& run, ProgramEnd& end)
@@ -96,30 +100,14 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         return;
     }
     case HeadlessMode::ndl_table:
-        if (request.planner)
-            write_planner_ndl_table(stdout, request.csv, dive, request.planner_settings, request.ladder);
-        else
-            write_ndl_table(stdout, request.csv, run, dive.compartments, request.ladder);
+        request.plan_writer->write_ndl_table(stdout, dive, plan_question(request));
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         return;
     case HeadlessMode::plan: {
-        if (request.planner) {
-            // Too large for the stack of a small thread; one plan at a time.
-            static PlanWarnings warnings;
-            if (!write_planner_dive_plan(stdout, request.csv, dive, request.planner_settings, request.legs, warnings,
-                                         end))
-                return;
-            finish(stdout, STANDARD_OUTPUT_NAME, end);
-            if (end.exit_status == 0)
-                report_warnings(end, PLAN_WORD, warnings);
-            return;
-        }
-        if (run.log_file != nullptr
-            && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
-            return;
         OxygenPeak peak;
+        // Too large for the stack of a small thread; one plan at a time.
         static PlanWarnings warnings;
-        if (!write_plan(stdout, request.csv, dive, request.legs, peak, warnings, end))
+        if (!request.plan_writer->write_plan(stdout, dive, plan_question(request), warnings, peak, end))
             return;
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         if (end.exit_status == 0) {
