@@ -266,7 +266,8 @@ bool read_profile_unit_line(RunState& run, UnitSource& source, ProgramEnd& end)
     case UnitLineResult::name_only:
         return fail(end, "decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
     case UnitLineResult::not_a_unit_line:
-        return fail(end, "decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name);
+        return fail(end, "decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name)
+            || mark_cause(end, EndCause::profile_form);
     case UnitLineResult::name_and_factor:
         source.from_profile = true;
         break;
@@ -285,7 +286,8 @@ bool name_convention_lines(const RunState& run, ProgramEnd& end)
     char reason[END_MESSAGE_SIZE];
     const bool named = std::strncmp(end.message, PROGRAM, PROGRAM_LENGTH) == 0;
     std::snprintf(reason, sizeof reason, "%s", end.message + (named ? PROGRAM_LENGTH : 0));
-    return fail(end, "decosim: %s: c: lines: %s", run.profile_in_name, reason);
+    const EndCause cause = end.cause == EndCause::form ? EndCause::profile_form : EndCause::other;
+    return fail(end, "decosim: %s: c: lines: %s", run.profile_in_name, reason) || mark_cause(end, cause);
 }
 
 // The profile's convention lines as the planner options they stand for: they
@@ -333,7 +335,8 @@ bool read_profile_setting_lines(RunState& run, ScannedOptions& scanned, ProgramE
 {
     ProfileSettingsError error;
     if (!read_profile_settings(run.profile_in, run.deco, error, &scanned.conventions))
-        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message);
+        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message)
+            || mark_cause(end, error.form ? EndCause::profile_form : EndCause::other);
     if (!take_profile_conventions(run, scanned, end))
         return false;
     const ProfileConventions& lines = scanned.conventions;

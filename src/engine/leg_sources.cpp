@@ -22,10 +22,12 @@ constexpr int QUEUE_ROOM_PER_RECORD = 3;
 bool unreadable_replay(const RunState& run, const ProfileRecord& record, int64_t line, ProgramEnd& end)
 {
     char what[PROFILE_ERROR_TEXT_SIZE];
-    describe_unreadable_record(record, what);
+    const bool form = describe_unreadable_record(record, what);
     if (line > 0)
-        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, line, what);
-    return fail(end, "decosim: %s: %s\n", run.profile_in_name, what);
+        fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, line, what);
+    else
+        fail(end, "decosim: %s: %s\n", run.profile_in_name, what);
+    return mark_cause(end, form ? EndCause::profile_form : EndCause::other);
 }
 
 // Whether the run can breathe the gas of a replayed "x:" line at offset, as

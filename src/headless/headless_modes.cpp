@@ -52,20 +52,6 @@ const char* foreign_form(FILE* profile)
     return std::strchr(text, ',') != nullptr || std::strchr(text, ';') != nullptr ? "CSV" : nullptr;
 }
 
-// Whether end refuses the replayed profile for what a line of it holds:
-// "decosim: FILE:..." with ": expected " after the name.
-bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
-{
-    constexpr char PROGRAM[] = "decosim: ";
-    constexpr std::size_t PROGRAM_LENGTH = sizeof PROGRAM - 1;
-    const std::size_t name_length = std::strlen(run.profile_in_name);
-    if (std::strncmp(end.message, PROGRAM, PROGRAM_LENGTH) != 0
-        || std::strncmp(end.message + PROGRAM_LENGTH, run.profile_in_name, name_length) != 0)
-        return false;
-    const char* after_name = end.message + PROGRAM_LENGTH + name_length;
-    return after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
-}
-
 PlanQuestion plan_question(const HeadlessRequest& request)
 {
     return {request.csv, &request.legs, &request.ladder, &request.planner_settings};
@@ -76,7 +62,7 @@ PlanQuestion plan_question(const HeadlessRequest& request)
 void hint_at_import(const RunState& run, ProgramEnd& end)
 {
     if (end.exit_status == 0 || run.profile_in == nullptr || run.profile_in_name == nullptr
-        || !refuses_profile_line(run, end))
+        || end.cause != EndCause::profile_form)
         return;
     const char* form = foreign_form(run.profile_in);
     if (form == nullptr)
