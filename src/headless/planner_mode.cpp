@@ -19,7 +19,7 @@ bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const Pl
     case PlanOutcome::leg_shorter_than_travel: {
         const int leg = plan.failed_leg;
         const double from = leg > 0 ? legs[leg - 1].depth : 0.0;
-        const double rate = legs[leg].depth > from ? settings.descent_rate : settings.ascent_rate;
+        const double rate = travel_rate(settings, from, legs[leg].depth);
         return fail(end,
                     "decosim: --plan: leg %d (%g %s, %g min) is shorter than its travel "
                     "from %g %s at %g %s/min (%g min)\n",

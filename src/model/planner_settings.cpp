@@ -57,6 +57,11 @@ double surface_pressure_at_altitude_bar(double altitude_m)
     return SEA_LEVEL_BAR * std::pow(1.0 - ALTITUDE_LAPSE_PER_M * altitude_m, ALTITUDE_EXPONENT);
 }
 
+double travel_rate(const PlannerSettings& settings, double from_depth, double to_depth)
+{
+    return to_depth > from_depth ? settings.descent_rate : settings.ascent_rate;
+}
+
 const BreathingGas& plan_gas(const PlannerSettings& settings, int index)
 {
     static const BreathingGas surface_air;

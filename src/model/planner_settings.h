@@ -98,6 +98,10 @@ struct PlannerSettings {
     double density_limit_g_per_l = DEFAULT_DENSITY_LIMIT_G_PER_L;
 };
 
+// The rate of a travel from from_depth to to_depth: the descent rate down,
+// the ascent rate up (and for no move), depth units a minute.
+double travel_rate(const PlannerSettings& settings, double from_depth, double to_depth);
+
 // Index of the gas of a plan: 0 the bottom gas, k the decompression gas
 // deco_gas[k - 1], SURFACE_AIR_GAS the air breathed at the surface.
 constexpr int SURFACE_AIR_GAS = -1;
