@@ -1,0 +1,133 @@
+// The gas of a plan: the cylinders the diver carries, one for each gas of the
+// plan (the bottom gas first, then each decompression gas), how much each
+// segment breathes from its gas's cylinder, and what is left, the minimum gas
+// and the turn pressure.
+//
+// Gas is counted in litres at the surface (1 bar, the ideal gas law: a
+// cylinder of V litres at P bar gauge holds V x P litres). A segment breathes
+//     SAC x its mean ambient pressure (bar, on the plan's pressure scale) x
+//     its minutes,
+// a linear travel at the pressure of its mid-depth. The legs breathe at the
+// bottom SAC, the ascent from its first row on at the deco SAC; a stretch at
+// the surface (a leg at 0, a surface interval) breathes air, from no
+// cylinder. Subsurface counts the same figure in atm (1 atm = 1.01325 bar),
+// so its litres are 1.3 % fewer than these.
+//
+// Minimum gas, Subsurface's rule for the bottom gas:
+//     factor x (problem-solving minutes x bottom SAC x ambient bar at the end
+//     of the last leg + the bottom gas the ascent breathes, at the deco SAC,
+//     up to its first switch);
+// and ours for each decompression gas: factor / 2 x what the ascent breathes
+// from it (a buddy's share).
+//
+// The turn pressure of the bottom gas's cylinder: start - (start - minimum
+// gas) / 2 by halves, / 3 by thirds.
+#pragma once
+
+// Conversions of the imperial figures: litres in a cubic foot, psi in a bar.
+constexpr double LITRES_PER_CUBIC_FOOT = 28.3168;
+constexpr double PSI_PER_BAR = 14.5038;
+
+// Surface consumption, litres a minute: on the legs and on the ascent
+// (Subsurface's defaults).
+constexpr double DEFAULT_BOTTOM_SAC_L_PER_MIN = 20.0;
+constexpr double DEFAULT_DECO_SAC_L_PER_MIN = 17.0;
+// Minimum gas: the SAC factor (stress, and two divers breathing one supply)
+// and the minutes of solving a problem at the bottom (Subsurface's defaults).
+constexpr double DEFAULT_MIN_GAS_FACTOR = 4.0;
+constexpr double DEFAULT_PROBLEM_SOLVING_MIN = 4.0;
+// A cylinder should end a dive with at least this much, bar.
+constexpr double END_PRESSURE_FLOOR_BAR = 10.0;
+
+// Most cylinders: one for the bottom gas and for each decompression gas
+// (1 + MAX_DECO_GASES; checked where both are known).
+constexpr int MAX_CYLINDERS = 6;
+
+// The system the cylinders and the SAC are given in, and the results shown in.
+enum class GasUnits {
+    metric,    // litres and bar
+    imperial,  // cubic feet and psi
+};
+
+enum class TurnRule {
+    halves,  // turn when half the gas above the minimum gas is breathed
+    thirds,  // turn when a third of it is breathed
+};
+
+struct Cylinder {
+    bool present = false;     // false: the gas is planned without gas figures
+    double volume_l = 0.0;    // water volume, litres
+    double start_bar = 0.0;   // gauge pressure at the start of the dive, bar
+    // Imperial: the rated volume, cubic feet, as the diver names the cylinder.
+    double rated_cuft = 0.0;
+};
+
+struct GasPlanSettings {
+    // Indexed as the plan indexes its gases: 0 the bottom gas, k the
+    // decompression gas k.
+    Cylinder cylinder[MAX_CYLINDERS];
+    int cylinder_count = 0;  // cylinders given, skipped ones (--cylinder -) included; 0: no gas planned
+    double bottom_sac_l_per_min = DEFAULT_BOTTOM_SAC_L_PER_MIN;
+    double deco_sac_l_per_min = DEFAULT_DECO_SAC_L_PER_MIN;
+    double min_gas_factor = DEFAULT_MIN_GAS_FACTOR;
+    double problem_solving_min = DEFAULT_PROBLEM_SOLVING_MIN;
+    TurnRule turn = TurnRule::halves;
+    GasUnits units = GasUnits::metric;
+};
+
+// Whether any gas of the plan has a cylinder.
+bool plans_gas(const GasPlanSettings& settings);
+
+// Water volume, litres, of a cylinder rated at rated_cuft cubic feet of gas
+// at rated_psi: rated litres / rated bar (80 cuft at 3000 psi: 10.95 l).
+double water_volume_from_rating_l(double rated_cuft, double rated_psi);
+
+// What the plan leaves in one cylinder, and why it warns.
+struct CylinderUse {
+    double start_l = 0.0;          // litres in it at the start
+    double used_l = 0.0;           // litres breathed from it
+    double used_bar = 0.0;
+    double left_bar = 0.0;         // at the surface; 0 when emptied
+    double legs_end_bar = 0.0;     // left at the end of the last leg
+    double min_gas_l = 0.0;
+    double min_gas_bar = 0.0;
+    bool has_turn = false;         // the bottom gas's cylinder only
+    double turn_bar = 0.0;
+    bool emptied = false;          // the plan breathes more than it holds
+    bool below_min_gas = false;    // what is left is below its minimum gas
+    bool below_turn = false;       // below the turn pressure at the end of the last leg
+    bool below_floor = false;      // below END_PRESSURE_FLOOR_BAR at the end
+};
+
+struct GasPlan {
+    CylinderUse cylinder[MAX_CYLINDERS];  // indexed as GasPlanSettings::cylinder
+};
+
+struct DivePlan;
+struct PlanSegment;
+struct PlannerSettings;
+
+// Whether segment belongs to the legs: it ends by legs_end_min, the run time
+// at the end of the last leg.
+bool on_the_legs(const PlanSegment& segment, double legs_end_min);
+
+// Mean ambient pressure of segment, bar: the pressure at its mid-depth.
+double segment_mean_ambient_bar(const PlannerSettings& settings, const PlanSegment& segment);
+
+// Litres a segment breathes at sac_l_per_min from its gas's cylinder; 0 at
+// the surface.
+double segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment, double sac_l_per_min);
+
+// The same at the SAC of its place in the plan (the legs end at legs_end_min).
+double planned_segment_gas_l(const PlannerSettings& settings, const GasPlanSettings& gas, const PlanSegment& segment,
+                             double legs_end_min);
+
+// Works out every cylinder's use over plan, whose legs end at legs_end_min.
+void plan_gas_use(const PlannerSettings& settings, const GasPlanSettings& gas, const DivePlan& plan,
+                  double legs_end_min, GasPlan& result);
+
+// The rounding of what is shown: a whole number of steps, up (what is used,
+// the minimum gas, the turn pressure) or down (what is left). A value within a
+// millionth of a step of a whole number of steps is that number.
+double rounded_up(double value, double step);
+double rounded_down(double value, double step);
