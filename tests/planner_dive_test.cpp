@@ -384,7 +384,7 @@ TEST(PlannerDiveOxygen, HypoxicGasIsFlaggedWhereItsOxygenIsTooLow)
         run_leg(*dive, c.depth, 5.0);
         static SampleView view;
         compute_planner_view(dive->planner, dive->compartments, AxisRows {}, view);
-        EXPECT_EQ(view.ppo2_beyond_limit, c.flagged) << "ppO2 " << view.ppo2_atm;
+        EXPECT_EQ(view.warning.kind == SampleWarningKind::ppo2, c.flagged) << "ppO2 " << view.ppo2_atm;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/status_lines.h"
+#include "engine/planner_dive.h"
 #include "test_support.h"
 
 namespace {
@@ -27,10 +28,10 @@ std::string time_to_surface_text(bool planner, double minutes)
 {
     static SampleView view;
     view = SampleView {};
-    view.planner = planner;
     view.limit = -1;
-    view.ceiling_depth = 6.0;
+    view.ceiling = 6.0;
     view.time_to_surface = minutes;
+    view.shown_time_to_surface = planner ? shown_time_to_surface(minutes) : minutes;
     StatusTexts texts;
     build_status_texts(run_at(20.7f, 0.0f), view, texts);
     return texts.time_to_surface;
@@ -65,7 +66,7 @@ TEST(PlannerTimeToSurface, OtherDurationsKeepTheirTruncation)
 {
     static SampleView view;
     view = SampleView {};
-    view.planner = true;
+    view.dose_shown = true;
     view.limit = 12;
     StatusTexts texts;
     build_status_texts(run_at(20.7f, 3.9f), view, texts);

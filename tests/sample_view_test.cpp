@@ -75,9 +75,9 @@ TEST(ComputeSampleView, DecompressionGivesTheCeilingAndTheTimeToSurface)
     SampleView view;
     compute_sample_view(table, at_150_ft, AXIS, 1.0f, limits, view);
     EXPECT_LT(view.limit, 0);
-    EXPECT_GT(view.max_ceiling, 0);
-    EXPECT_EQ(limits.max_ceiling, view.max_ceiling);
-    EXPECT_EQ(view.time_to_surface, time_to_surface(table, view.max_ceiling, 1.0f));
+    EXPECT_GT(limits.max_ceiling, 0);
+    EXPECT_EQ(view.ceiling, limits.max_ceiling * static_cast<double>(AXIS.factor));
+    EXPECT_EQ(view.time_to_surface, time_to_surface(table, limits.max_ceiling, 1.0f));
     EXPECT_GT(view.time_to_surface, 0.0);
     // Rows deep enough to need decompression show no limit at all.
     EXPECT_EQ(view.ndl_by_row[10], 0);
@@ -108,8 +108,9 @@ TEST(StatusTexts, OnlyANegativeLimitShowsTheCeiling)
         SCOPED_TRACE(c.limit);
         SampleView view;
         view.limit = c.limit;
-        view.max_ceiling = 10;
+        view.ceiling = 10.0;
         view.time_to_surface = 62.5;
+        view.shown_time_to_surface = 62.5;
         StatusTexts texts;
         build_status_texts(run, view, texts);
         EXPECT_STREQ(texts.dive_line, "Dive: 2  Depth: 33.0 ft  BT: 12 min");

@@ -51,14 +51,14 @@ char* planner_warning_text(char (&text)[PPO2_WARNING_FIELD_WIDTH + 1], const Sam
 
 bool settings_row_shown(const DecoSettings& deco, const SampleView& view)
 {
-    return deco.gas_set || deco.gradient_set || view.planner;
+    return deco.gas_set || deco.gradient_set || view.gas_shown;
 }
 
 void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, SettingsRowTexts& texts,
                               const char* unit_name)
 {
     texts.gas[0] = texts.gradient[0] = texts.ppo2_warning[0] = texts.conventions[0] = '\0';
-    if (view.planner) {
+    if (view.conventions_shown) {
         char conventions[LINE_BUFFER_SIZE];
         if (view.ascent_rate > 0.0 || view.descent_rate > 0.0)
             std::snprintf(conventions, sizeof conventions, "%g/%g %s/min, %g %s stops", view.ascent_rate,
@@ -67,13 +67,10 @@ void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, 
             std::snprintf(conventions, sizeof conventions, "%g %s stops", view.stop_step, unit_name);
         std::snprintf(texts.conventions, sizeof texts.conventions, "%.*s", CONVENTIONS_FIELD_WIDTH, conventions);
     }
-    if (deco.gas_set || view.planner) {
+    if (view.gas_shown) {
         char name[GAS_NAME_SIZE];
-        std::snprintf(texts.gas, sizeof texts.gas, "%s", gas_name(name, view.planner ? view.shown_gas : deco.gas));
-        if (view.planner)
-            planner_warning_text(texts.ppo2_warning, view.warning, unit_name);
-        else if (view.ppo2_beyond_limit)
-            std::snprintf(texts.ppo2_warning, sizeof texts.ppo2_warning, "ppO2 %.2f", view.ppo2_atm);
+        std::snprintf(texts.gas, sizeof texts.gas, "%s", gas_name(name, view.shown_gas));
+        planner_warning_text(texts.ppo2_warning, view.warning, unit_name);
     }
     if (deco.gradient_set) {
         char factors[GRADIENT_TEXT_SIZE];
@@ -92,6 +89,6 @@ void draw_settings_row(const DecoSettings& deco, int compartment_count, const Sa
     put_field(row, GAS_COLUMN, GAS_FIELD_WIDTH, texts.gas, TextStyle::normal);
     put_field(row, GRADIENT_COLUMN, GRADIENT_FIELD_WIDTH, texts.gradient, TextStyle::normal);
     put_field(row, PPO2_WARNING_COLUMN, PPO2_WARNING_FIELD_WIDTH, texts.ppo2_warning, TextStyle::reverse);
-    if (view.planner && !pace_shown)
+    if (view.conventions_shown && !pace_shown)
         put_field(row, PACE_COLUMN, CONVENTIONS_FIELD_WIDTH, texts.conventions, TextStyle::normal);
 }

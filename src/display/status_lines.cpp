@@ -11,20 +11,6 @@
 
 namespace {
 constexpr int MINUTES_PER_HOUR = 60;
-// Share of a minute a time to surface may pass a whole minute by and still
-// show as that minute under a planner's conventions: what the sums of the
-// travels' minutes leave by rounding.
-constexpr double WHOLE_MINUTE_TOLERANCE = 1e-6;
-
-// The time to surface shown: under a planner's conventions rounded up to the
-// whole minute, so that it never shows less than the ascent it stands for;
-// otherwise as worked out (format_duration drops the fraction).
-double shown_time_to_surface(const SampleView& view)
-{
-    if (!view.planner)
-        return view.time_to_surface;
-    return std::ceil(view.time_to_surface - WHOLE_MINUTE_TOLERANCE);
-}
 }  // namespace
 
 char* format_duration(char (&text)[DURATION_TEXT_SIZE], double minutes)
@@ -53,10 +39,10 @@ void build_status_texts(const RunState& run, const SampleView& view, StatusTexts
     const std::size_t depth_end = std::strlen(texts.dive_line);
     std::snprintf(texts.dive_line + depth_end, sizeof texts.dive_line - depth_end, "  BT: %s",
                   format_duration(bottom_time, run.bottom_time));
-    texts.depth_above_ceiling = view.planner && view.above_ceiling;
+    texts.depth_above_ceiling = view.above_ceiling;
     texts.depth_start = depth_start;
     texts.depth_length = depth_length;
-    if (view.planner) {
+    if (view.dose_shown) {
         const std::size_t length = std::strlen(texts.dive_line);
         std::snprintf(texts.dive_line + length, sizeof texts.dive_line - length, "  CNS %.0f%% OTU %.0f",
                       view.cns_percent, view.otu);
@@ -71,10 +57,9 @@ void build_status_texts(const RunState& run, const SampleView& view, StatusTexts
         return;
     }
     char to_surface[DURATION_TEXT_SIZE];
-    const double ceiling = view.planner ? view.ceiling_depth : view.max_ceiling * static_cast<double>(run.units.factor);
-    std::snprintf(texts.limit_line, sizeof texts.limit_line, "Ceiling: %.1f %s", ceiling, run.units.name);
+    std::snprintf(texts.limit_line, sizeof texts.limit_line, "Ceiling: %.1f %s", view.ceiling, run.units.name);
     std::snprintf(texts.time_to_surface, sizeof texts.time_to_surface, " Time to surface: %s",
-                  format_duration(to_surface, shown_time_to_surface(view)));
+                  format_duration(to_surface, view.shown_time_to_surface));
 }
 
 void draw_status(const RunState& run, int compartment_count, const SampleView& view)

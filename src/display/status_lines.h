@@ -19,7 +19,7 @@ struct StatusTexts {
     char limit_line[LINE_BUFFER_SIZE];       // NDL and surface interval, or the ceiling
     char time_to_surface[LINE_BUFFER_SIZE];  // right after the ceiling; empty with an NDL
     bool decompression;                      // the second line is the ceiling and the time to surface, in reverse video
-    // Under a planner's conventions, the diver above the ceiling: the depth
+    // The diver above the ceiling of the moment: the depth
     // ("Depth: 2.0 m", depth_length characters from depth_start of
     // dive_line) in reverse video.
     bool depth_above_ceiling;
@@ -29,12 +29,12 @@ struct StatusTexts {
 
 // Builds the texts from the run's clocks and the sample's view: an NDL of 0
 // or more (a limit of exactly 0 included) gives the NDL line, only a negative
-// limit the ceiling. Under a planner's conventions the time to surface is
-// rounded up to the whole minute; every other duration is truncated.
+// limit the ceiling. The time to surface is the view's shown one; every
+// duration is truncated.
 void build_status_texts(const RunState& run, const SampleView& view, StatusTexts& texts);
 
-// Status line 1: dive, depth and bottom time (under a planner's conventions
-// the depth in reverse video while the diver is above the ceiling). Status
-// line 2: NDL and surface interval, or, in reverse video, the ceiling and
-// the time to surface.
+// Status line 1: dive, depth and bottom time (the depth in reverse video
+// while the view has the diver above the ceiling), and the oxygen dose when
+// the view shows it. Status line 2: NDL and surface interval, or, in reverse
+// video, the ceiling and the time to surface.
 void draw_status(const RunState& run, int compartment_count, const SampleView& view);

@@ -459,14 +459,17 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
 }
 }  // namespace
 
+double shown_time_to_surface(double minutes)
+{
+    return std::ceil(minutes - WHOLE_MINUTE_TOLERANCE);
+}
+
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
     const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth);
     const bool decompression = here < 0;
     view.limit = static_cast<int16_t>(decompression ? -1 : std::min(here, static_cast<int>(NO_LIMIT)));
-    view.planner = true;
-    view.ceiling_depth = std::fmax(0.0, planner_ceiling(table, dive.settings, dive.scale, dive.tissues));
-    view.max_ceiling = 0;
+    view.ceiling = std::fmax(0.0, planner_ceiling(table, dive.settings, dive.scale, dive.tissues));
     view.time_to_surface = 0.0;
     if (decompression) {
         DivePlan& plan = dive.scratch;
@@ -474,6 +477,7 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
         view.time_to_surface
             = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan) ? plan.run_time_min : INFINITY;
     }
+    view.shown_time_to_surface = shown_time_to_surface(view.time_to_surface);
     note_first_stop(dive, table, decompression);
     view.above_ceiling
         = decompression
@@ -492,11 +496,11 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     view.gas_shown = true;
     view.shown_gas = gas;
     view.ppo2_atm = oxygen_pressure_at(dive.scale, gas, dive.depth);
-    view.ppo2_beyond_limit
-        = view.ppo2_atm > gas.ppo2_limit_atm || (dive.depth > 0.0 && view.ppo2_atm < HYPOXIC_PPO2_ATM);
+    view.conventions_shown = true;
     view.ascent_rate = dive.settings.ascent_rate;
     view.descent_rate = dive.settings.descent_rate;
     view.stop_step = dive.settings.stop_step;
+    view.dose_shown = true;
     view.cns_percent = dive.dose.cns_percent;
     view.otu = dive.dose.otu;
     SampleBreathing breathing;

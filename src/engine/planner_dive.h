@@ -214,4 +214,13 @@ void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table);
 // ceiling of the moment (planner_ceiling_for_first_stop from the dive's
 // first stop); the gas, its oxygen partial pressure, CNS and OTU, and the
 // one warning the extension row shows (sample_warning).
+// Share of a minute a time to surface may pass a whole minute by and still
+// show as that minute: what the sums of the travels' minutes leave by
+// rounding.
+constexpr double WHOLE_MINUTE_TOLERANCE = 1e-6;
+
+// The time to surface the screen shows: rounded up to the whole minute, so
+// that it never shows less than the ascent it stands for.
+double shown_time_to_surface(double minutes);
+
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view);

@@ -46,7 +46,7 @@ public:
     bool take_sample(DiveState& dive, float, ProgramEnd&) override
     {
         RunState& run = dive.run;
-        evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco);
+        evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco, run.units.factor);
         if (run.autodecompress == 0)
             note_ceiling(dive);
         ++samples_;
@@ -70,7 +70,7 @@ private:
         ++next_leg_index_;
         // The move to the leg's depth is at once: judged against the ceiling
         // the last sample left.
-        passed_ceiling_ft_ = 0;
+        passed_ceiling_ = 0.0;
         note_ceiling(dive);
     }
 
@@ -78,15 +78,16 @@ private:
     void note_ceiling(const DiveState& dive)
     {
         const SampleView& view = dive.view;
-        if (view.limit < 0 && dive.run.depth_ft < static_cast<float>(view.max_ceiling))
-            passed_ceiling_ft_ = std::max(passed_ceiling_ft_, view.max_ceiling);
+        const double depth = static_cast<double>(dive.run.depth_ft) * dive.run.units.factor;
+        if (view.limit < 0 && depth < view.ceiling)
+            passed_ceiling_ = std::max(passed_ceiling_, view.ceiling);
     }
 
     void add_leg_row(const RunState& run)
     {
         PlanRow row {PlanRowKind::leg, run.depth_ft, leg_samples_, run_time(samples_, run.sample_period)};
         row.leg = next_leg_index_;
-        row.passed_ceiling_ft = passed_ceiling_ft_;
+        row.passed_ceiling = passed_ceiling_;
         rows_.add(row);
     }
 
@@ -128,7 +129,7 @@ private:
     int next_leg_index_ = 0;
     long leg_samples_ = 0;
     long samples_ = 0;
-    int16_t passed_ceiling_ft_ = 0;  // the deepest ceiling the diver was above during the leg, whole feet
+    double passed_ceiling_ = 0.0;  // the deepest ceiling the diver was above during the leg, display units
     StopTracker stop_;
 };
 
@@ -152,7 +153,7 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
         return false;
     plan_end = PlanEnd {};
     // The evaluation of the first screen, before any sample.
-    evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco);
+    evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco, run.units.factor);
     PlanRun plan(legs, rows, plan_end);
     SampleRecords records;
     SampleOutput* const outputs[] = {&plan, &records};

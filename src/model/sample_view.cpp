@@ -14,17 +14,17 @@ int16_t limit_at_depth(const CompartmentTable& table, float depth_ft, LimitState
 }
 
 void evaluate_current_depth(const CompartmentTable& table, float inspired_n2, LimitState& limits, SampleView& view,
-                            const DecoSettings& settings)
+                            const DecoSettings& settings, float factor)
 {
     view.limit = evaluate_limits(table, inspired_n2, limits, settings.gradient);
-    view.max_ceiling = limits.max_ceiling;
+    view.ceiling = limits.max_ceiling * static_cast<double>(factor);
 }
 
 void compute_sample_view(const CompartmentTable& table, float inspired_n2, const AxisRows& axis, float sample_period,
                          LimitState& limits, SampleView& view, const DecoSettings& settings, float depth_ft)
 {
     const GradientFactors& factors = settings.gradient;
-    evaluate_current_depth(table, inspired_n2, limits, view, settings);
+    evaluate_current_depth(table, inspired_n2, limits, view, settings, axis.factor);
 
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     for (int row = 0; row < view.axis_row_count; ++row) {
@@ -41,10 +41,14 @@ void compute_sample_view(const CompartmentTable& table, float inspired_n2, const
     view.time_to_surface = view.limit < 0
         ? time_to_surface(table, limits.max_ceiling, sample_period, settings, limits.gf_first_stop_ft)
         : 0.0;
+    view.shown_time_to_surface = view.time_to_surface;
 
     view.gas_shown = settings.gas_set;
+    view.shown_gas = settings.gas;
     view.ppo2_atm = oxygen_pressure_atm(settings.gas, depth_ft);
-    view.ppo2_beyond_limit = settings.gas_set && beyond_operating_depth(settings.gas, depth_ft);
+    view.warning = SampleWarning {};
+    if (settings.gas_set && beyond_operating_depth(settings.gas, depth_ft))
+        view.warning = {SampleWarningKind::ppo2, view.ppo2_atm};
 }
 
 NdlRow ndl_row(const CompartmentTable& table, float depth_ft, LimitState& limits, const DecoSettings& settings)

@@ -22,32 +22,35 @@ struct AxisRows {
 };
 
 struct SampleView {
-    // evaluate_limits at the current inspired pressure: the NDL in whole
-    // minutes when 0 or more (NO_LIMIT: none), decompression when negative.
+    // The limit at the current depth: the NDL in whole minutes when 0 or
+    // more (NO_LIMIT: none), decompression when negative.
     int16_t limit = NO_LIMIT;
-    int16_t max_ceiling = 0;                 // deepest ceiling, whole feet
+    double ceiling = 0.0;                    // the ceiling shown, display units; 0: none
     double time_to_surface = 0.0;            // minutes; worked out only when limit < 0
+    double shown_time_to_surface = 0.0;      // minutes, as the status line gives them (it drops the fraction)
     int axis_row_count = 0;                  // entries of ndl_by_row in use
     int16_t ndl_by_row[MAX_AXIS_ROWS] = {};  // NDL at each axis row's depth, minutes; 0 when decompression
     int16_t leading_compartment = 0;         // governs at the current depth: the bar graph marks it
-    // With -x: the oxygen partial pressure at the current depth, atm, and
-    // whether it and each axis row's depth lie beyond the gas's limit.
+    // The gas breathed, when the run shows one (-x, or any run of the planner
+    // kernel): its name, its oxygen partial pressure at the current depth,
+    // atm, and whether each axis row's depth lies beyond its limit.
     bool gas_shown = false;
-    double ppo2_atm = 0.0;
-    bool ppo2_beyond_limit = false;
-    bool beyond_operating_depth_by_row[MAX_AXIS_ROWS] = {};
-    // Under a planner's conventions: the ceiling in display units (not
-    // rounded), the gas breathed, and the oxygen exposure so far.
-    bool planner = false;
-    double ceiling_depth = 0.0;
     BreathingGas shown_gas;
+    double ppo2_atm = 0.0;
+    bool beyond_operating_depth_by_row[MAX_AXIS_ROWS] = {};
+    // The one warning the extension row shows beside the gas (SampleWarning
+    // none: no warning).
+    SampleWarning warning;
+    // The oxygen exposure so far, on the first status line when dose_shown.
+    bool dose_shown = false;
     double cns_percent = 0.0;
     double otu = 0.0;
-    // The diver is above the ceiling of the moment (decompression omitted),
-    // and the one warning of a divers' planner the extension row shows.
+    // The diver is above the ceiling of the moment (decompression omitted):
+    // the depth shows in reverse video.
     bool above_ceiling = false;
-    SampleWarning warning;
-    // The travel rates (0: instant) and the stop step, display units.
+    // The travel conventions the extension row shows when conventions_shown:
+    // the travel rates (0: instant) and the stop step, display units.
+    bool conventions_shown = false;
     double ascent_rate = 0.0;
     double descent_rate = 0.0;
     double stop_step = 0.0;
@@ -65,11 +68,12 @@ int16_t limit_at_depth(const CompartmentTable& table, float depth_ft, LimitState
 
 // The status evaluation of a sample, the first of compute_sample_view:
 // evaluate_limits at the current inspired pressure, into view.limit and
-// view.max_ceiling. The max_ceiling it leaves in limits is the one every later
+// view.ceiling (the whole-foot ceiling in display units, factor of them a
+// foot). The max_ceiling it leaves in limits is the one every later
 // evaluation of the same sample leaves, so it is all the next sample's
 // automatic ascent needs.
 void evaluate_current_depth(const CompartmentTable& table, float inspired_n2, LimitState& limits, SampleView& view,
-                            const DecoSettings& settings);
+                            const DecoSettings& settings, float factor);
 
 // Works out view for the compartments as they are, at the inspired pressure
 // inspired_n2 (fsw absolute). The order of the evaluations is behaviour, since

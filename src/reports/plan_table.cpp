@@ -47,7 +47,7 @@ void PlanTable::add(const PlanRow& row)
 {
     oxygen_peak_.take(run_.deco.gas, row.depth_ft);
     write(row.kind == PlanRowKind::leg ? "leg" : "stop", row.depth_ft, row.samples, row.run_time_min);
-    if (row.passed_ceiling_ft > 0)
+    if (row.passed_ceiling > 0.0)
         warn_of_passed_ceiling(row);
 }
 
@@ -59,7 +59,7 @@ void PlanTable::warn_of_passed_ceiling(const PlanRow& row)
     const int before = warnings_.count;
     const WarningDepths depths {printable_text(run_.units.name, unit_name, sizeof unit_name), 1};
     add_ceiling_warning(warnings_, row.leg, static_cast<double>(row.depth_ft) * run_.units.factor,
-                        static_cast<double>(row.passed_ceiling_ft) * run_.units.factor, depths);
+                        row.passed_ceiling, depths);
     if (!output_.csv && warnings_.count > before)
         std::fprintf(output_.file, "Warning: %s\n", warnings_.warning[warnings_.count - 1].text);
 }

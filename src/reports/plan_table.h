@@ -23,9 +23,9 @@ struct PlanRow {
     long samples;
     double run_time_min;  // at the end of the leg, or when leaving the stop
     // A leg: its number (from 1), and the deepest ceiling the diver was
-    // above during it, whole feet (0: never above one).
+    // above during it, display units (0: never above one).
     int leg = 0;
-    int16_t passed_ceiling_ft = 0;
+    double passed_ceiling = 0.0;
 };
 
 // How the plan ends.
