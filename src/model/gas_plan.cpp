@@ -61,7 +61,7 @@ void settle_cylinder(const Cylinder& cylinder, double used_l, double legs_used_l
     use.used_bar = used_l / cylinder.volume_l;
     use.emptied = used_l > use.start_l;
     use.left_bar = std::max(0.0, cylinder.start_bar - use.used_bar);
-    use.legs_end_bar = cylinder.start_bar - legs_used_l / cylinder.volume_l;
+    use.legs_end_bar = std::max(0.0, cylinder.start_bar - legs_used_l / cylinder.volume_l);
     use.min_gas_l = min_gas_l;
     use.min_gas_bar = min_gas_l / cylinder.volume_l;
     use.has_turn = bottom;

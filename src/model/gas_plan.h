@@ -88,7 +88,7 @@ struct CylinderUse {
     double used_l = 0.0;           // litres breathed from it
     double used_bar = 0.0;
     double left_bar = 0.0;         // at the surface; 0 when emptied
-    double legs_end_bar = 0.0;     // left at the end of the last leg
+    double legs_end_bar = 0.0;     // left at the end of the last leg; 0 when emptied by then
     double min_gas_l = 0.0;
     double min_gas_bar = 0.0;
     bool has_turn = false;         // the bottom gas's cylinder only
