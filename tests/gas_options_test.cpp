@@ -120,6 +120,10 @@ TEST(GasOptions, RefusedNamingTheOption)
          "decosim: --min-gas 4: expected FACTOR:MINUTES\n"},
         {{"--planner", "--cylinder", "10:200", "--min-gas", "0.5:4", "--plan", "20:11"},
          "decosim: --min-gas 0.5:4: the SAC factor must be a number of times from 1 to 10\n"},
+        {{"--planner", "--cylinder", "10:200", "--real-gas", "--plan", "20:11", "--real-gas"},
+         "decosim: --real-gas given twice\n"},
+        {{"--real-gas", "--plan", "20:11"},
+         "decosim: --real-gas: gas planning needs a planner option such as --planner\n"},
         {{"--planner", "--plan", "20:11", "--cylinder"}, "decosim: --cylinder needs a value\n"},
     };
     for (const auto& c : cases) {

@@ -31,14 +31,15 @@ TEST(GasPlanOutput, GasPlannerProfileAsAPlan)
     // Minimum gas: 4 x (4 min x 20 l/min x 2.975 bar + 80 l of the ascent) =
     // 1271 l, 127.1 bar; turn by halves 200 - (200 - 127.07) / 2 = 163.5,
     // rounded up.
-    const std::string expected_cylinders
-        = "Cylinder  Gas        Volume (l)  Start (bar)  Used (l)  Used (bar)  Left (bar)  Minimum gas (bar)  Turn (bar)\n"
-          "1         Air              10.0        200.0       715        71.5       128.5              127.1       163.6\n";
+    const std::string expected_cylinders = "Cylinder  Gas        Volume (l)  Start (bar)  Used (l)  Used (bar)  Left "
+                                           "(bar)  Minimum gas (bar)  Turn (bar)\n"
+                                           "1         Air              10.0        200.0       715        71.5       "
+                                           "128.5              127.1       163.6\n";
     const std::string turn_warning
         = "cylinder 1 (Air): 136.5 bar at the end of the last leg, below its turn pressure of 163.6 bar";
     EXPECT_NE(result.output.find(expected_rows), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("Run time: 13.0 min to the surface.\n\n" + expected_cylinders + "Warning: "
-                                 + turn_warning + "\n"),
+    EXPECT_NE(result.output.find("Run time: 13.0 min to the surface.\n\n" + expected_cylinders
+                                 + "Warning: " + turn_warning + "\n"),
               std::string::npos)
         << result.output;
     EXPECT_EQ(result.error_output, "decosim: warning: --plan: " + turn_warning + "\n");
@@ -46,15 +47,29 @@ TEST(GasPlanOutput, GasPlannerProfileAsAPlan)
     const CommandResult csv = run_decosim(
         with(kMetric, {"--water", "fresh", "--sac", "20", "--cylinder", "10:200", "--plan", "20:11", "--csv"}));
     ASSERT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.output, "Segment,Depth (m),Minutes,Run time (min),Gas used (l)\n"
-                          "descent,20.0,1.0,1.0,40\n"
-                          "bottom,20.0,10.0,11.0,595\n"
-                          "surface,0.0,2.0,13.0,80\n"
-                          "\n"
-                          "Cylinder,Gas,Volume (l),Start (bar),Used (l),Used (bar),Left (bar),Minimum gas (bar),Turn "
-                          "(bar)\n"
-                          "1,Air,10.0,200.0,715,71.5,128.5,127.1,163.6\n");
+    EXPECT_EQ(csv.output,
+              "Segment,Depth (m),Minutes,Run time (min),Gas used (l)\n"
+              "descent,20.0,1.0,1.0,40\n"
+              "bottom,20.0,10.0,11.0,595\n"
+              "surface,0.0,2.0,13.0,80\n"
+              "\n"
+              "Cylinder,Gas,Volume (l),Start (bar),Used (l),Used (bar),Left (bar),Minimum gas (bar),Turn "
+              "(bar)\n"
+              "1,Air,10.0,200.0,715,71.5,128.5,127.1,163.6\n");
     EXPECT_EQ(csv.error_output, result.error_output);
+}
+
+// With --real-gas the same litres leave less in the cylinder: 77.73 bar used
+// (shown 77.8), 122.2 left.
+TEST(GasPlanOutput, RealGasPressures)
+{
+    const CommandResult result = run_decosim(
+        with(kMetric,
+             {"--water", "fresh", "--sac", "20", "--cylinder", "10:200", "--real-gas", "--plan", "20:11", "--csv"}));
+    ASSERT_EQ(result.status, 0);
+    const std::vector<std::string> lines = lines_of(result.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, 38), "1,Air,10.0,200.0,715,77.8,122.2,126.5,") << lines.back();
 }
 
 // The gas used is the last column, after the gas and the exposure; a gas
@@ -62,8 +77,9 @@ TEST(GasPlanOutput, GasPlannerProfileAsAPlan)
 // their place in the order given, only the bottom gas has a turn pressure.
 TEST(GasPlanOutput, SkippedCylinderAndColumnOrder)
 {
-    const CommandResult csv = run_decosim(with(kMetric, {"-g", "30:85", "--gas", "50", "--cylinder", "-",
-                                                         "--cylinder", "11:200", "--plan", "40:20", "--csv"}));
+    const CommandResult csv = run_decosim(
+        with(kMetric,
+             {"-g", "30:85", "--gas", "50", "--cylinder", "-", "--cylinder", "11:200", "--plan", "40:20", "--csv"}));
     ASSERT_EQ(csv.status, 0);
     const std::vector<std::string> lines = lines_of(csv.output);
     ASSERT_GE(lines.size(), 4u);
@@ -97,8 +113,9 @@ TEST(GasPlanOutput, Imperial)
     const std::vector<std::string> lines = lines_of(csv.output);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Segment,Depth (ft),Minutes,Run time (min),Gas used (cuft)");
-    EXPECT_EQ(lines[lines.size() - 2], "Cylinder,Gas,Volume (cuft),Start (psi),Used (cuft),Used (psi),Left (psi),"
-                                       "Minimum gas (psi),Turn (psi)");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Cylinder,Gas,Volume (cuft),Start (psi),Used (cuft),Used (psi),Left (psi),"
+              "Minimum gas (psi),Turn (psi)");
     EXPECT_EQ(lines.back().substr(0, 16), "1,Air,80.0,3200,") << lines.back();
     // 24.8 cuft on the legs of the 80 at 3200 psi: below the turn by thirds.
     EXPECT_EQ(csv.error_output.find("decosim: warning: --plan: cylinder 1 (Air): "), 0u) << csv.error_output;
@@ -110,8 +127,7 @@ TEST(GasPlanOutput, Imperial)
 // error, beside its row in text; an emptied cylinder shows nothing left.
 TEST(GasPlanOutput, LowGasWarnings)
 {
-    const CommandResult emptied
-        = run_decosim(with(kMetric, {"--cylinder", "3:200", "--plan", "30:25"}));
+    const CommandResult emptied = run_decosim(with(kMetric, {"--cylinder", "3:200", "--plan", "30:25"}));
     ASSERT_EQ(emptied.status, 0);
     EXPECT_NE(emptied.output.find("       0.0  "), std::string::npos) << emptied.output;
     EXPECT_NE(emptied.error_output.find("decosim: warning: --plan: cylinder 1 (Air) is emptied: the plan breathes "),
@@ -142,31 +158,32 @@ TEST(GasPlanOutput, WithoutTheOptionsNothingChanges)
     const std::string density_warning = "gas density 6.38 g/l on Air at 40.0 m, beyond the limit of 5.2 g/l\n";
     EXPECT_EQ(plain.error_output,
               "decosim: warning: --plan: " + end_warning + "decosim: warning: --plan: " + density_warning);
-    EXPECT_EQ(plain.output, std::string("Model: zhl16c   Depths in m   GF: 30/85\n"
-                            "Surface: 1.01325 bar   Water: 1.020 kg/l   Water vapour: 0.0627 bar\n"
-                            "Ascent: 10 m/min   Descent: 20 m/min   Stops: every 3 m, the last at 3 m, at least 1 "
-                            "min each\n")
-                                + "Warning: " + end_warning + "Warning: " + density_warning +
-                            "\n"
-                            "Segment   Depth (m)    Minutes  Run time (min)\n"
-                            "descent        40.0        2.0             2.0\n"
-                            "bottom         40.0       18.0            20.0\n"
-                            "ascent         18.0        2.2            22.2\n"
-                            "stop           18.0        1.0            23.2\n"
-                            "ascent         15.0        0.3            23.5\n"
-                            "stop           15.0        1.0            24.5\n"
-                            "ascent         12.0        0.3            24.8\n"
-                            "stop           12.0        1.0            25.8\n"
-                            "ascent          9.0        0.3            26.1\n"
-                            "stop            9.0        1.0            27.1\n"
-                            "ascent          6.0        0.3            27.4\n"
-                            "stop            6.0        4.0            31.4\n"
-                            "ascent          3.0        0.3            31.7\n"
-                            "stop            3.0        9.0            40.7\n"
-                            "surface         0.0        0.3            41.0\n"
-                            "\n"
-                            "Ascent: 21.0 min in 6 stops from 18.0 m.\n"
-                            "Run time: 41.0 min to the surface.\n");
+    EXPECT_EQ(plain.output,
+              std::string("Model: zhl16c   Depths in m   GF: 30/85\n"
+                          "Surface: 1.01325 bar   Water: 1.020 kg/l   Water vapour: 0.0627 bar\n"
+                          "Ascent: 10 m/min   Descent: 20 m/min   Stops: every 3 m, the last at 3 m, at least 1 "
+                          "min each\n")
+                  + "Warning: " + end_warning + "Warning: " + density_warning
+                  + "\n"
+                    "Segment   Depth (m)    Minutes  Run time (min)\n"
+                    "descent        40.0        2.0             2.0\n"
+                    "bottom         40.0       18.0            20.0\n"
+                    "ascent         18.0        2.2            22.2\n"
+                    "stop           18.0        1.0            23.2\n"
+                    "ascent         15.0        0.3            23.5\n"
+                    "stop           15.0        1.0            24.5\n"
+                    "ascent         12.0        0.3            24.8\n"
+                    "stop           12.0        1.0            25.8\n"
+                    "ascent          9.0        0.3            26.1\n"
+                    "stop            9.0        1.0            27.1\n"
+                    "ascent          6.0        0.3            27.4\n"
+                    "stop            6.0        4.0            31.4\n"
+                    "ascent          3.0        0.3            31.7\n"
+                    "stop            3.0        9.0            40.7\n"
+                    "surface         0.0        0.3            41.0\n"
+                    "\n"
+                    "Ascent: 21.0 min in 6 stops from 18.0 m.\n"
+                    "Run time: 41.0 min to the surface.\n");
     for (const std::vector<std::string>& form :
          {std::vector<std::string> {"-x", "18/45", "--gas", "50", "--plan", "60:20"},
           std::vector<std::string> {"-x", "18/45", "--gas", "50", "--plan", "60:20", "--csv"},

@@ -113,14 +113,13 @@ const char* read_imperial_cylinder(Piece cuft_piece, Piece rated_piece, Piece fi
         || !read_piece(fill_piece, PSI, fill_psi))
         return CYLINDER_FORMS;
     if (!in_range(cuft, MIN_CYLINDER_CUFT, MAX_CYLINDER_CUFT))
-        return range_reason(reason, "the rated volume", "cubic feet", MIN_CYLINDER_CUFT,
-                            MAX_CYLINDER_CUFT);
-    if (!in_range(rated_psi, MIN_CYLINDER_PSI, MAX_CYLINDER_PSI) || !in_range(fill_psi, MIN_CYLINDER_PSI, MAX_CYLINDER_PSI))
+        return range_reason(reason, "the rated volume", "cubic feet", MIN_CYLINDER_CUFT, MAX_CYLINDER_CUFT);
+    if (!in_range(rated_psi, MIN_CYLINDER_PSI, MAX_CYLINDER_PSI)
+        || !in_range(fill_psi, MIN_CYLINDER_PSI, MAX_CYLINDER_PSI))
         return range_reason(reason, "a pressure", "psi", MIN_CYLINDER_PSI, MAX_CYLINDER_PSI);
     const double volume_l = water_volume_from_rating_l(cuft, rated_psi);
     if (!in_range(volume_l, MIN_CYLINDER_L, MAX_CYLINDER_L))
-        return range_reason(reason, "its water volume", "litres", MIN_CYLINDER_L,
-                            MAX_CYLINDER_L);
+        return range_reason(reason, "its water volume", "litres", MIN_CYLINDER_L, MAX_CYLINDER_L);
     cylinder.present = true;
     cylinder.volume_l = volume_l;
     cylinder.start_bar = fill_psi / PSI_PER_BAR;
@@ -137,14 +136,12 @@ const char* read_sac_figure(Piece piece, double& l_per_min, bool& imperial, GasR
         return SAC_FORMS;
     if (imperial) {
         if (!in_range(value, MIN_SAC_CUFT_PER_MIN, MAX_SAC_CUFT_PER_MIN))
-            return range_reason(reason, "the SAC", "cubic feet a minute", MIN_SAC_CUFT_PER_MIN,
-                                MAX_SAC_CUFT_PER_MIN);
+            return range_reason(reason, "the SAC", "cubic feet a minute", MIN_SAC_CUFT_PER_MIN, MAX_SAC_CUFT_PER_MIN);
         l_per_min = value * LITRES_PER_CUBIC_FOOT;
         return nullptr;
     }
     if (!in_range(value, MIN_SAC_L_PER_MIN, MAX_SAC_L_PER_MIN))
-        return range_reason(reason, "the SAC", "litres a minute", MIN_SAC_L_PER_MIN,
-                            MAX_SAC_L_PER_MIN);
+        return range_reason(reason, "the SAC", "litres a minute", MIN_SAC_L_PER_MIN, MAX_SAC_L_PER_MIN);
     l_per_min = value;
     return nullptr;
 }
@@ -161,8 +158,7 @@ const char* read_min_gas_setting(const char* text, GasPlanSettings& gas, GasReas
     if (!in_range(factor, MIN_GAS_FACTOR, MAX_GAS_FACTOR))
         return range_reason(reason, "the SAC factor", "times", MIN_GAS_FACTOR, MAX_GAS_FACTOR);
     if (!in_range(minutes, 0.0, MAX_PROBLEM_SOLVING_MIN))
-        return range_reason(reason, "the problem-solving time", "minutes", 0.0,
-                            MAX_PROBLEM_SOLVING_MIN);
+        return range_reason(reason, "the problem-solving time", "minutes", 0.0, MAX_PROBLEM_SOLVING_MIN);
     gas.min_gas_factor = factor;
     gas.problem_solving_min = minutes;
     return nullptr;
@@ -210,17 +206,25 @@ bool one_system(const char* word, const char* text, GasUnits units, FirstSystem&
         return true;
     char quoted[QUOTED_ARGUMENT_SIZE];
     return fail(end, "decosim: %s %s: %s after %s: give every %s and %s in one system\n", word,
-                printable_text(text, quoted, sizeof quoted), system_name(units), system_name(first.units), CYLINDER_WORD,
-                SAC_WORD);
+                printable_text(text, quoted, sizeof quoted), system_name(units), system_name(first.units),
+                CYLINDER_WORD, SAC_WORD);
 }
 
 }  // namespace
 
 bool take_gas_option(const char* word, OptionScanner& scanner, int argc, char* const argv[], GasOptions& options)
 {
+    if (std::strcmp(word, REAL_GAS_WORD) == 0) {
+        if (options.first_word == nullptr)
+            options.first_word = REAL_GAS_WORD;
+        if (options.real_gas && options.repeated_word == nullptr)
+            options.repeated_word = REAL_GAS_WORD;
+        options.real_gas = true;
+        return true;
+    }
     const std::size_t cylinder_length = std::strlen(CYLINDER_WORD);
     const bool cylinder = std::strcmp(word, CYLINDER_WORD) == 0
-                       || (std::strncmp(word, CYLINDER_WORD, cylinder_length) == 0 && word[cylinder_length] == '=');
+        || (std::strncmp(word, CYLINDER_WORD, cylinder_length) == 0 && word[cylinder_length] == '=');
     PlannerArgument single;
     PlannerArgument* argument = cylinder ? &single : nullptr;
     const char* name = CYLINDER_WORD;
@@ -361,6 +365,7 @@ bool settle_gas_options(const GasOptions& options, HeadlessRequest& request, Pro
     if (options.turn.given && !accept(TURN_WORD, options.turn.text, read_turn_setting(options.turn.text, gas), end))
         return false;
     gas.units = first_system.units;
+    gas.real_gas = options.real_gas;
     request.planner_settings.gas_plan = gas;
     return true;
 }

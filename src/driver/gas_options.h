@@ -1,6 +1,7 @@
 // The options of the gas a plan breathes: the cylinders (--cylinder, one per
 // gas in the order the gases are given), the surface consumption (--sac),
-// the minimum gas rule (--min-gas) and the turn pressure rule (--turn). They
+// the minimum gas rule (--min-gas), the turn pressure rule (--turn) and the
+// real-gas law for the pressures (--real-gas). They
 // work with a planner option and --plan; taken during the option scan and
 // settled once the planner's gases are known.
 #pragma once
@@ -15,6 +16,7 @@ constexpr const char* CYLINDER_WORD = "--cylinder";
 constexpr const char* SAC_WORD = "--sac";
 constexpr const char* MIN_GAS_WORD = "--min-gas";
 constexpr const char* TURN_WORD = "--turn";
+constexpr const char* REAL_GAS_WORD = "--real-gas";
 
 // Ranges: a cylinder's water volume, litres; a pressure, bar; a SAC, litres a
 // minute; the minimum gas's SAC factor and problem-solving minutes.
@@ -36,7 +38,7 @@ struct GasReason {
 // The gas options as the scan found them.
 struct GasOptions {
     const char* first_word = nullptr;     // the first of them on the command line; null: none given
-    const char* repeated_word = nullptr;  // --sac, --min-gas or --turn given twice: refused
+    const char* repeated_word = nullptr;  // --sac, --min-gas, --turn or --real-gas given twice: refused
     const char* missing_value_word = nullptr;
     // Each --cylinder as given, in order; cylinder_given counts them all.
     const char* cylinder_text[MAX_CYLINDERS] = {};
@@ -44,6 +46,7 @@ struct GasOptions {
     PlannerArgument sac;
     PlannerArgument min_gas;
     PlannerArgument turn;
+    bool real_gas = false;
 };
 
 // Takes word, a long option the scanner has just returned, when it is one of

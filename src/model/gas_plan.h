@@ -22,7 +22,23 @@
 //
 // The turn pressure of the bottom gas's cylinder: start - (start - minimum
 // gas) / 2 by halves, / 3 by thirds.
+//
+// With the real-gas law the litres a cylinder of V litres holds at P bar
+// gauge are V x (Pa / Z(Pa) - Ps / Z(Ps)), Pa = P + Ps absolute, Ps = 1.01325
+// bar, Z the compressibility factor of its gas at CYLINDER_KELVIN: each of
+// oxygen, nitrogen and helium by the Beattie-Bridgeman equation of state,
+//     P = R T / v^2 x (1 - c / (v T^3)) x (v + B0 (1 - b / v))
+//         - A0 (1 - a / v) / v^2,
+// with Beattie and Bridgeman's constants (1928), the mix by Amagat's law of
+// additive volumes, Z = sum of fraction x Z of the gas at the same pressure
+// and temperature. What is left is the pressure that holds what was not
+// breathed. Subsurface fits Z with cubic virial polynomials of the pressure
+// for the same three gases at 300 K (core/gas-model.cpp, from Perry's
+// Chemical Engineers' Handbook); at 300 K the two agree within 0.3 % for air,
+// EAN50, oxygen and Tx18/45 up to 232 bar.
 #pragma once
+
+#include "model/breathing_gas.h"
 
 // Conversions of the imperial figures: litres in a cubic foot, psi in a bar.
 constexpr double LITRES_PER_CUBIC_FOOT = 28.3168;
@@ -38,6 +54,9 @@ constexpr double DEFAULT_MIN_GAS_FACTOR = 4.0;
 constexpr double DEFAULT_PROBLEM_SOLVING_MIN = 4.0;
 // A cylinder should end a dive with at least this much, bar.
 constexpr double END_PRESSURE_FLOOR_BAR = 10.0;
+
+// The temperature of the gas in a cylinder, kelvin: 20 degrees C.
+constexpr double CYLINDER_KELVIN = 293.15;
 
 // Most cylinders: one for the bottom gas and for each decompression gas
 // (1 + MAX_DECO_GASES; checked where both are known).
@@ -55,9 +74,9 @@ enum class TurnRule {
 };
 
 struct Cylinder {
-    bool present = false;     // false: the gas is planned without gas figures
-    double volume_l = 0.0;    // water volume, litres
-    double start_bar = 0.0;   // gauge pressure at the start of the dive, bar
+    bool present = false;    // false: the gas is planned without gas figures
+    double volume_l = 0.0;   // water volume, litres
+    double start_bar = 0.0;  // gauge pressure at the start of the dive, bar
     // Imperial: the rated volume, cubic feet, as the diver names the cylinder.
     double rated_cuft = 0.0;
 };
@@ -73,7 +92,19 @@ struct GasPlanSettings {
     double problem_solving_min = DEFAULT_PROBLEM_SOLVING_MIN;
     TurnRule turn = TurnRule::halves;
     GasUnits units = GasUnits::metric;
+    bool real_gas = false;  // litres and bar with the compressibility of the gas, not the ideal law
 };
+
+// The compressibility factor Z = P v / (R T) of gas at absolute_bar and
+// kelvin, as the real-gas law above works it out.
+double compressibility_factor(const BreathingGas& gas, double absolute_bar, double kelvin);
+
+// The litres (at the surface) a cylinder of volume_l holds of gas at
+// gauge_bar, by the real-gas law.
+double real_gas_litres(double volume_l, const BreathingGas& gas, double gauge_bar);
+
+// The gauge pressure, bar, at which that cylinder holds litres of gas.
+double real_gas_pressure_bar(double volume_l, const BreathingGas& gas, double litres);
 
 // Whether any gas of the plan has a cylinder.
 bool plans_gas(const GasPlanSettings& settings);
@@ -84,19 +115,19 @@ double water_volume_from_rating_l(double rated_cuft, double rated_psi);
 
 // What the plan leaves in one cylinder, and why it warns.
 struct CylinderUse {
-    double start_l = 0.0;          // litres in it at the start
-    double used_l = 0.0;           // litres breathed from it
+    double start_l = 0.0;  // litres in it at the start
+    double used_l = 0.0;   // litres breathed from it
     double used_bar = 0.0;
-    double left_bar = 0.0;         // at the surface; 0 when emptied
-    double legs_end_bar = 0.0;     // left at the end of the last leg; 0 when emptied by then
+    double left_bar = 0.0;      // at the surface; 0 when emptied
+    double legs_end_bar = 0.0;  // left at the end of the last leg; 0 when emptied by then
     double min_gas_l = 0.0;
     double min_gas_bar = 0.0;
-    bool has_turn = false;         // the bottom gas's cylinder only
+    bool has_turn = false;  // the bottom gas's cylinder only
     double turn_bar = 0.0;
-    bool emptied = false;          // the plan breathes more than it holds
-    bool below_min_gas = false;    // what is left is below its minimum gas
-    bool below_turn = false;       // below the turn pressure at the end of the last leg
-    bool below_floor = false;      // below END_PRESSURE_FLOOR_BAR at the end
+    bool emptied = false;        // the plan breathes more than it holds
+    bool below_min_gas = false;  // what is left is below its minimum gas
+    bool below_turn = false;     // below the turn pressure at the end of the last leg
+    bool below_floor = false;    // below END_PRESSURE_FLOOR_BAR at the end
 };
 
 struct GasPlan {
