@@ -7,7 +7,7 @@
 
 #include "model/ascent.h"
 #include "model/breathing_gas.h"
-#include "model/gas_plan.h"
+#include "model/gas_plan_settings.h"
 #include "model/gradient_factors.h"
 #include "model/model_constants.h"
 #include "model/pressure_units.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/gas_plan.h"
 #include "records/log_file.h"
 #include "reports/gas_table.h"
 #include "reports/table_output.h"
