@@ -72,6 +72,32 @@ TEST(GasPlanOutput, RealGasPressures)
     EXPECT_EQ(lines.back().substr(0, 38), "1,Air,10.0,200.0,715,77.8,122.2,126.5,") << lines.back();
 }
 
+// Subsurface, tests/testplan.cpp, testMetric: 79 m for 30 min on Tx15/45
+// from a 36 l cylinder at 232 bar, EAN36 and oxygen from their depths at
+// ppO2 1.6, GF 100/100, salt water, 23 m/min down and 30 ft/min up, SAC 20
+// and 17, factor 4 and 4 minutes: 148 bar of minimum gas, which Subsurface
+// converts from litres with the compressibility of the gas. Its last 6 m
+// are climbed at 10 ft/min, which decosim has no rate for, so this is a
+// cross-check within 3 bar, not a target; by the ideal law it is 143.4 bar.
+TEST(GasPlanOutput, SubsurfaceMinimumGasCrossCheck)
+{
+    const CommandResult result = run_decosim(with(
+        kMetric,
+        {"-g",    "100:100",        "-x", "15/45",         "--gas", "36",         "--gas",  "100",        "--water",
+         "salt",  "--descent-rate", "23", "--ascent-rate", "9.144", "--cylinder", "36:232", "--real-gas", "--plan",
+         "79:30", "--csv"}));
+    ASSERT_EQ(result.status, 0);
+    const std::vector<std::string> lines = lines_of(result.output);
+    ASSERT_FALSE(lines.empty());
+    // 1,Tx15/45,36.0,232.0,USED L,USED BAR,LEFT,MINIMUM GAS,TURN
+    const std::string& row = lines.back();
+    std::size_t field = 0;
+    for (int comma = 0; comma < 7 && field != std::string::npos; ++comma)
+        field = row.find(',', field + 1);
+    ASSERT_NE(field, std::string::npos) << row;
+    EXPECT_NEAR(std::stod(row.substr(field + 1)), 148.0, 3.0) << row;
+}
+
 // The gas used is the last column, after the gas and the exposure; a gas
 // skipped with "-" has no figures and no row; the rows of the cylinders keep
 // their place in the order given, only the bottom gas has a turn pressure.
