@@ -343,9 +343,6 @@ bool settle_gas_options(const GasOptions& options, HeadlessRequest& request, Pro
     FirstSystem first_system;
     GasReason reason;
     const int count = options.cylinder_given < MAX_CYLINDERS ? options.cylinder_given : MAX_CYLINDERS;
-    if (count > 1 + request.planner_settings.deco_gas_count)
-        return fail(end, "decosim: %s: %d cylinders for %d gases\n", CYLINDER_WORD, count,
-                    1 + request.planner_settings.deco_gas_count);
     for (int c = 0; c < count; ++c) {
         const char* text = options.cylinder_text[c];
         GasUnits units = GasUnits::metric;

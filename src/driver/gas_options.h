@@ -73,6 +73,7 @@ const char* read_sac_setting(const char* text, GasPlanSettings& gas, GasUnits& u
 
 // Once the planner's settings are settled: reads every gas option into
 // request.planner_settings.gas_plan, refusing a value out of range or
-// malformed, more cylinders than the plan's gases, and the two systems mixed.
+// malformed and the two systems mixed (check_gas_request has counted the
+// cylinders against the gases).
 // False, with end filled, when refused.
 bool settle_gas_options(const GasOptions& options, HeadlessRequest& request, ProgramEnd& end);
