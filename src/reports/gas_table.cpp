@@ -106,6 +106,48 @@ void add_warnings_of(const PlannerSettings& settings, const CylinderUse& use, in
     }
 }
 
+// The row of cylinder c and what the plan leaves in it.
+void write_cylinder_row(const TableOutput& output, const PlannerSettings& settings, int c, const CylinderUse& use)
+{
+    const GasPlanSettings& gas = settings.gas_plan;
+    const Cylinder& cylinder = gas.cylinder[c];
+    char number[CELL_SIZE];
+    char name[GAS_NAME_SIZE];
+    char gas_cell[CELL_SIZE];
+    char volume[CELL_SIZE];
+    char start[CELL_SIZE];
+    char used_l[CELL_SIZE];
+    char used_bar[CELL_SIZE];
+    char left[CELL_SIZE];
+    char min_gas[CELL_SIZE];
+    char turn[CELL_SIZE];
+    format_cell(number, "%d", c + 1);
+    format_cell(gas_cell, "%s", gas_name(name, plan_gas(settings, c)));
+    // Imperial cylinders by the rated volume they are named by.
+    const double shown_volume = imperial(gas) ? cylinder.rated_cuft : cylinder.volume_l;
+    format_cell(volume, "%.*f", decimals_for(shown_volume), shown_volume);
+    format_start(start, gas, cylinder.start_bar);
+    format_gas_used(used_l, gas, use.used_l);
+    format_pressure(used_bar, gas, use.used_bar, true);
+    format_pressure(left, gas, use.left_bar, false);
+    format_pressure(min_gas, gas, use.min_gas_bar, true);
+    turn[0] = '\0';
+    if (use.has_turn)
+        format_pressure(turn, gas, use.turn_bar, true);
+    const char* cells[CYLINDER_COLUMN_COUNT] = {number, gas_cell, volume, start, used_l, used_bar, left, min_gas, turn};
+    write_table_row(output, cells);
+}
+
+// The warnings of cylinder c, one line each (plain text).
+void write_cylinder_warnings(FILE* out, const PlanWarnings& warnings, int c)
+{
+    for (int w = 0; w < warnings.count; ++w) {
+        const PlanWarning& warning = warnings.warning[w];
+        if (warning.place == WarningPlace::after_cylinder && warning.segment == c)
+            std::fprintf(out, "Warning: %s\n", warning.text);
+    }
+}
+
 }  // namespace
 
 const char* gas_used_title(const GasPlanSettings& gas)
@@ -155,41 +197,10 @@ void write_cylinder_table(FILE* out, bool csv, const PlannerSettings& settings, 
     std::fputc('\n', out);
     write_table_header(output);
     for (int c = 0; c < MAX_CYLINDERS; ++c) {
-        const Cylinder& cylinder = gas.cylinder[c];
-        if (!cylinder.present)
+        if (!gas.cylinder[c].present)
             continue;
-        const CylinderUse& use = result.cylinder[c];
-        char number[CELL_SIZE];
-        char name[GAS_NAME_SIZE];
-        char gas_cell[CELL_SIZE];
-        char volume[CELL_SIZE];
-        char start[CELL_SIZE];
-        char used_l[CELL_SIZE];
-        char used_bar[CELL_SIZE];
-        char left[CELL_SIZE];
-        char min_gas[CELL_SIZE];
-        char turn[CELL_SIZE];
-        format_cell(number, "%d", c + 1);
-        format_cell(gas_cell, "%s", gas_name(name, plan_gas(settings, c)));
-        const double shown_volume = feet ? cylinder.rated_cuft : cylinder.volume_l;
-        format_cell(volume, "%.*f", decimals_for(shown_volume), shown_volume);
-        format_start(start, gas, cylinder.start_bar);
-        format_gas_used(used_l, gas, use.used_l);
-        format_pressure(used_bar, gas, use.used_bar, true);
-        format_pressure(left, gas, use.left_bar, false);
-        format_pressure(min_gas, gas, use.min_gas_bar, true);
-        turn[0] = '\0';
-        if (use.has_turn)
-            format_pressure(turn, gas, use.turn_bar, true);
-        const char* cells[CYLINDER_COLUMN_COUNT]
-            = {number, gas_cell, volume, start, used_l, used_bar, left, min_gas, turn};
-        write_table_row(output, cells);
-        if (csv)
-            continue;
-        for (int w = 0; w < warnings.count; ++w) {
-            const PlanWarning& warning = warnings.warning[w];
-            if (warning.place == WarningPlace::after_cylinder && warning.segment == c)
-                std::fprintf(out, "Warning: %s\n", warning.text);
-        }
+        write_cylinder_row(output, settings, c, result.cylinder[c]);
+        if (!csv)
+            write_cylinder_warnings(out, warnings, c);
     }
 }
