@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/compartments.h"
 #include "model/limits.h"
 #include "test_support.h"
@@ -174,3 +176,32 @@ TEST(EvaluateLimits, MaxCeilingIsSetOnEveryCallAndLeaderOnlyWhenOneGoverns)
 }
 
 }  // namespace
+
+// The typed limit stands for each kind of evaluate_limits result and gives it
+// back unchanged.
+TEST(TypedLimit, StandsForEachKindOfResult)
+{
+    const struct {
+        int16_t result;
+        LimitKind kind;
+        int minutes;
+        bool decompression;
+    } cases[] = {
+        {0, LimitKind::no_decompression, 0, false},
+        {31999, LimitKind::no_decompression, 31999, false},
+        {NO_LIMIT, LimitKind::unlimited, 0, false},
+        {-1, LimitKind::decompression, 1, true},
+        {-31999, LimitKind::decompression, 31999, true},
+        {NEVER_CLEARS, LimitKind::never_clears, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        const Limit limit = limit_of(c.result);
+        EXPECT_EQ(limit.kind, c.kind);
+        EXPECT_EQ(limit.minutes, c.minutes);
+        EXPECT_EQ(limit.decompression(), c.decompression);
+        EXPECT_EQ(limit.result(), c.result);
+    }
+    EXPECT_EQ(limit_of(12).ndl_minutes(), 12.0);
+    EXPECT_TRUE(std::isinf(limit_of(NO_LIMIT).ndl_minutes()));
+}

@@ -60,7 +60,7 @@ std::vector<Breathed> run_pending_samples(DiveState& dive, KeyPoll poll = no_key
     std::vector<Breathed> samples;
     while (dive.run.samples_left > 0) {
         step_sample(dive, poll);
-        samples.push_back({dive.planner.depth, dive.planner.gas});
+        samples.push_back({dive.planner->depth, dive.planner->gas});
     }
     return samples;
 }
@@ -77,11 +77,11 @@ std::vector<Breathed> run_automatic_ascent(DiveState& dive, KeyPoll poll = no_ke
 {
     double minutes = 0.0;
     dive.run.autodecompress = 1;
-    dive.planner.ascent_outcome = queue_planner_ascent(dive.planner, dive.compartments, minutes);
-    dive.planner.ascent_queued = true;
+    dive.planner->ascent_outcome = queue_planner_ascent(*dive.planner, dive.compartments, minutes);
+    dive.planner->ascent_queued = true;
     dive.run.samples_left = samples_covering(minutes, dive.run.sample_period);
     std::vector<Breathed> samples = run_pending_samples(dive, poll);
-    dive.planner.ascent_queued = false;
+    dive.planner->ascent_queued = false;
     dive.run.autodecompress = 0;
     return samples;
 }
@@ -89,8 +89,8 @@ std::vector<Breathed> run_automatic_ascent(DiveState& dive, KeyPoll poll = no_ke
 // Presses the gas key until gas is breathed.
 void switch_to(DiveState& dive, int gas)
 {
-    while (dive.planner.gas != gas)
-        switch_to_next_gas(dive.planner);
+    while (dive.planner->gas != gas)
+        switch_to_next_gas(*dive.planner);
 }
 
 // The gas the diver breathes by the key, at the depth of the diver at the
@@ -124,21 +124,21 @@ TEST(PlannerAscentGas, StartsOnAGasThatCanBeBreathedWhereTheDiverIs)
             run_leg(*dive, c.depth, 10.0);
         switch_to(*dive, c.breathed);
         static DivePlan expected;
-        ASSERT_TRUE(plan_ascent(model.table, settings, dive->planner.tissues, c.depth, c.start, expected));
+        ASSERT_TRUE(plan_ascent(model.table, settings, dive->planner->tissues, c.depth, c.start, expected));
 
         static SampleView view;
-        compute_planner_view(dive->planner, dive->compartments, AxisRows {}, view);
-        ASSERT_LT(view.limit, 0);
+        compute_planner_view(*dive->planner, dive->compartments, AxisRows {}, view);
+        ASSERT_TRUE(view.limit.decompression());
         EXPECT_EQ(view.time_to_surface, expected.run_time_min);
 
         const std::vector<Breathed> ascent = run_automatic_ascent(*dive);
         ASSERT_FALSE(ascent.empty());
-        EXPECT_EQ(dive->planner.stretch[0].gas, c.start);
+        EXPECT_EQ(dive->planner->stretch[0].gas, c.start);
         // Every sample of the ascent breathes a gas that can be breathed there.
         for (const Breathed& sample : ascent)
             EXPECT_TRUE(breathable_at(settings, sample.gas, sample.depth))
                 << "gas " << sample.gas << " at " << sample.depth << " m";
-        EXPECT_EQ(dive->planner.depth, 0.0);
+        EXPECT_EQ(dive->planner->depth, 0.0);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(PlannerAscentGas, GasKeyDuringTheAscentPlansTheRestAgain)
         run_leg(*dive, 40.0f, 30.0);
         bool pressed = false;
         const auto key_at_the_stop = [&]() {
-            if (pressed || std::fabs(dive->planner.depth - c.at_depth) > 1e-9)
+            if (pressed || std::fabs(dive->planner->depth - c.at_depth) > 1e-9)
                 return NO_KEY;
             pressed = true;
             return GAS_SWITCH_KEY;
@@ -173,9 +173,9 @@ TEST(PlannerAscentGas, GasKeyDuringTheAscentPlansTheRestAgain)
         poll_function = key_at_the_stop;
         const std::vector<Breathed> ascent = run_automatic_ascent(*dive, [] { return poll_function(); });
         ASSERT_TRUE(pressed);
-        EXPECT_EQ(dive->planner.depth, 0.0);
-        EXPECT_LE(planner_ceiling(model.table, settings, dive->planner.scale, dive->planner.tissues), 0.0);
-        EXPECT_GE(planner_ndl_staying(model.table, settings, dive->planner.scale, dive->planner.tissues, 0.0), 0);
+        EXPECT_EQ(dive->planner->depth, 0.0);
+        EXPECT_LE(planner_ceiling(model.table, settings, dive->planner->scale, dive->planner->tissues), 0.0);
+        EXPECT_GE(planner_ndl_staying(model.table, settings, dive->planner->scale, dive->planner->tissues, 0.0), 0);
         // After the sample the key ended (on the gas it chose), the ascent
         // breathes only gases that can be breathed where it is.
         std::size_t keyed = 0;
@@ -222,8 +222,8 @@ TEST(PlannerAscentGas, GasKeyLastsForItsLegOnly)
     {
         SCOPED_TRACE("the records queued after the key");
         std::unique_ptr<DiveState> dive = planner_run(model, settings);
-        ASSERT_TRUE(append_planner_leg(dive->planner, 20.0, 5.0));
-        ASSERT_TRUE(append_planner_leg(dive->planner, 30.0, 5.0));
+        ASSERT_TRUE(append_planner_leg(*dive->planner, 20.0, 5.0));
+        ASSERT_TRUE(append_planner_leg(*dive->planner, 30.0, 5.0));
         dive->run.samples_left = 10;
         pending_keys = {NO_KEY, GAS_SWITCH_KEY};
         const std::vector<Breathed> samples = run_pending_samples(*dive, next_pending_key);

@@ -42,7 +42,7 @@ std::vector<double> run_pending_samples(DiveState& dive, KeyPoll poll = no_key_p
     std::vector<double> depths;
     while (dive.run.samples_left > 0) {
         step_sample(dive, poll);
-        depths.push_back(dive.planner.depth);
+        depths.push_back(dive.planner->depth);
     }
     return depths;
 }
@@ -59,7 +59,7 @@ std::vector<double> run_leg(DiveState& dive, float depth, double minutes, KeyPol
 double run_automatic_ascent(DiveState& dive, PlannedAscent& outcome)
 {
     double minutes = 0.0;
-    outcome = queue_planner_ascent(dive.planner, dive.compartments, minutes);
+    outcome = queue_planner_ascent(*dive.planner, dive.compartments, minutes);
     dive.run.samples_left = samples_covering(minutes, dive.run.sample_period);
     run_pending_samples(dive);
     return minutes;
@@ -162,12 +162,12 @@ TEST(PlannerDiveLegs, SamplePeriodChangesWhatIsSeenNotTheTissues)
             const PlannerScale scale = planner_scale(settings);
             travel(model.table, scale, expected, 30.0, 30.0, covered_min - 25.0);
         }
-        EXPECT_TRUE(same_tissues(dive->planner.tissues, expected));
+        EXPECT_TRUE(same_tissues(dive->planner->tissues, expected));
         // The bars and the log get the inert gas of each compartment, as stored.
         for (int i = 0; i < dive->compartments.compartment_count; ++i)
             EXPECT_EQ(dive->compartments.n2_pressure[i],
-                      static_cast<float>(dive->planner.tissues.n2_pressure_fsw[i]
-                                         + dive->planner.tissues.he_pressure_fsw[i]))
+                      static_cast<float>(dive->planner->tissues.n2_pressure_fsw[i]
+                                         + dive->planner->tissues.he_pressure_fsw[i]))
                 << i;
     }
 }
@@ -196,7 +196,7 @@ TEST(PlannerDiveLegs, LegShorterThanItsTravelCoversTheTravel)
         std::unique_ptr<DiveState> dive = planner_run(model, settings, 1.0f);
         if (c.from > 0.0f)
             run_leg(*dive, c.from, 30.0);
-        PlannerTissues expected = dive->planner.tissues;
+        PlannerTissues expected = dive->planner->tissues;
         const std::vector<double> depths = run_leg(*dive, c.to, c.minutes);
         ASSERT_EQ(depths.size(), c.depths.size());
         for (std::size_t k = 0; k < depths.size(); ++k)
@@ -210,7 +210,7 @@ TEST(PlannerDiveLegs, LegShorterThanItsTravelCoversTheTravel)
         travel(model.table, scale, expected, c.from, reached, travelled_min);
         if (covered_min > travel_min)
             travel(model.table, scale, expected, c.to, c.to, covered_min - travel_min);
-        EXPECT_TRUE(same_tissues(dive->planner.tissues, expected));
+        EXPECT_TRUE(same_tissues(dive->planner->tissues, expected));
     }
 }
 
@@ -237,22 +237,22 @@ TEST(PlannerDiveAscent, FollowsThePlanOfTheAscentToTheSurface)
         std::unique_ptr<DiveState> dive = planner_run(model, settings, period);
         run_leg(*dive, 40.0f, 20.0);
         static DivePlan ascent;
-        ASSERT_TRUE(plan_ascent(model.table, settings, dive->planner.tissues, 40.0, 0, ascent));
+        ASSERT_TRUE(plan_ascent(model.table, settings, dive->planner->tissues, 40.0, 0, ascent));
 
         PlannedAscent outcome = PlannedAscent::none;
         double minutes = 0.0;
-        outcome = queue_planner_ascent(dive->planner, dive->compartments, minutes);
+        outcome = queue_planner_ascent(*dive->planner, dive->compartments, minutes);
         EXPECT_EQ(outcome, PlannedAscent::queued);
-        EXPECT_EQ(queued_stops(dive->planner), "18:1 15:1 12:1 9:1 6:4 3:7");
+        EXPECT_EQ(queued_stops(*dive->planner), "18:1 15:1 12:1 9:1 6:4 3:7");
         EXPECT_NEAR(minutes, ascent.run_time_min, 1e-12);
         EXPECT_NEAR(20.0 + minutes, 39.0, 1e-9);
         dive->run.samples_left = samples_covering(minutes, period);
         EXPECT_NEAR(static_cast<double>(dive->run.samples_left) * static_cast<double>(period), minutes, 1e-4);
         run_pending_samples(*dive);
 
-        EXPECT_EQ(dive->planner.depth, 0.0);
+        EXPECT_EQ(dive->planner->depth, 0.0);
         EXPECT_EQ(dive->run.depth_ft, 0.0f);
-        EXPECT_TRUE(same_tissues(dive->planner.tissues, plan.tissues));
+        EXPECT_TRUE(same_tissues(dive->planner->tissues, plan.tissues));
         // At the surface nothing is owed: the next ascent queues nothing.
         EXPECT_EQ(run_automatic_ascent(*dive, outcome), 0.0);
         EXPECT_EQ(outcome, PlannedAscent::none);
@@ -271,12 +271,12 @@ TEST(PlannerDiveOxygen, CnsDecaysAtTheSurfaceWithA90MinuteHalfTime)
     settings.gas.oxygen_percent = 32.0;
     std::unique_ptr<DiveState> dive = planner_run(model, settings, 1.0f);
     run_leg(*dive, 30.0f, 40.0);
-    const OxygenDose at_depth = dive->planner.dose;
+    const OxygenDose at_depth = dive->planner->dose;
     EXPECT_GT(at_depth.cns_percent, 5.0);
     EXPECT_GT(at_depth.otu, 20.0);
     run_leg(*dive, 0.0f, 3.0);  // the ascent at 10 m/min reaches the surface
-    ASSERT_EQ(dive->planner.depth, 0.0);
-    const OxygenDose surfaced = dive->planner.dose;
+    ASSERT_EQ(dive->planner->depth, 0.0);
+    const OxygenDose surfaced = dive->planner->dose;
     EXPECT_GT(surfaced.cns_percent, at_depth.cns_percent);
 
     const struct {
@@ -286,8 +286,8 @@ TEST(PlannerDiveOxygen, CnsDecaysAtTheSurfaceWithA90MinuteHalfTime)
     for (const auto& stay : stays) {
         SCOPED_TRACE(stay.share);
         run_leg(*dive, 0.0f, stay.minutes);
-        EXPECT_NEAR(dive->planner.dose.cns_percent, surfaced.cns_percent * stay.share, 1e-9);
-        EXPECT_EQ(dive->planner.dose.otu, surfaced.otu);
+        EXPECT_NEAR(dive->planner->dose.cns_percent, surfaced.cns_percent * stay.share, 1e-9);
+        EXPECT_EQ(dive->planner->dose.otu, surfaced.otu);
     }
 }
 
@@ -326,16 +326,16 @@ TEST(PlannerDiveGases, GasKeyGoesRoundTheGasesInOrder)
         pending_keys = {GAS_SWITCH_KEY, NO_KEY, NO_KEY};
         for (int sample = 0; sample < 3; ++sample)
             step_sample(*dive, next_pending_key);
-        const BreathingGas& gas = breathed_gas(dive->planner);
+        const BreathingGas& gas = breathed_gas(*dive->planner);
         EXPECT_EQ(gas.oxygen_percent, expected.oxygen);
         EXPECT_EQ(gas.helium_percent, expected.helium);
-        EXPECT_DOUBLE_EQ(dive->planner.scale.breathed_he_fraction, expected.helium / 100.0);
-        EXPECT_DOUBLE_EQ(dive->planner.scale.breathed_n2_fraction, 1.0 - (expected.oxygen + expected.helium) / 100.0);
+        EXPECT_DOUBLE_EQ(dive->planner->scale.breathed_he_fraction, expected.helium / 100.0);
+        EXPECT_DOUBLE_EQ(dive->planner->scale.breathed_n2_fraction, 1.0 - (expected.oxygen + expected.helium) / 100.0);
     }
     // The next leg starts on the bottom gas.
     run_leg(*dive, 25.0f, 3.0);
-    EXPECT_EQ(breathed_gas(dive->planner).oxygen_percent, 21.0);
-    EXPECT_EQ(breathed_gas(dive->planner).helium_percent, 35.0);
+    EXPECT_EQ(breathed_gas(*dive->planner).oxygen_percent, 21.0);
+    EXPECT_EQ(breathed_gas(*dive->planner).helium_percent, 35.0);
 }
 
 // A switch to a decompression gas of the same make-up as the bottom gas
@@ -354,11 +354,11 @@ TEST(PlannerDiveGases, SwitchToTheSameMixChangesNothing)
     std::unique_ptr<DiveState> switched = planner_run(model, settings, 1.0f);
     pending_keys = {NO_KEY, NO_KEY, GAS_SWITCH_KEY};
     run_leg(*switched, 30.0f, 30.0, next_pending_key);
-    ASSERT_EQ(switched->planner.gas, 1);
+    ASSERT_EQ(switched->planner->gas, 1);
 
-    EXPECT_TRUE(same_tissues(switched->planner.tissues, kept->planner.tissues, 0.0));
-    EXPECT_EQ(switched->planner.dose.cns_percent, kept->planner.dose.cns_percent);
-    EXPECT_EQ(switched->planner.dose.otu, kept->planner.dose.otu);
+    EXPECT_TRUE(same_tissues(switched->planner->tissues, kept->planner->tissues, 0.0));
+    EXPECT_EQ(switched->planner->dose.cns_percent, kept->planner->dose.cns_percent);
+    EXPECT_EQ(switched->planner->dose.otu, kept->planner->dose.otu);
 }
 
 }  // namespace
@@ -383,7 +383,7 @@ TEST(PlannerDiveOxygen, HypoxicGasIsFlaggedWhereItsOxygenIsTooLow)
         std::unique_ptr<DiveState> dive = planner_run(model, settings, 1.0f);
         run_leg(*dive, c.depth, 5.0);
         static SampleView view;
-        compute_planner_view(dive->planner, dive->compartments, AxisRows {}, view);
+        compute_planner_view(*dive->planner, dive->compartments, AxisRows {}, view);
         EXPECT_EQ(view.warning.kind == SampleWarningKind::ppo2, c.flagged) << "ppO2 " << view.ppo2_atm;
     }
 }

@@ -106,9 +106,9 @@ TEST(PlannerPace, LegEndsAtItsMinutesAndTheNextSampleTakesItsRest)
             const double period_min = static_cast<double>(period);
             EXPECT_EQ(leg_samples, static_cast<int>(std::floor(20.0 / period_min + 1e-6)));
             const double rest_min = 20.0 - leg_samples * period_min;
-            EXPECT_NEAR(queued_minutes_left(dive->planner), rest_min, 1e-9);
+            EXPECT_NEAR(queued_minutes_left(*dive->planner), rest_min, 1e-9);
             EXPECT_TRUE(
-                same_tissues(dive->planner.tissues, reference_tissues(model, settings, leg, leg_samples * period_min)));
+                same_tissues(dive->planner->tissues, reference_tissues(model, settings, leg, leg_samples * period_min)));
 
             std::vector<Piece> dive_pieces = leg;
             dive_pieces.insert(dive_pieces.end(), reply.then.begin(), reply.then.end());
@@ -124,16 +124,16 @@ TEST(PlannerPace, LegEndsAtItsMinutesAndTheNextSampleTakesItsRest)
                 ++samples;
                 const double at_min = samples * period_min;
                 EXPECT_TRUE(
-                    same_tissues(dive->planner.tissues, reference_tissues(model, settings, dive_pieces, at_min)));
+                    same_tissues(dive->planner->tissues, reference_tissues(model, settings, dive_pieces, at_min)));
                 const Piece& first = reply.then.front();
                 const double into_min = std::fmin(at_min - 20.0, first.minutes);
-                EXPECT_NEAR(dive->planner.depth, first.from_m + (first.to_m - first.from_m) * into_min / first.minutes,
+                EXPECT_NEAR(dive->planner->depth, first.from_m + (first.to_m - first.from_m) * into_min / first.minutes,
                             1e-6);
             }
             samples += run_pending_samples(*dive);
             EXPECT_LE(samples * period_min, dive_min + 1e-6);
             EXPECT_GT((samples + 1) * period_min, dive_min - 1e-6);
-            EXPECT_TRUE(same_tissues(dive->planner.tissues,
+            EXPECT_TRUE(same_tissues(dive->planner->tissues,
                                      reference_tissues(model, settings, dive_pieces, samples * period_min)));
         }
     }
@@ -161,11 +161,11 @@ TEST(PlannerPace, AscentIsPlannedFromTheEndOfTheLeg)
         begin_leg(*dive, 40.0f, 20.0);
         const int leg_samples = run_pending_samples(*dive);
         double minutes = 0.0;
-        EXPECT_EQ(queue_planner_ascent(dive->planner, dive->compartments, minutes), PlannedAscent::queued);
+        EXPECT_EQ(queue_planner_ascent(*dive->planner, dive->compartments, minutes), PlannedAscent::queued);
         const double leg_min = leg_samples * static_cast<double>(period);
         EXPECT_NEAR(leg_min + minutes, 39.0, 1e-9);
         std::string stops;
-        const PlannerDive& planner = dive->planner;
+        const PlannerDive& planner = *dive->planner;
         for (int s = planner.next_stretch; s < planner.stretch_count; ++s) {
             const Stretch& stretch = planner.stretch[s];
             if (stretch.from_depth == stretch.to_depth && stretch.to_depth > 0.0 && stretch.to_depth < 40.0)
@@ -175,7 +175,7 @@ TEST(PlannerPace, AscentIsPlannedFromTheEndOfTheLeg)
         EXPECT_EQ(stops, "18:1 15:1 12:1 9:1 6:4 3:7");
         dive->run.samples_left = samples_covering(minutes, period);
         run_pending_samples(*dive);
-        EXPECT_EQ(dive->planner.depth, 0.0);
+        EXPECT_EQ(dive->planner->depth, 0.0);
         // The last sample may end after the surfacing: the plan's tissues then
         // stay at the surface for the rest of it.
         PlannerTissues expected = plan.tissues;
@@ -183,7 +183,7 @@ TEST(PlannerPace, AscentIsPlannedFromTheEndOfTheLeg)
         EXPECT_LT(held_min, static_cast<double>(period));
         if (held_min > 1e-9)
             travel(model.table, planner_scale(settings), expected, 0.0, 0.0, held_min);
-        EXPECT_TRUE(same_tissues(dive->planner.tissues, expected));
+        EXPECT_TRUE(same_tissues(dive->planner->tissues, expected));
     }
 }
 
@@ -225,10 +225,10 @@ TEST(PlannerPace, DepthKeyKeepsTheLegsMinutesAndQEndsIt)
         for (; dive->run.samples_left > 0; ++samples)
             step_sample(*dive, key_at_third_sample);
         EXPECT_EQ(samples, c.samples);
-        EXPECT_NEAR(dive->planner.depth, c.depth_m, 1e-4);
-        EXPECT_NEAR(queued_minutes_left(dive->planner), c.rest_min, 1e-9);
-        for (int s = dive->planner.next_stretch; s < dive->planner.stretch_count; ++s)
-            EXPECT_EQ(dive->planner.stretch[s].to_depth, dive->planner.depth) << "stretch " << s;
+        EXPECT_NEAR(dive->planner->depth, c.depth_m, 1e-4);
+        EXPECT_NEAR(queued_minutes_left(*dive->planner), c.rest_min, 1e-9);
+        for (int s = dive->planner->next_stretch; s < dive->planner->stretch_count; ++s)
+            EXPECT_EQ(dive->planner->stretch[s].to_depth, dive->planner->depth) << "stretch " << s;
     }
 }
 

@@ -134,7 +134,7 @@ void run_pending_samples(DiveState& dive)
 bool above_ceiling_now(DiveState& dive)
 {
     static SampleView view;
-    compute_planner_view(dive.planner, dive.compartments, AxisRows {}, view);
+    compute_planner_view(*dive.planner, dive.compartments, AxisRows {}, view);
     return view.above_ceiling;
 }
 
@@ -153,28 +153,28 @@ TEST(PlannerScreenWarnings, AboveTheCeilingOnlyWhenTheAscentOmitsDecompression)
     begin_leg(*dive, 40.0f, 20.0);
     while (dive->run.samples_left > 0) {
         step_sample(*dive, no_key_pressed);
-        EXPECT_FALSE(above_ceiling_now(*dive)) << "at " << dive->planner.depth << " m";
+        EXPECT_FALSE(above_ceiling_now(*dive)) << "at " << dive->planner->depth << " m";
     }
     std::unique_ptr<DiveState> omitted = std::make_unique<DiveState>(*dive);
 
     double minutes = 0.0;
-    dive->planner.ascent_outcome = queue_planner_ascent(dive->planner, dive->compartments, minutes);
-    dive->planner.ascent_queued = true;
+    dive->planner->ascent_outcome = queue_planner_ascent(*dive->planner, dive->compartments, minutes);
+    dive->planner->ascent_queued = true;
     dive->run.autodecompress = 1;
     dive->run.samples_left = samples_covering(minutes, 1.0f);
     int shallower_than_low_ceiling = 0;
     while (dive->run.samples_left > 0) {
         step_sample(*dive, no_key_pressed);
-        EXPECT_FALSE(above_ceiling_now(*dive)) << "at " << dive->planner.depth << " m";
-        if (planner_ceiling(model.table, settings, dive->planner.scale, dive->planner.tissues) > dive->planner.depth
-            && dive->planner.depth > 0.0)
+        EXPECT_FALSE(above_ceiling_now(*dive)) << "at " << dive->planner->depth << " m";
+        if (planner_ceiling(model.table, settings, dive->planner->scale, dive->planner->tissues) > dive->planner->depth
+            && dive->planner->depth > 0.0)
             ++shallower_than_low_ceiling;
     }
     EXPECT_GT(shallower_than_low_ceiling, 0);
 
     begin_leg(*omitted, 3.0f, 4.0);
     run_pending_samples(*omitted);
-    ASSERT_EQ(omitted->planner.depth, 3.0);
+    ASSERT_EQ(omitted->planner->depth, 3.0);
     EXPECT_TRUE(above_ceiling_now(*omitted));
 }
 

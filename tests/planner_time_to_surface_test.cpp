@@ -28,7 +28,7 @@ std::string time_to_surface_text(bool planner, double minutes)
 {
     static SampleView view;
     view = SampleView {};
-    view.limit = -1;
+    view.limit = {LimitKind::decompression, 0};
     view.ceiling = 6.0;
     view.time_to_surface = minutes;
     view.shown_time_to_surface = planner ? shown_time_to_surface(minutes) : minutes;
@@ -67,7 +67,7 @@ TEST(PlannerTimeToSurface, OtherDurationsKeepTheirTruncation)
     static SampleView view;
     view = SampleView {};
     view.dose_shown = true;
-    view.limit = 12;
+    view.limit = {LimitKind::no_decompression, 12};
     StatusTexts texts;
     build_status_texts(run_at(20.7f, 3.9f), view, texts);
     EXPECT_EQ(std::string(texts.dive_line), "Dive: 1  Depth: 40.0 m  BT: 20 min  CNS 0% OTU 0");

@@ -74,7 +74,7 @@ TEST(ComputeSampleView, DecompressionGivesTheCeilingAndTheTimeToSurface)
     LimitState limits;
     SampleView view;
     compute_sample_view(table, at_150_ft, AXIS, 1.0f, limits, view);
-    EXPECT_LT(view.limit, 0);
+    EXPECT_TRUE(view.limit.decompression());
     EXPECT_GT(limits.max_ceiling, 0);
     EXPECT_EQ(view.ceiling, limits.max_ceiling * static_cast<double>(AXIS.factor));
     EXPECT_EQ(view.time_to_surface, time_to_surface(table, limits.max_ceiling, 1.0f));
@@ -107,7 +107,7 @@ TEST(StatusTexts, OnlyANegativeLimitShowsTheCeiling)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         SampleView view;
-        view.limit = c.limit;
+        view.limit = limit_of(c.limit);
         view.ceiling = 10.0;
         view.time_to_surface = 62.5;
         view.shown_time_to_surface = 62.5;

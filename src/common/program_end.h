@@ -10,10 +10,26 @@
 // system takes with the text around it.
 constexpr std::size_t END_MESSAGE_SIZE = 8192;
 
+// What kind of refusal the message is, where a later step decides on it.
+enum class EndCause {
+    other,
+    form,          // a value not in the form decosim reads ("expected ...")
+    profile_form,  // a line of the replayed profile not in the form decosim reads
+};
+
 struct ProgramEnd {
     int exit_status = 0;
     char message[END_MESSAGE_SIZE] = "";  // printed as it stands (each message ends its own line)
+    EndCause cause = EndCause::other;
 };
+
+// Notes the kind of the refusal end holds. Returns false, for a caller's
+// "return fail(...) && ..." chain.
+inline bool mark_cause(ProgramEnd& end, EndCause cause)
+{
+    end.cause = cause;
+    return false;
+}
 
 // Sets exit status 1 and the formatted message. Returns false, for a caller's
 // "return fail(end, ...)".

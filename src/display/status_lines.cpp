@@ -47,12 +47,12 @@ void build_status_texts(const RunState& run, const SampleView& view, StatusTexts
         std::snprintf(texts.dive_line + length, sizeof texts.dive_line - length, "  CNS %.0f%% OTU %.0f",
                       view.cns_percent, view.otu);
     }
-    texts.decompression = view.limit < 0;
+    texts.decompression = view.limit.decompression();
     if (!texts.decompression) {
         char ndl[DURATION_TEXT_SIZE];
         char interval[DURATION_TEXT_SIZE];
         std::snprintf(texts.limit_line, sizeof texts.limit_line, "NDL: %s  Sfc Int: %s",
-                      format_duration(ndl, view.limit), format_duration(interval, run.surface_interval));
+                      format_duration(ndl, view.limit.ndl_minutes()), format_duration(interval, run.surface_interval));
         texts.time_to_surface[0] = '\0';
         return;
     }

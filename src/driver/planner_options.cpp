@@ -1,5 +1,7 @@
 #include "driver/planner_options.h"
 
+#include "records/profile_file.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "model/planner.h"
 #include "model/planner_settings.h"
 #include "model/pressure_units.h"
+#include "records/profile_file.h"
 
 namespace {
 
@@ -201,7 +204,8 @@ bool read_gas_check_limits(const PlannerOptions& options, const DepthUnits& unit
         settings.oxygen_narcotic = std::strcmp(oxygen.text, "yes") == 0;
         return true;
     }
-    return refuse_value(END_OXYGEN_WORD, oxygen.text, end, "expected yes (oxygen is narcotic) or no");
+    return refuse_value(END_OXYGEN_WORD, oxygen.text, end, "expected yes (oxygen is narcotic) or no")
+        || mark_cause(end, EndCause::form);
 }
 
 // The forms of --gas, as the refusal of a text in none of them says.
@@ -227,12 +231,13 @@ bool read_deco_gas(const char* text, const RunState& run, const PlannerSettings&
     const char* at = std::strchr(text, '@');
     const std::size_t gas_length = at != nullptr ? static_cast<std::size_t>(at - text) : std::strlen(text);
     if (gas_length >= GAS_TEXT_SIZE)
-        return refuse_value(GAS_WORD, text, end, "%s", DECO_GAS_FORMS);
+        return refuse_value(GAS_WORD, text, end, "%s", DECO_GAS_FORMS) || mark_cause(end, EndCause::form);
     char gas_text[GAS_TEXT_SIZE];
     std::memcpy(gas_text, text, gas_length);
     gas_text[gas_length] = '\0';
     if (const char* reason = read_deco_mixture(gas_text, deco.gas))
-        return refuse_value(GAS_WORD, text, end, "%s", reason);
+        return refuse_value(GAS_WORD, text, end, "%s", reason)
+            || mark_cause(end, reason == DECO_GAS_FORMS || is_form_reason(reason) ? EndCause::form : EndCause::other);
     deco.gas.ppo2_limit_atm = limit_atm;
     // The operating depth on the run's own pressure scale: its surface
     // pressure and its water.
@@ -430,11 +435,11 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
     return check_command_line_gases(options, run, end);
 }
 
-bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,
-                            HeadlessRequest& request, ProgramEnd& end)
+PlannerSettling settle_planner_options(const PlannerOptions& options, const ModelConstants& constants,
+                                       const RunState& run, HeadlessRequest& request, ProgramEnd& end)
 {
     if (options.first_word == nullptr)
-        return true;
+        return PlannerSettling::settled;
     const double unit_m = depth_unit_metres(run.units);
     PlannerSettings settings
         = options.planner ? divers_planner_settings(constants, unit_m) : model_planner_settings(constants, unit_m);
@@ -446,10 +451,12 @@ bool settle_planner_options(const PlannerOptions& options, const ModelConstants&
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
         || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
-        || !read_deco_gases(options, run, settings, end)
-        || !check_helium(settings, options.bottom_gas_source, run, end))
-        return false;
+        || !read_deco_gases(options, run, settings, end))
+        return PlannerSettling::refused;
+    if (!check_helium(settings, options.bottom_gas_source, run, end))
+        return PlannerSettling::bottom_gas_refused;
     request.planner = true;
     request.planner_settings = settings;
-    return true;
+    request.plan_writer = &planner_plan_writer();
+    return PlannerSettling::settled;
 }

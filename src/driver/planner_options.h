@@ -120,6 +120,14 @@ bool check_decompression_gases_need_planner(const PlannerOptions& options, Progr
 bool check_planner_request(const PlannerOptions& options, const HeadlessRequest& request, const RunState& run,
                            ProgramEnd& end);
 
+// How settling the planner options ended; a refusal of the bottom gas names
+// where the gas was given (options.bottom_gas_source).
+enum class PlannerSettling {
+    settled,
+    refused,
+    bottom_gas_refused,
+};
+
 // Once the model is loaded (its water vapour and surface nitrogen lines in
 // constants) and the unit of run is in force: when any planner option was
 // given, refuses a value out of range or malformed (the END limit from 1 to
@@ -129,6 +137,6 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
 // maximum operating depth or at the depth of another, and otherwise sets
 // request.planner and request.planner_settings: --planner's set or the
 // simulator's own conventions, each option given changing its part, with the
-// gas and the gradient factors of run. False, with end filled, when refused.
-bool settle_planner_options(const PlannerOptions& options, const ModelConstants& constants, const RunState& run,
-                            HeadlessRequest& request, ProgramEnd& end);
+// gas and the gradient factors of run. End is filled when refused.
+PlannerSettling settle_planner_options(const PlannerOptions& options, const ModelConstants& constants,
+                                       const RunState& run, HeadlessRequest& request, ProgramEnd& end);

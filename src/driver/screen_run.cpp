@@ -56,7 +56,7 @@ public:
             return take_replayed_leg(simulation_, end);
         if (run.autodecompress != 0)
             return next_ascent_leg(end);
-        simulation_.planner.ascent_queued = false;
+        simulation_.kernel->at_prompts(simulation_);
         return next_typed_leg(end);
     }
 
@@ -116,8 +116,8 @@ private:
     Simulation& simulation_;
 };
 
-// The screen as an output: each sample drawn and plotted, the whole screen
-// drawn again after a change of the window's size.
+// The screen as an output: each sample's view drawn and the sample plotted,
+// the whole screen drawn again after a change of the window's size.
 class ScreenOutput final : public SampleOutput {
 public:
     explicit ScreenOutput(Simulation& simulation)
@@ -129,7 +129,7 @@ public:
     {
         if (input_closed())
             return input_has_closed(end);
-        show_sample(simulation_);
+        redraw_screen(simulation_.run, simulation_.compartments, simulation_.headers, simulation_.view);
         plot_profile(simulation_.run, simulation_.compartments, simulation_.plot);
         if (take_repaint_request())
             repaint_whole_screen(simulation_);
@@ -173,8 +173,9 @@ void show_sample(Simulation& simulation)
 {
     RunState& run = simulation.run;
     const CompartmentTable& table = simulation.compartments;
-    const AxisRows axis {axis_row_count(run.screen_lines, table.compartment_count), run.depth_step, run.units.factor};
-    simulation.kernel->compute_view(simulation, axis, simulation.view);
+    simulation.axis = {axis_row_count(run.screen_lines, table.compartment_count), run.depth_step, run.units.factor};
+    simulation.view_scope = ViewScope::whole_screen;
+    evaluate_sample(simulation);
     redraw_screen(run, table, simulation.headers, simulation.view);
 }
 

@@ -14,9 +14,10 @@
 // written on every way out.
 void run_on_screen(Simulation& simulation, ProgramEnd& end);
 
-// Works out what the sample shows (compute_sample_view), then draws it. The
-// evaluations leave run.limits behind: the next sample's automatic ascent
-// starts from its max_ceiling.
+// Evaluates the state as it is for the screen's axis rows (the window's
+// current size), then draws it: the first screen, and the screen drawn again
+// after a change of size. The evaluation leaves run.limits behind: the next
+// sample's automatic ascent starts from its max_ceiling.
 void show_sample(Simulation& simulation);
 
 // Draws the whole screen again for the window's current size: the frame, the

@@ -269,7 +269,8 @@ bool read_profile_unit_line(RunState& run, UnitSource& source, ProgramEnd& end)
     case UnitLineResult::name_only:
         return fail(end, "decosim: %s:1: the unit line has no factor\n", run.profile_in_name);
     case UnitLineResult::not_a_unit_line:
-        return fail(end, "decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name);
+        return fail(end, "decosim: %s:1: expected a unit line u:<name>:<factor>\n", run.profile_in_name)
+            || mark_cause(end, EndCause::profile_form);
     case UnitLineResult::name_and_factor:
         source.from_profile = true;
         break;
@@ -288,7 +289,8 @@ bool name_convention_lines(const RunState& run, ProgramEnd& end)
     char reason[END_MESSAGE_SIZE];
     const bool named = std::strncmp(end.message, PROGRAM, PROGRAM_LENGTH) == 0;
     std::snprintf(reason, sizeof reason, "%s", end.message + (named ? PROGRAM_LENGTH : 0));
-    return fail(end, "decosim: %s: c: lines: %s", run.profile_in_name, reason);
+    const EndCause cause = end.cause == EndCause::form ? EndCause::profile_form : EndCause::other;
+    return fail(end, "decosim: %s: c: lines: %s", run.profile_in_name, reason) || mark_cause(end, cause);
 }
 
 // The profile's convention lines as the planner options they stand for: they
@@ -320,12 +322,14 @@ bool take_profile_conventions(const RunState& run, ScannedOptions& scanned, Prog
 // profile's convention lines names the profile.
 bool settle_conventions(ScannedOptions& scanned, const RunState& run, ProgramEnd& end)
 {
-    if (settle_planner_options(scanned.planner, scanned.model_constants, run, scanned.headless, end))
+    const PlannerSettling settling
+        = settle_planner_options(scanned.planner, scanned.model_constants, run, scanned.headless, end);
+    if (settling == PlannerSettling::settled)
         return true;
-    // A message that names the profile already, or that is not about its
-    // convention lines, stands as it is.
+    // A message that names the profile already (the refusal of the profile's
+    // gas), or that is not about its convention lines, stands as it is.
     if (scanned.conventions.count == 0
-        || (scanned.profile_gas_source[0] != '\0' && std::strstr(end.message, scanned.profile_gas_source) != nullptr))
+        || (settling == PlannerSettling::bottom_gas_refused && scanned.profile_gas_source[0] != '\0'))
         return false;
     return name_convention_lines(run, end);
 }
@@ -334,7 +338,8 @@ bool read_profile_setting_lines(RunState& run, ScannedOptions& scanned, ProgramE
 {
     ProfileSettingsError error;
     if (!read_profile_settings(run.profile_in, run.deco, error, &scanned.conventions))
-        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message);
+        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, error.line, error.message)
+            || mark_cause(end, error.form ? EndCause::profile_form : EndCause::other);
     if (!take_profile_conventions(run, scanned, end))
         return false;
     const ProfileConventions& lines = scanned.conventions;
@@ -406,12 +411,12 @@ bool open_outputs_apart_from_inputs(RunState& run, ScannedOptions& scanned, cons
 bool write_output_headers(Simulation& simulation, ProgramEnd& end)
 {
     const RunState& run = simulation.run;
+    const PlannerSettings* conventions = simulation.kernel->recorded_conventions(simulation);
     if (run.profile_out != nullptr
         && (!written(write_profile_units(run.profile_out, run.units), run.profile_out_name, end)
             || !written(write_profile_settings(run.profile_out, run.deco), run.profile_out_name, end)
-            || (simulation.planner.on
-                && !written(write_profile_conventions(run.profile_out, simulation.planner.settings),
-                            run.profile_out_name, end))))
+            || (conventions != nullptr
+                && !written(write_profile_conventions(run.profile_out, *conventions), run.profile_out_name, end))))
         return false;
     // The recording begins with the lines -o writes, its unit line giving the
     // factor exactly.
@@ -420,9 +425,9 @@ bool write_output_headers(Simulation& simulation, ProgramEnd& end)
         if (!written(start_recording(simulation.recording, run.recording_out, run.units, run.sample_period),
                      run.recording_out_name, end)
             || !written(write_profile_settings(run.recording_out, run.deco), run.recording_out_name, end)
-            || (simulation.planner.on
-                && !written(write_profile_conventions(run.recording_out, simulation.planner.settings),
-                            run.recording_out_name, end)))
+            || (conventions != nullptr
+                && !written(write_profile_conventions(run.recording_out, *conventions), run.recording_out_name,
+                            end)))
             return false;
         set_exit_signal_action(write_recording_on_signal, &simulation.recording);
     }
@@ -469,9 +474,9 @@ void start_conventions(Simulation& simulation, const HeadlessRequest& request)
     if (!request.planner || (request.mode != HeadlessMode::none && request.mode != HeadlessMode::batch))
         return;
     start_planner_kernel(simulation, request.planner_settings);
-    simulation.planner.gas_set = simulation.planner.gas_set || simulation.run.deco.gas_set;
-    show_planner_tissues(simulation.planner, simulation.compartments);
-    simulation.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(simulation.planner));
+    simulation.planner->gas_set = simulation.planner->gas_set || simulation.run.deco.gas_set;
+    show_planner_tissues(*simulation.planner, simulation.compartments);
+    simulation.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(*simulation.planner));
 }
 
 // The modes without a terminal, once the model is loaded: the outputs opened

@@ -4,6 +4,7 @@
 // conventions.
 #pragma once
 
+#include "common/owned_copy.h"
 #include "engine/dive_kernel.h"
 #include "engine/planner_dive.h"
 #include "model/compartments.h"
@@ -39,10 +40,17 @@ struct DiveState {
     const DiveKernel* kernel = &classic_kernel();
     RunState run;
     CompartmentTable compartments;
-    SampleView view;         // what the latest sample shows, as far as its outputs worked it out
+    // What the latest sample shows, as far as view_scope asks: the engine
+    // evaluates it after each sample's step, the outputs read it. axis: the
+    // depths of the screen's NDL column (none without a screen).
+    SampleView view;
+    ViewScope view_scope = ViewScope::none;
+    AxisRows axis;
     RunRecording recording;  // -O
     RampLeg ramp;            // the pending leg's ramp, when it is one
-    PlannerDive planner;     // the run under a planner's conventions, when it is one
+    // The planner kernel's own state, made by start_planner_kernel; a run
+    // of the classic kernel has none.
+    OwnedCopy<PlannerDive> planner;
     GasSwitch gas_switch;    // the replayed profile's next gas
     RecordedPiece recorded;  // under a planner's conventions, for -O
 };

@@ -64,11 +64,15 @@ public:
         return AscentTaken::never_clears;
     }
 
-    void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
+    void evaluate(DiveState& dive, ViewScope scope) const override
     {
         RunState& run = dive.run;
-        compute_sample_view(dive.compartments, run.inspired_n2, axis, run.sample_period, run.limits, view, run.deco,
-                            run.depth_ft);
+        if (scope == ViewScope::current_depth)
+            evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco,
+                                   run.units.factor);
+        else
+            compute_sample_view(dive.compartments, run.inspired_n2, dive.axis, run.sample_period, run.limits,
+                                dive.view, run.deco, run.depth_ft);
     }
 
     int record_sample(DiveState& dive, float sample_depth_ft) const override
@@ -80,6 +84,20 @@ public:
     LogPlannerHeader log_header(const DiveState&) const override { return {}; }
     LogPlannerColumns log_columns(const DiveState&) const override { return {}; }
     const OxygenDose* closing_dose(const DiveState&) const override { return nullptr; }
+    void at_prompts(DiveState&) const override {}
+    const PlannerSettings* recorded_conventions(const DiveState&) const override { return nullptr; }
+
+    SampleBreath sample_breath(const DiveState& dive, float sample_depth_ft) const override
+    {
+        const BreathingGas& gas = dive.run.deco.gas;
+        SampleBreath breath;
+        breath.below_surface = sample_depth_ft > 0.0f;
+        breath.ppo2_atm = breath.below_surface ? oxygen_pressure_atm(gas, sample_depth_ft) : 0.0;
+        breath.ppo2_limit_atm = gas.ppo2_limit_atm;
+        return breath;
+    }
+
+    RunChecks run_checks(const DiveState&) const override { return {}; }
 };
 
 class PlannerKernel final : public DiveKernel {
@@ -87,7 +105,7 @@ public:
     LegRecord begin_leg(DiveState& dive, float depth, double minutes) const override
     {
         RunState& run = dive.run;
-        PlannerDive& planner = dive.planner;
+        PlannerDive& planner = *dive.planner;
         // What a leg longer than its samples can hold left queued is not run.
         if (samples_within(queued_minutes_left(planner), run.sample_period) > 0)
             drop_planner_queue(planner);
@@ -107,10 +125,35 @@ public:
         return take_replayed_planner_time(dive, end);
     }
 
+    void at_prompts(DiveState& dive) const override { dive.planner->ascent_queued = false; }
+
+    const PlannerSettings* recorded_conventions(const DiveState& dive) const override
+    {
+        return &dive.planner->settings;
+    }
+
+    SampleBreath sample_breath(const DiveState& dive, float) const override
+    {
+        const PlannerDive& planner = *dive.planner;
+        const BreathingGas& gas = breathed_gas(planner);
+        SampleBreath breath;
+        breath.below_surface = planner.depth > 0.0;
+        breath.ppo2_atm = breath.below_surface ? oxygen_pressure_at(planner.scale, gas, planner.depth) : 0.0;
+        breath.ppo2_limit_atm = gas.ppo2_limit_atm;
+        breath.pieces = planner.piece;
+        breath.piece_count = planner.piece_count;
+        return breath;
+    }
+
+    RunChecks run_checks(const DiveState& dive) const override
+    {
+        return {&dive.planner->settings, &dive.planner->dose};
+    }
+
     // A gas with helium needs a model's helium columns.
     const char* gas_refusal(const DiveState& dive, const BreathingGas& gas) const override
     {
-        if (gas.helium_percent > 0.0 && !dive.planner.settings.helium.present)
+        if (gas.helium_percent > 0.0 && !dive.planner->settings.helium.present)
             return "a gas with helium needs a model with helium columns";
         return nullptr;
     }
@@ -120,7 +163,7 @@ public:
     AscentTaken take_ascent_step(DiveState& dive, double& stop_depth) const override
     {
         RunState& run = dive.run;
-        PlannerDive& planner = dive.planner;
+        PlannerDive& planner = *dive.planner;
         if (!planner.ascent_queued) {
             double minutes = 0.0;
             planner.ascent_outcome = queue_planner_ascent(planner, dive.compartments, minutes);
@@ -136,9 +179,13 @@ public:
         return AscentTaken::never_clears;
     }
 
-    void compute_view(DiveState& dive, const AxisRows& axis, SampleView& view) const override
+    // The planner's evaluation at the current depth is the whole view
+    // without the NDL column.
+    void evaluate(DiveState& dive, ViewScope scope) const override
     {
-        compute_planner_view(dive.planner, dive.compartments, axis, view);
+        const AxisRows no_rows {0, dive.axis.depth_step, dive.axis.factor};
+        compute_planner_view(*dive.planner, dive.compartments, scope == ViewScope::whole_screen ? dive.axis : no_rows,
+                             dive.view);
     }
 
     int record_sample(DiveState& dive, float) const override { return record_planner_sample(dive); }
@@ -150,7 +197,7 @@ public:
     // with the CNS and OTU of the run.
     const OxygenDose* closing_dose(const DiveState& dive) const override
     {
-        return dive.planner.gas_set ? &dive.planner.dose : nullptr;
+        return dive.planner->gas_set ? &dive.planner->dose : nullptr;
     }
 };
 
@@ -171,5 +218,5 @@ const DiveKernel& planner_kernel()
 void start_planner_kernel(DiveState& dive, const PlannerSettings& settings)
 {
     dive.kernel = &planner_kernel();
-    start_planner_dive(dive.planner, dive.compartments, settings);
+    start_planner_dive(dive.planner.make(), dive.compartments, settings);
 }

@@ -22,10 +22,12 @@ constexpr int QUEUE_ROOM_PER_RECORD = 3;
 bool unreadable_replay(const RunState& run, const ProfileRecord& record, int64_t line, ProgramEnd& end)
 {
     char what[PROFILE_ERROR_TEXT_SIZE];
-    describe_unreadable_record(record, what);
+    const bool form = describe_unreadable_record(record, what);
     if (line > 0)
-        return fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, line, what);
-    return fail(end, "decosim: %s: %s\n", run.profile_in_name, what);
+        fail(end, "decosim: %s:%" PRId64 ": %s\n", run.profile_in_name, line, what);
+    else
+        fail(end, "decosim: %s: %s\n", run.profile_in_name, what);
+    return mark_cause(end, form ? EndCause::profile_form : EndCause::other);
 }
 
 // Whether the run can breathe the gas of a replayed "x:" line at offset, as
@@ -75,7 +77,7 @@ double replayed_depth(const RunState& run, float depth, bool in_feet)
 // breathe is kept in dive.gas_switch, refused once the dive reaches it).
 void queue_replayed_record(DiveState& dive, const ProfileRecord& record)
 {
-    PlannerDive& planner = dive.planner;
+    PlannerDive& planner = *dive.planner;
     const RunState& run = dive.run;
     const double depth = replayed_depth(run, record.depth, record.depth_in_feet);
     const bool queued = record.ramp ? append_planner_ramp(planner, depth, record.minutes)
@@ -112,7 +114,7 @@ int runnable_samples(double left, double period, bool more_may_come)
 LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end)
 {
     RunState& run = dive.run;
-    PlannerDive& planner = dive.planner;
+    PlannerDive& planner = *dive.planner;
     const double period = run.sample_period;
     bool at_end = false;
     const auto more_may_come = [&]() {

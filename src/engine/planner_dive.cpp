@@ -150,7 +150,6 @@ int16_t leading_compartment(const PlannerDive& dive, const CompartmentTable& tab
 
 void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const PlannerSettings& settings)
 {
-    dive.on = true;
     dive.settings = settings;
     dive.scale = planner_scale(dive.settings);
     switch_planner_gas(dive, 0);
@@ -468,7 +467,9 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
 {
     const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth);
     const bool decompression = here < 0;
-    view.limit = static_cast<int16_t>(decompression ? -1 : std::min(here, static_cast<int>(NO_LIMIT)));
+    view.limit = decompression ? Limit {LimitKind::decompression, 0}
+        : here >= NO_LIMIT     ? Limit {LimitKind::unlimited, 0}
+                               : Limit {LimitKind::no_decompression, here};
     view.ceiling = std::fmax(0.0, planner_ceiling(table, dive.settings, dive.scale, dive.tissues));
     view.time_to_surface = 0.0;
     if (decompression) {

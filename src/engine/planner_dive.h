@@ -73,7 +73,6 @@ enum class PlannedAscent {
 };
 
 struct PlannerDive {
-    bool on = false;  // the run follows these conventions
     PlannerSettings settings;
     // The scale of the gas breathed (its helium points into settings).
     PlannerScale scale;

@@ -129,8 +129,8 @@ namespace {
 void replan_ascent(DiveState& dive)
 {
     double minutes = 0.0;
-    drop_planner_queue(dive.planner);
-    dive.planner.ascent_outcome = queue_planner_ascent(dive.planner, dive.compartments, minutes);
+    drop_planner_queue(*dive.planner);
+    dive.planner->ascent_outcome = queue_planner_ascent(*dive.planner, dive.compartments, minutes);
     dive.run.samples_left = samples_covering(minutes, dive.run.sample_period);
 }
 
@@ -139,7 +139,7 @@ void replan_ascent(DiveState& dive)
 float advance_planner_sample(DiveState& dive, KeyPoll poll)
 {
     RunState& run = dive.run;
-    PlannerDive& planner = dive.planner;
+    PlannerDive& planner = *dive.planner;
     const float factor = run.units.factor;
     advance_planner_dive(planner, dive.compartments, run.sample_period);
     run.depth_ft = depth_to_feet(planner.depth, factor);
@@ -168,6 +168,12 @@ float step_sample(DiveState& dive, KeyPoll poll)
     return dive.kernel->advance_sample(dive, poll);
 }
 
+void evaluate_sample(DiveState& dive)
+{
+    if (dive.view_scope != ViewScope::none)
+        dive.kernel->evaluate(dive, dive.view_scope);
+}
+
 bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& outputs, KeyPoll poll, ProgramEnd& end)
 {
     for (;;) {
@@ -182,6 +188,7 @@ bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& output
             }
         }
         const float sample_depth_ft = step_sample(dive, poll);
+        evaluate_sample(dive);
         for (int i = 0; i < outputs.count; ++i)
             if (!outputs.outputs[i]->take_sample(dive, sample_depth_ft, end))
                 return false;

@@ -4,8 +4,9 @@
 // leg whenever the current one is used up, and every sample goes through the
 // same step (the dive clocks, the sample count, the inspired pressure and the
 // compartments, a replayed depth-key move, the key) and is then handed to the
-// run's outputs in order. The screen, the log, the recording and the plan
-// table are outputs; each works out what it needs of the sample itself.
+// run's outputs in order, once the engine has evaluated it as far as the run
+// asks. The screen, the log, the recording and the plan table are outputs;
+// they read the sample's view.
 #pragma once
 
 #include <cstdint>
@@ -122,6 +123,11 @@ float advance_planner_sample(DiveState& dive, KeyPoll poll);
 // update used (for a ramp, its end), feet.
 float step_sample(DiveState& dive, KeyPoll poll);
 
+// The evaluation of the state as it is, into dive.view as far as
+// dive.view_scope asks (nothing for ViewScope::none): after each sample's
+// step, before its outputs, and before the first sample.
+void evaluate_sample(DiveState& dive);
+
 // The outputs of a run, in the order each sample reaches them.
 struct SampleOutputs {
     SampleOutput* const* outputs;
@@ -130,5 +136,6 @@ struct SampleOutputs {
 
 // Runs samples until the source has no more legs (true) or the source or an
 // output cannot go on (false, end filled): for each sample, a new leg from
-// source while none is pending, step_sample, then every output in order.
+// source while none is pending, step_sample, evaluate_sample, then every
+// output in order: the outputs read the sample's view, none works it out.
 bool run_samples(DiveState& dive, LegSource& source, const SampleOutputs& outputs, KeyPoll poll, ProgramEnd& end);

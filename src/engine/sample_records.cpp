@@ -72,7 +72,7 @@ bool continues_open_piece(const RecordedPiece& recorded, const DivePiece& piece)
 // first on another gas: its replay goes through the same stretches.
 int record_planner_pieces(DiveState& dive)
 {
-    const PlannerDive& planner = dive.planner;
+    const PlannerDive& planner = *dive.planner;
     RecordedPiece& recorded = dive.recorded;
     for (int k = 0; k < planner.piece_count; ++k) {
         const DivePiece& piece = planner.piece[k];
@@ -155,15 +155,15 @@ LogPlannerColumns planner_log_columns(const DiveState& dive)
 LogPlannerHeader planner_run_log_header(const DiveState& dive)
 {
     LogPlannerHeader header;
-    header.settings = &dive.planner.settings;
-    header.helium_columns = dive.run.log_pressures != 0 && dive.planner.settings.helium.present;
+    header.settings = &dive.planner->settings;
+    header.helium_columns = dive.run.log_pressures != 0 && dive.planner->settings.helium.present;
     return header;
 }
 
 LogPlannerColumns planner_run_log_columns(const DiveState& dive)
 {
     LogPlannerColumns columns;
-    const PlannerDive& planner = dive.planner;
+    const PlannerDive& planner = *dive.planner;
     columns.gas_name = planner.sample_gas_name;
     if (planner_run_log_header(dive).helium_columns) {
         columns.n2_pressure_fsw = planner.tissues.n2_pressure_fsw;

@@ -7,8 +7,7 @@
 #include "common/printable_text.h"
 #include "headless/batch_mode.h"
 #include "headless/model_lookup.h"
-#include "headless/plan_mode.h"
-#include "headless/planner_mode.h"
+#include "headless/plan_writers.h"
 #include "headless/run_watch.h"
 #include "records/log_file.h"
 #include "records/written_lines.h"
@@ -53,18 +52,9 @@ const char* foreign_form(FILE* profile)
     return std::strchr(text, ',') != nullptr || std::strchr(text, ';') != nullptr ? "CSV" : nullptr;
 }
 
-// Whether end refuses the replayed profile for what a line of it holds:
-// "decosim: FILE:..." with ": expected " after the name.
-bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
+PlanQuestion plan_question(const HeadlessRequest& request)
 {
-    constexpr char PROGRAM[] = "decosim: ";
-    constexpr std::size_t PROGRAM_LENGTH = sizeof PROGRAM - 1;
-    const std::size_t name_length = std::strlen(run.profile_in_name);
-    if (std::strncmp(end.message, PROGRAM, PROGRAM_LENGTH) != 0
-        || std::strncmp(end.message + PROGRAM_LENGTH, run.profile_in_name, name_length) != 0)
-        return false;
-    const char* after_name = end.message + PROGRAM_LENGTH + name_length;
-    return after_name[0] == ':' && std::strstr(after_name, ": expected ") != nullptr;
+    return {request.csv, &request.legs, &request.ladder, &request.planner_settings};
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ bool refuses_profile_line(const RunState& run, const ProgramEnd& end)
 void hint_at_import(const RunState& run, ProgramEnd& end)
 {
     if (end.exit_status == 0 || run.profile_in == nullptr || run.profile_in_name == nullptr
-        || !refuses_profile_line(run, end))
+        || end.cause != EndCause::profile_form)
         return;
     const char* form = foreign_form(run.profile_in);
     if (form == nullptr)
@@ -96,30 +86,14 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         return;
     }
     case HeadlessMode::ndl_table:
-        if (request.planner)
-            write_planner_ndl_table(stdout, request.csv, dive, request.planner_settings, request.ladder);
-        else
-            write_ndl_table(stdout, request.csv, run, dive.compartments, request.ladder);
+        request.plan_writer->write_ndl_table(stdout, dive, plan_question(request));
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         return;
     case HeadlessMode::plan: {
-        if (request.planner) {
-            // Too large for the stack of a small thread; one plan at a time.
-            static PlanWarnings warnings;
-            if (!write_planner_dive_plan(stdout, request.csv, dive, request.planner_settings, request.legs, warnings,
-                                         end))
-                return;
-            finish(stdout, STANDARD_OUTPUT_NAME, end);
-            if (end.exit_status == 0)
-                report_warnings(end, PLAN_WORD, warnings);
-            return;
-        }
-        if (run.log_file != nullptr
-            && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
-            return;
         OxygenPeak peak;
+        // Too large for the stack of a small thread; one plan at a time.
         static PlanWarnings warnings;
-        if (!write_plan(stdout, request.csv, dive, request.legs, peak, warnings, end))
+        if (!request.plan_writer->write_plan(stdout, dive, plan_question(request), warnings, peak, end))
             return;
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         if (end.exit_status == 0) {

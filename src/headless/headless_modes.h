@@ -7,6 +7,7 @@
 #include "common/program_end.h"
 #include "engine/dive_state.h"
 #include "headless/headless_arguments.h"
+#include "headless/plan_writers.h"
 #include "model/planner_settings.h"
 #include "reports/ndl_table.h"
 
@@ -31,8 +32,11 @@ struct HeadlessRequest {
     const char* log_name = nullptr;       // the -l argument in force
     PlanLegs legs;                        // read from plan_text
     DepthLadder ladder {};                // read from ladder_text
-    bool planner = false;                 // --plan and --ndl-table work as divers' planners do
-    PlannerSettings planner_settings;     // how, when planner is set
+    bool planner = false;                 // a planner option was given: the run takes the planner kernel
+    PlannerSettings planner_settings;     // its conventions, when planner is set
+    // How --plan and --ndl-table work the dive out: start-up chooses it with
+    // the kernel.
+    const PlanWriter* plan_writer = &classic_plan_writer();
 };
 
 // The option words of the modes, as messages name them.

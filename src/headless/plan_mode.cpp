@@ -16,8 +16,8 @@ double run_time(long samples, float sample_period)
 }
 
 // The plan as the engine runs it: a leg source (the legs, then the automatic
-// ascent) and an output that works out what the plan needs of each sample
-// (the evaluation the next ascent step starts from) and counts the samples.
+// ascent) and an output that reads each sample's evaluation at the current
+// depth (for the ceiling a leg passed) and counts the samples.
 // Legs and stops go to the rows as each one ends.
 class PlanRun final : public LegSource, public SampleOutput {
 public:
@@ -45,9 +45,7 @@ public:
 
     bool take_sample(DiveState& dive, float, ProgramEnd&) override
     {
-        RunState& run = dive.run;
-        evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco, run.units.factor);
-        if (run.autodecompress == 0)
+        if (dive.run.autodecompress == 0)
             note_ceiling(dive);
         ++samples_;
         return true;
@@ -79,7 +77,7 @@ private:
     {
         const SampleView& view = dive.view;
         const double depth = static_cast<double>(dive.run.depth_ft) * dive.run.units.factor;
-        if (view.limit < 0 && depth < view.ceiling)
+        if (view.limit.decompression() && depth < view.ceiling)
             passed_ceiling_ = std::max(passed_ceiling_, view.ceiling);
     }
 
@@ -153,7 +151,8 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
         return false;
     plan_end = PlanEnd {};
     // The evaluation of the first screen, before any sample.
-    evaluate_current_depth(dive.compartments, run.inspired_n2, run.limits, dive.view, run.deco, run.units.factor);
+    dive.view_scope = ViewScope::current_depth;
+    evaluate_sample(dive);
     PlanRun plan(legs, rows, plan_end);
     SampleRecords records;
     SampleOutput* const outputs[] = {&plan, &records};

@@ -1,7 +1,7 @@
 // What a replay without a screen (--batch) watches of each sample for the
-// warnings at its end: the highest oxygen partial pressure, and under a
-// planner's conventions where each gas was breathed and each switch from one
-// gas to another below the surface.
+// warnings at its end: the highest oxygen partial pressure, and where the
+// kernel makes a divers' planner's checks, where each gas was breathed and
+// each switch from one gas to another below the surface.
 #pragma once
 
 #include "common/program_end.h"
@@ -14,12 +14,12 @@ public:
     bool take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd& end) override;
 
     // Appends the warnings of the run to end's message, as mode_word's:
-    // the oxygen peak beyond its limit, then under a planner's conventions
-    // the gases, the switches and the oxygen dose.
+    // the oxygen peak beyond its limit, then with the kernel's checks the
+    // gases, the switches and the oxygen dose.
     void warn(ProgramEnd& end, const char* mode_word, const DiveState& dive) const;
 
 private:
-    void note_pieces(const PlannerDive& planner, const WarningDepths& depths);
+    void note_pieces(const SampleBreath& breath, const PlannerSettings& rules, const WarningDepths& depths);
 
     OxygenPeak peak_;
     GasUse use_;

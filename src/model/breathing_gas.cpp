@@ -14,7 +14,6 @@ constexpr std::size_t OXYGEN_TEXT_SIZE = 64;
 constexpr std::size_t HELIUM_FREE_TEXT_SIZE = 192;
 constexpr char NO_HELIUM[] = "/0";
 // What a gas text that is no percentage is refused with.
-constexpr const char* PERCENT_FORMS = "expected PERCENT or PERCENT:LIMIT";
 }  // namespace
 
 bool needs_planner(const BreathingGas& gas)

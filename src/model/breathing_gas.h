@@ -56,6 +56,7 @@ const char* read_gas_setting(const char* text, BreathingGas& gas);
 // The forms a gas setting (-x, an "x:" line) takes, as the refusal of a text
 // in none of them says. One object in the whole program (an inline
 // variable), so that a caller may tell this refusal by its address.
+inline constexpr char PERCENT_FORMS[] = "expected PERCENT or PERCENT:LIMIT";
 inline constexpr char GAS_FORMS[] = "expected PERCENT[:LIMIT] or OXYGEN/HELIUM[:LIMIT]";
 
 // Reads what read_gas_setting reads, or "OXYGEN/HELIUM" and

@@ -105,7 +105,7 @@ const char* read_gradient_setting(const char* text, GradientFactors& factors)
 {
     SettingNumbers numbers;
     if (!read_setting_numbers(text, numbers) || !numbers.has_second)
-        return "expected LOW:HIGH";
+        return GRADIENT_FORMS;
     if (!(numbers.first >= MIN_GRADIENT_PERCENT && numbers.first <= numbers.second
           && numbers.second <= MAX_GRADIENT_PERCENT))
         return "the factors must be percentages with 1 <= LOW <= HIGH <= 100";

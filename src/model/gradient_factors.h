@@ -56,6 +56,9 @@ float low_factor_first_stop(const CompartmentTable& table, const float* pressure
 int16_t gradient_ceiling(const CompartmentTable& table, int i, float pressure, const GradientFactors& factors,
                          float first_stop_ft);
 
+// What read_gradient_setting says of a text not in its form.
+inline constexpr char GRADIENT_FORMS[] = "expected LOW:HIGH";
+
 // Reads "LOW:HIGH" (percentages, 1 <= LOW <= HIGH <= 100, decimals allowed).
 // Returns nullptr and sets factors, or returns what is wrong with the text and
 // leaves factors unchanged.

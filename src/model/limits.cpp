@@ -102,3 +102,34 @@ int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& lim
     }
     return ndl;
 }
+
+double Limit::ndl_minutes() const
+{
+    return kind == LimitKind::no_decompression ? static_cast<double>(minutes) : INFINITY;
+}
+
+Limit limit_of(int16_t result)
+{
+    if (result == NO_LIMIT)
+        return {LimitKind::unlimited, 0};
+    if (result == NEVER_CLEARS)
+        return {LimitKind::never_clears, 0};
+    if (result < 0)
+        return {LimitKind::decompression, -result};
+    return {LimitKind::no_decompression, result};
+}
+
+int16_t Limit::result() const
+{
+    switch (kind) {
+    case LimitKind::no_decompression:
+        return static_cast<int16_t>(minutes);
+    case LimitKind::unlimited:
+        return NO_LIMIT;
+    case LimitKind::decompression:
+        return static_cast<int16_t>(-minutes);
+    case LimitKind::never_clears:
+        break;
+    }
+    return NEVER_CLEARS;
+}

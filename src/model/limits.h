@@ -16,6 +16,25 @@ constexpr int16_t NO_LIMIT = 32000;
 // compartment never falls back to its M-value at this inspired pressure.
 constexpr int16_t NEVER_CLEARS = -32000;
 
+// The limit at a depth as the screen, the log and the plan read it.
+enum class LimitKind {
+    no_decompression,  // minutes: the NDL in whole minutes
+    unlimited,         // no compartment ever reaches its limit here
+    decompression,     // minutes: until the leader falls back to its limit (0: not worked out)
+    never_clears,      // decompression, and the leader never falls back here
+};
+
+struct Limit {
+    LimitKind kind = LimitKind::unlimited;
+    int minutes = 0;
+
+    bool decompression() const { return kind == LimitKind::decompression || kind == LimitKind::never_clears; }
+    // The NDL as a duration: its minutes, or infinity where none applies.
+    double ndl_minutes() const;
+    // The result of evaluate_limits it stands for (limit_of undone).
+    int16_t result() const;
+};
+
 // What the latest evaluation left behind.
 struct LimitState {
     int16_t max_ceiling = 0;          // deepest compartment ceiling, whole feet, rounded up; 0: none
@@ -45,3 +64,6 @@ double time_to_m_value(const CompartmentTable& table, double x, int i);
 // depth.
 int16_t evaluate_limits(const CompartmentTable& table, double x, LimitState& limits,
                         const GradientFactors& factors = GradientFactors {});
+
+// The limit a result of evaluate_limits stands for.
+Limit limit_of(int16_t result);

@@ -16,7 +16,7 @@ int16_t limit_at_depth(const CompartmentTable& table, float depth_ft, LimitState
 void evaluate_current_depth(const CompartmentTable& table, float inspired_n2, LimitState& limits, SampleView& view,
                             const DecoSettings& settings, float factor)
 {
-    view.limit = evaluate_limits(table, inspired_n2, limits, settings.gradient);
+    view.limit = limit_of(evaluate_limits(table, inspired_n2, limits, settings.gradient));
     view.ceiling = limits.max_ceiling * static_cast<double>(factor);
 }
 
@@ -38,7 +38,7 @@ void compute_sample_view(const CompartmentTable& table, float inspired_n2, const
     evaluate_limits(table, inspired_n2, limits, factors);
     view.leading_compartment = limits.leading_compartment;
 
-    view.time_to_surface = view.limit < 0
+    view.time_to_surface = view.limit.decompression()
         ? time_to_surface(table, limits.max_ceiling, sample_period, settings, limits.gf_first_stop_ft)
         : 0.0;
     view.shown_time_to_surface = view.time_to_surface;

@@ -22,9 +22,7 @@ struct AxisRows {
 };
 
 struct SampleView {
-    // The limit at the current depth: the NDL in whole minutes when 0 or
-    // more (NO_LIMIT: none), decompression when negative.
-    int16_t limit = NO_LIMIT;
+    Limit limit;                             // at the current depth
     double ceiling = 0.0;                    // the ceiling shown, display units; 0: none
     double time_to_surface = 0.0;            // minutes; worked out only when limit < 0
     double shown_time_to_surface = 0.0;      // minutes, as the status line gives them (it drops the fraction)

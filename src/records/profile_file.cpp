@@ -8,9 +8,14 @@
 
 #include "common/leg_length.h"
 #include "common/whole_numbers.h"
+#include "model/breathing_gas.h"
+#include "model/gradient_factors.h"
 #include "records/written_lines.h"
 
 namespace {
+
+// What a record line that gives no depth and minutes is told.
+constexpr char RECORD_FORMS[] = "expected a depth and minutes (profiles take no comments)";
 // Bytes read at a time when counting lines.
 constexpr std::size_t LINE_COUNT_CHUNK = 4096;
 
@@ -94,6 +99,7 @@ bool setting_error(FILE* file, long position, ProfileSettingsError& error, const
 {
     error.line = line_of_offset(file, position);
     std::snprintf(error.message, sizeof error.message, format, text);
+    error.form = text == RECORD_FORMS || is_form_reason(text);
     return false;
 }
 
@@ -388,7 +394,7 @@ bool read_profile_settings(FILE* file, DecoSettings& deco, ProfileSettingsError&
             // Not a setting line: the record reader reports it in its turn.
             if (start >= 0 && std::fseek(file, start, SEEK_SET) == 0)
                 return true;
-            return setting_error(file, start, error, "%s", "expected a depth and minutes (profiles take no comments)");
+            return setting_error(file, start, error, "%s", RECORD_FORMS);
         }
         char text[MAX_SETTING_TEXT + 1];
         const char* unreadable = read_setting_text(file, text);
@@ -591,12 +597,19 @@ ProfileRecordResult read_profile_record(FILE* file, ProfileRecord& record, int64
     return result == ProfileRecordResult::record ? read_gas_switch_line(file, record, line) : result;
 }
 
-void describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE])
+bool describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE])
 {
-    if (record.gas_line_reason != nullptr)
+    if (record.gas_line_reason != nullptr) {
         std::snprintf(text, sizeof text, "x: line: %s", record.gas_line_reason);
-    else
-        std::snprintf(text, sizeof text, "expected a depth and minutes (profiles take no comments)");
+        return is_form_reason(record.gas_line_reason);
+    }
+    std::snprintf(text, sizeof text, "%s", RECORD_FORMS);
+    return true;
+}
+
+bool is_form_reason(const char* reason)
+{
+    return reason == GAS_FORMS || reason == PERCENT_FORMS || reason == GRADIENT_FORMS;
 }
 
 int64_t profile_line_of(FILE* file, long offset)

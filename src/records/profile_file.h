@@ -51,6 +51,7 @@ constexpr int PROFILE_ERROR_TEXT_SIZE = 160;
 struct ProfileSettingsError {
     int64_t line = 0;
     char message[PROFILE_ERROR_TEXT_SIZE] = {};
+    bool form = false;  // the line is not in the form decosim reads
 };
 
 // Longest text of a setting line after its letter and colon, characters.
@@ -172,7 +173,12 @@ struct ProfileRecord {
 // What an unreadable record's text is, for "FILE:LINE: WHAT": "x: line:
 // REASON" for an "x:" line that gives no gas, wherever it stands; else
 // "expected a depth and minutes (profiles take no comments)".
-void describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE]);
+// Returns whether the record is not in the form decosim reads (a reason of
+// its own, such as a percentage out of range, is not).
+bool describe_unreadable_record(const ProfileRecord& record, char (&text)[PROFILE_ERROR_TEXT_SIZE]);
+
+// Whether reason says a setting's text is not in its form.
+bool is_form_reason(const char* reason);
 
 // Line (from 1) of byte offset offset of file, for an error about what lies
 // there; 0 when the file cannot be re-read. Leaves the file at offset.

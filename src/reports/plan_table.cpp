@@ -102,10 +102,10 @@ void PlanTable::csv_summary(const PlanEnd& end)
     char ndl[CELL_SIZE];
     char run_time_text[CELL_SIZE];
     format_cell(depth, "%.1f", static_cast<double>(end.depth_ft) * run_.units.factor);
-    if (end.limit >= NO_LIMIT)
+    if (end.limit.kind == LimitKind::unlimited)
         format_cell(ndl, "INF");
     else
-        format_cell(ndl, "%d", end.limit);
+        format_cell(ndl, "%d", end.limit.result());
     format_cell(run_time_text, "%.*f", minute_decimals_, end.run_time_min);
     const char* cells[TEXT_COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text, ""};
     write_table_row(output_, cells);
@@ -122,10 +122,10 @@ void PlanTable::text_summary(const PlanEnd& end)
             std::fprintf(out, "\nDecompression omitted: leg %d broke the ceiling.", first_broken_leg_);
         else
             std::fputs("\nNo decompression needed.", out);
-        if (end.limit >= NO_LIMIT)
+        if (end.limit.kind == LimitKind::unlimited)
             std::fprintf(out, " NDL remaining at %.1f %s: no limit.\n", depth, run.units.name);
         else
-            std::fprintf(out, " NDL remaining at %.1f %s: %d min.\n", depth, run.units.name, end.limit);
+            std::fprintf(out, " NDL remaining at %.1f %s: %d min.\n", depth, run.units.name, end.limit.result());
         return;
     }
     std::fprintf(out, "\nAscent: %.*f min (%ld sample%s) in %d stop%s.\n", decimals,

@@ -34,7 +34,7 @@ struct PlanEnd {
     bool stop_never_clears = false;  // the ascent ended at a stop that can never clear
     bool ascent_unending = false;    // the ascent had not ended within its bound
     float depth_ft = 0.0f;           // where the diver is left: the last stop, or the last leg's depth
-    int16_t limit = NO_LIMIT;        // the status evaluation there (the NDL when no decompression was needed)
+    Limit limit;                     // the status evaluation there (the NDL when no decompression was needed)
     long ascent_samples = 0;
     int stop_count = 0;
     double run_time_min = 0.0;
