@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "driver/gas_options.h"
 #include "driver/planner_options.h"
 #include "headless/headless_modes.h"
 
@@ -11,7 +12,8 @@ const char* const KNOWN_LONG_OPTIONS[] = {
     "--help",         "--version",        PLAN_WORD,         NDL_TABLE_WORD,        BATCH_WORD,    CSV_WORD,
     LIST_MODELS_WORD, PLANNER_WORD,       WATER_VAPOUR_WORD, SURFACE_PRESSURE_WORD, ALTITUDE_WORD, WATER_WORD,
     ASCENT_RATE_WORD, DESCENT_RATE_WORD,  STOP_STEP_WORD,    LAST_STOP_WORD,        GAS_WORD,      DECO_PPO2_WORD,
-    END_LIMIT_WORD,   DENSITY_LIMIT_WORD, END_OXYGEN_WORD,
+    END_LIMIT_WORD,   DENSITY_LIMIT_WORD, END_OXYGEN_WORD,   CYLINDER_WORD,         SAC_WORD,      MIN_GAS_WORD,
+    TURN_WORD,        REAL_GAS_WORD,
 };
 const std::size_t KNOWN_LONG_OPTION_COUNT = std::size(KNOWN_LONG_OPTIONS);
 

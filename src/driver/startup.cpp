@@ -13,6 +13,7 @@
 #include "display/prompts.h"
 #include "display/screen_map.h"
 #include "display/terminal.h"
+#include "driver/gas_options.h"
 #include "driver/headless_options.h"
 #include "driver/long_options.h"
 #include "driver/option_values.h"
@@ -58,6 +59,7 @@ struct ScannedOptions {
     OutputFiles outputs;  // named, opened only after every check
     HeadlessRequest headless;
     PlannerOptions planner;
+    GasOptions gas;  // the cylinders and breathing rates of a plan
     ProfileConventions conventions;  // the replayed profile's c: lines, which replace planner
     char profile_gas_source[LINE_BUFFER_SIZE] = "";  // "FILE: x: line", for messages
     ModelConstants model_constants;  // the model's water-vapour and surface-n2 lines
@@ -219,7 +221,8 @@ bool scan_options(int argc, char* argv[], RunState& run, ScannedOptions& scanned
             break;
         if (letter == LONG_OPTION
             && (take_headless_option(scanner.option_argument, scanner, argc, argv, scanned.headless)
-                || take_planner_option(scanner.option_argument, scanner, argc, argv, scanned.planner)))
+                || take_planner_option(scanner.option_argument, scanner, argc, argv, scanned.planner)
+                || take_gas_option(scanner.option_argument, scanner, argc, argv, scanned.gas)))
             continue;
         // "-h" alone: the scanner has refused it; the way to the help follows.
         if (letter == '?' && scanner.option_position == 0
@@ -561,7 +564,8 @@ void run_steps(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
         return;
     }
     HeadlessRequest& headless = scanned.headless;
-    if (!check_headless_request(headless, run, end) || !check_planner_request(scanned.planner, headless, run, end))
+    if (!check_headless_request(headless, run, end) || !check_planner_request(scanned.planner, headless, run, end)
+        || !check_gas_request(scanned.gas, scanned.planner, headless, end))
         return;
     if (headless.mode == HeadlessMode::list_models) {
         if (check_recording_options(run, scanned.outputs, false, end))
@@ -579,7 +583,7 @@ void run_steps(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
     FileIdentity model;
     if (!check_unit_factor(run, scanned.unit_source, end) || !read_headless_arguments(headless, run, end)
         || !load_model_file(simulation, scanned, model, end)
-        || !settle_conventions(scanned, run, end))
+        || !settle_conventions(scanned, run, end) || !settle_gas_options(scanned.gas, headless, end))
         return;
     build_pressure_headers(run.units, simulation.headers);
     if (!check_recording_options(run, scanned.outputs, interactive, end))

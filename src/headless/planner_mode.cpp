@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/planner.h"
+#include "reports/gas_table.h"
 #include "reports/planner_ndl_table.h"
 #include "reports/planner_table.h"
 #include "reports/table_output.h"
@@ -60,6 +61,7 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
     warnings.count = 0;
     const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
     find_plan_warnings(settings, plan, planner_plan_dose(settings, plan), depths, warnings);
+    add_cylinder_warnings(settings, plan, notes.legs_end_min, warnings);
     write_planner_plan(out, csv, dive.run, settings, plan, notes, warnings);
     return true;
 }

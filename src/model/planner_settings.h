@@ -7,6 +7,7 @@
 
 #include "model/ascent.h"
 #include "model/breathing_gas.h"
+#include "model/gas_plan_settings.h"
 #include "model/gradient_factors.h"
 #include "model/model_constants.h"
 #include "model/pressure_units.h"
@@ -96,6 +97,9 @@ struct PlannerSettings {
     double end_limit = 0.0;
     bool oxygen_narcotic = true;
     double density_limit_g_per_l = DEFAULT_DENSITY_LIMIT_G_PER_L;
+    // The cylinders and breathing rates of the plan's gas figures; no
+    // cylinder: none are shown.
+    GasPlanSettings gas_plan;
 };
 
 // The rate of a travel from from_depth to to_depth: the descent rate down,

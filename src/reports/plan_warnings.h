@@ -20,11 +20,12 @@ enum class WarningPlace {
     above_rows,     // with the settings, before the rows
     after_segment,  // on a line of its own after the row of segment
     after_end,      // after how the plan ends and its oxygen exposure
+    after_cylinder, // on a line of its own after the row of a cylinder (its index in segment)
 };
 
 struct PlanWarning {
     WarningPlace place = WarningPlace::above_rows;
-    int segment = 0;  // for after_segment: the index of the row it follows
+    int segment = 0;  // for after_segment: the index of the row it follows; after_cylinder: the cylinder's
     char text[PLAN_WARNING_SIZE] = "";
 };
 

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "model/gas_plan.h"
 #include "records/log_file.h"
+#include "reports/gas_table.h"
 #include "reports/table_output.h"
 
 namespace {
 
-// Segment, depth, minutes and run time; then, when shown, the gas, and in
-// CSV the oxygen exposure at the end of the segment.
+// Segment, depth, minutes and run time; then, when shown, the gas, in CSV
+// the oxygen exposure at the end of the segment, and with cylinders the gas
+// the segment breathes.
 constexpr int COLUMN_COUNT = 4;
-constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 3;
+constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 4;
 
 // Decimals that show every minute and run time of the plan exactly (to a
 // millionth), at least 1 and at most 4.
@@ -117,8 +120,14 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
     // The gas of each segment in plain text when the plan switches gases; in
     // CSV with the exposure whenever it is shown.
     const bool gas_column = csv ? notes.show_exposure : settings.deco_gas_count > 0;
-    const int column_count = COLUMN_COUNT + (gas_column ? 1 : 0) + (csv && notes.show_exposure ? 2 : 0);
-    const TableOutput output {out, csv, columns, column_count};
+    const int base_count = COLUMN_COUNT + (gas_column ? 1 : 0) + (csv && notes.show_exposure ? 2 : 0);
+    const bool gas_figures = plans_gas(settings.gas_plan);
+    OutputColumn shown_columns[MAX_COLUMN_COUNT];
+    for (int c = 0; c < base_count; ++c)
+        shown_columns[c] = columns[c];
+    shown_columns[base_count] = {gas_used_title(settings.gas_plan), 12};
+    const int column_count = base_count + (gas_figures ? 1 : 0);
+    const TableOutput output {out, csv, shown_columns, column_count};
     const PlannerScale scale = planner_scale(settings);
     OxygenDose dose;
     const int decimals = minute_decimals(plan);
@@ -149,8 +158,11 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         format_cell(gas, "%s", gas_name(name, plan_gas(settings, segment.gas)));
         format_cell(cns, "%.1f", dose.cns_percent);
         format_cell(otu, "%.1f", dose.otu);
+        char gas_used[CELL_SIZE];
+        format_segment_gas(gas_used, settings, segment, notes.legs_end_min);
         const char* cells[MAX_COLUMN_COUNT]
             = {planner_segment_name(segment.kind), depth, minutes, run_time, gas, cns, otu};
+        cells[base_count] = gas_used;
         write_table_row(output, cells);
         if (!csv)
             write_text_warnings(out, warnings, WarningPlace::after_segment, s);
@@ -166,9 +178,11 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         format_cell(depth, "%.*f", depth_decimals,
                     plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
         format_cell(run_time, "%.*f", decimals, plan.run_time_min);
-        const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", ""};
+        const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", "", ""};
         write_table_row(output, cells);
     }
+    if (gas_figures)
+        write_cylinder_table(out, csv, settings, plan, notes.legs_end_min, warnings);
 }
 
 OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan)
