@@ -89,3 +89,31 @@ TEST(Readouts, Gf99ReachesAHundredAtTheCeilingOfTheMValues)
 }
 
 }  // namespace
+
+namespace {
+
+// On the classic kernel's compartments without gradient factors, the surface
+// GF passes 100 % exactly when the status evaluation at the surface asks for
+// decompression: both judge each compartment against its surface M-value.
+TEST(Readouts, ClassicSurfaceGfPassesAHundredWithDecompression)
+{
+    LoadedModelFile model;
+    ASSERT_TRUE(load_model_from(kModelsDirectory + "usn-workman-1965.model", model));
+    int decompression_seen = 0;
+    for (const float depth_ft : {40.0f, 60.0f, 100.0f, 130.0f, 190.0f}) {
+        CompartmentTable table = model.table;
+        saturate_at_surface(table);
+        const float inspired = static_cast<float>(inspired_pressure(depth_ft));
+        for (int minute = 1; minute <= 120; ++minute) {
+            update_compartments(table, inspired);
+            LimitState limits;
+            const bool decompression = evaluate_limits(table, inspired_pressure(0.0), limits) < 0;
+            const Readouts readouts = classic_readouts(table, 0.0f);
+            ASSERT_EQ(readouts.surface_gf_percent > 100.0, decompression) << depth_ft << " ft, " << minute << " min";
+            decompression_seen += decompression;
+        }
+    }
+    EXPECT_GT(decompression_seen, 0);
+}
+
+}  // namespace

@@ -23,6 +23,11 @@ struct Readouts {
 double gradient_percent(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
                         double ambient_fsw);
 
-// GF99 at depth (depth units of scale) and the surface GF.
+// GF99 at depth (depth units of scale) and the surface GF, for the planner's
+// tissues.
 Readouts tissue_readouts(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
                          double depth);
+
+// The same for the classic kernel's compartments at depth_ft feet, on its
+// scale: the ambient pressure depth + 33 fsw, the M-value M0 + slope x depth.
+Readouts classic_readouts(const CompartmentTable& table, float depth_ft);
