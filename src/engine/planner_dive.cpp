@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/leg_length.h"
 #include "model/ascent_gas.h"
@@ -119,11 +120,11 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes);
+        travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes, dive.shares);
         decay_at_surface(dive.dose, minutes);
         return;
     }
-    travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes);
+    travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
     const BreathingGas& gas = breathed_gas(dive);
     add_oxygen_exposure(dive.dose, oxygen_pressure_at(dive.scale, gas, from_depth),
                         oxygen_pressure_at(dive.scale, gas, to_depth), minutes);
@@ -163,6 +164,10 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.piece_count = 0;
     dive.dose = OxygenDose {};
     dive.ascent_queued = false;
+    dive.ndl_hint_here = NO_NDL_HINT;
+    for (int& hint : dive.ndl_hint_by_row)
+        hint = NO_NDL_HINT;
+    dive.gas_named = false;
 }
 
 const BreathingGas& breathed_gas(const PlannerDive& dive)
@@ -290,7 +295,7 @@ struct QueueEnd {
     PlannerTissues tissues;
 };
 
-void find_queue_end(const PlannerDive& dive, const CompartmentTable& table, QueueEnd& end)
+void find_queue_end(PlannerDive& dive, const CompartmentTable& table, QueueEnd& end)
 {
     end.depth = dive.depth;
     end.gas = dive.gas;
@@ -302,7 +307,7 @@ void find_queue_end(const PlannerDive& dive, const CompartmentTable& table, Queu
         into_min = 0.0;
         if (minutes > 0.0)
             travel(table, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth), end.tissues, end.depth,
-                   stretch.to_depth, minutes);
+                   stretch.to_depth, minutes, dive.shares);
         end.depth = stretch.to_depth;
         end.gas = stretch.gas;
     }
@@ -320,7 +325,7 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     QueueEnd start;
     find_queue_end(dive, table, start);
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
-    const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan);
+    const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan, dive.shares);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s)
         queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
@@ -337,6 +342,25 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
 }
 
 namespace {
+// Whether gas_name gives one and other the same name: the same oxygen and
+// helium, bit for bit.
+bool same_name(const BreathingGas& one, const BreathingGas& other)
+{
+    return std::memcmp(&one.oxygen_percent, &other.oxygen_percent, sizeof one.oxygen_percent) == 0
+        && std::memcmp(&one.helium_percent, &other.helium_percent, sizeof one.helium_percent) == 0;
+}
+
+// The name of gas into sample_gas_name, formatted only when it names another
+// gas than the sample before.
+void name_sample_gas(PlannerDive& dive, const BreathingGas& gas)
+{
+    if (dive.gas_named && same_name(gas, dive.named_gas))
+        return;
+    gas_name(dive.sample_gas_name, gas);
+    dive.named_gas = gas;
+    dive.gas_named = true;
+}
+
 // Stays where the diver is for left minutes: a hold.
 void hold_where_the_queue_ends(PlannerDive& dive, const CompartmentTable& table, double left);
 
@@ -394,7 +418,7 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
     }
     if (left > 0.0)
         hold_where_the_queue_ends(dive, table, left);
-    gas_name(dive.sample_gas_name, dive.depth > 0.0 ? dive.breathing : BreathingGas {});
+    name_sample_gas(dive, dive.depth > 0.0 ? dive.breathing : BreathingGas {});
 }
 
 namespace {
@@ -452,16 +476,31 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
     if (decompression && dive.ascent_queued)
         return;
     if (decompression)
-        dive.first_stop = std::fmax(dive.first_stop,
-                                    planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth));
+        dive.first_stop = std::fmax(
+            dive.first_stop, planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares));
     else if (!(dive.depth > 0.0))
         dive.first_stop = 0.0;
+}
+
+// The NDL of axis row row at depth, its search started from the row's figure
+// of the view before.
+int row_ndl(PlannerDive& dive, const CompartmentTable& table, int row, double depth)
+{
+    if (row >= MAX_HINTED_NDL_ROWS)
+        return planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth, dive.shares,
+                                        NO_NDL_HINT);
+    int& hint = dive.ndl_hint_by_row[row];
+    hint = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth, dive.shares,
+                                    hint);
+    return hint;
 }
 }  // namespace
 
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
-    const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth);
+    const int here
+        = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares, dive.ndl_hint_here);
+    dive.ndl_hint_here = here;
     const bool decompression = here < 0;
     view.limit = static_cast<int16_t>(decompression ? -1 : std::min(here, static_cast<int>(NO_LIMIT)));
     view.planner = true;
@@ -472,7 +511,8 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
         DivePlan& plan = dive.scratch;
         const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
         view.time_to_surface
-            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan) ? plan.run_time_min : INFINITY;
+            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan, dive.shares) ? plan.run_time_min
+                                                                                                 : INFINITY;
     }
     note_first_stop(dive, table, decompression);
     view.above_ceiling
@@ -484,7 +524,7 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     const BreathingGas& gas = breathed_gas(dive);
     for (int row = 0; row < view.axis_row_count; ++row) {
         const double depth = static_cast<double>(row) * axis.depth_step;
-        const int ndl = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth);
+        const int ndl = row_ndl(dive, table, row, depth);
         view.ndl_by_row[row] = static_cast<int16_t>(ndl < 0 ? 0 : std::min(ndl, static_cast<int>(NO_LIMIT)));
         view.beyond_operating_depth_by_row[row] = oxygen_pressure_at(dive.scale, gas, depth) > gas.ppo2_limit_atm;
     }
