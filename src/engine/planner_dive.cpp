@@ -110,6 +110,47 @@ PlannerScale surface_air_scale(const PlannerDive& dive)
     return air;
 }
 
+bool same_bits(double one, double other)
+{
+    return std::memcmp(&one, &other, sizeof one) == 0;
+}
+
+// Whether two scales measure pressure alike: the same surface, water, water
+// vapour and helium coefficients, bit for bit.
+bool same_pressure_scale(const PlannerScale& one, const PlannerScale& other)
+{
+    return same_bits(one.surface_fsw, other.surface_fsw) && same_bits(one.fsw_per_depth_unit, other.fsw_per_depth_unit)
+        && same_bits(one.water_vapour_fsw, other.water_vapour_fsw) && one.helium == other.helium;
+}
+
+// surface_air_scale, kept in the dive while its pressure scale stays.
+const PlannerScale& kept_air_scale(PlannerDive& dive)
+{
+    if (!dive.air_scale_set || !same_pressure_scale(dive.air_scale, dive.scale)) {
+        dive.air_scale = surface_air_scale(dive);
+        dive.air_scale_set = true;
+    }
+    return dive.air_scale;
+}
+
+// decay_at_surface of the dive's dose over minutes. The decay multiplies the
+// CNS percent by a share that depends on the minutes alone: that share, the
+// decay of a CNS of 1, is kept for the next stretch of the same minutes
+// (every sample at the surface), and the product is the one decay_at_surface
+// gives.
+void decay_dose_at_surface(PlannerDive& dive, double minutes)
+{
+    if (!dive.surface_decay_set || !same_bits(dive.surface_decay_minutes, minutes)) {
+        OxygenDose unit;
+        unit.cns_percent = 1.0;
+        decay_at_surface(unit, minutes);
+        dive.surface_decay_share = unit.cns_percent;
+        dive.surface_decay_minutes = minutes;
+        dive.surface_decay_set = true;
+    }
+    dive.dose.cns_percent *= dive.surface_decay_share;
+}
+
 // Moves the tissues and the oxygen dose through minutes from from_depth to
 // to_depth on the gas breathed.
 void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_depth, double to_depth,
@@ -120,8 +161,8 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes, dive.shares);
-        decay_at_surface(dive.dose, minutes);
+        travel(table, kept_air_scale(dive), dive.tissues, from_depth, to_depth, minutes, dive.shares);
+        decay_dose_at_surface(dive, minutes);
         return;
     }
     travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
@@ -168,6 +209,8 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     for (int& hint : dive.ndl_hint_by_row)
         hint = NO_NDL_HINT;
     dive.gas_named = false;
+    dive.air_scale_set = false;
+    dive.surface_decay_set = false;
 }
 
 const BreathingGas& breathed_gas(const PlannerDive& dive)
@@ -456,7 +499,12 @@ void move_planner_diver(PlannerDive& dive, double depth)
 
 double planner_inspired_fsw(const PlannerDive& dive)
 {
-    const PlannerScale scale = dive.depth > 0.0 ? dive.scale : surface_air_scale(dive);
+    if (dive.depth > 0.0)
+        return breathed_n2_pressure_fsw(dive.scale, dive.depth) + breathed_he_pressure_fsw(dive.scale, dive.depth);
+    if (dive.air_scale_set && same_pressure_scale(dive.air_scale, dive.scale))
+        return breathed_n2_pressure_fsw(dive.air_scale, dive.depth)
+             + breathed_he_pressure_fsw(dive.air_scale, dive.depth);
+    const PlannerScale scale = surface_air_scale(dive);
     return breathed_n2_pressure_fsw(scale, dive.depth) + breathed_he_pressure_fsw(scale, dive.depth);
 }
 

@@ -125,6 +125,15 @@ struct PlannerDive {
     // row's), from which the next view's searches start.
     int ndl_hint_here = NO_NDL_HINT;
     int ndl_hint_by_row[MAX_HINTED_NDL_ROWS];
+    // The scale of the dive breathing air, once worked out, for the
+    // pressure scale it was worked out from.
+    bool air_scale_set = false;
+    PlannerScale air_scale;
+    // The share of the CNS percent left after surface_decay_minutes at the
+    // surface, once worked out.
+    bool surface_decay_set = false;
+    double surface_decay_minutes = 0.0;
+    double surface_decay_share = 1.0;
     // The gas sample_gas_name names, once it names one.
     bool gas_named = false;
     BreathingGas named_gas;

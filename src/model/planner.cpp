@@ -43,55 +43,77 @@ double ramped_pressure(double pressure, double inspired_start, double inspired_r
     return pressure + (inspired_start - pressure) * share + inspired_rate * rate_term;
 }
 
-// The entry of entries that holds the shares and rate terms of minutes for
-// the count half-times half_time(0..count): the one kept for them, or the one
-// the minutes' hash picks, worked out anew.
+// The entry of shares that holds the shares and rate terms of minutes for
+// the count half-times half_time(0..count), whose bytes are
+// half_times[0..bytes): the one kept for them, or the one the minutes' hash
+// picks, worked out anew. Other half-times than those held drop every entry.
 template <typename HalfTime>
-const StretchShares& shares_for(StretchShares (&entries)[SHARE_CACHE_ENTRIES], double minutes, int count,
+const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
                                 HalfTime half_time)
 {
+    if (shares.half_time_bytes != bytes || std::memcmp(shares.half_times, half_times, bytes) != 0) {
+        std::memcpy(shares.half_times, half_times, bytes);
+        shares.half_time_bytes = bytes;
+        for (StretchShares& kept : shares.entry)
+            kept.count = 0;
+    }
     const uint64_t bits = bits_of(minutes);
-    StretchShares& entry = entries[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
-    bool held = entry.minutes_bits == bits && entry.count >= count;
-    for (int i = 0; held && i < count; ++i)
-        held = entry.half_time_bits[i] == bits_of(half_time(i));
-    if (held)
+    StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
+    if (entry.minutes_bits == bits && entry.count >= count)
         return entry;
     entry.minutes_bits = bits;
     entry.count = count;
     for (int i = 0; i < count; ++i) {
         const double half_time_min = half_time(i);
         const double share = closed_share(minutes, half_time_min);
-        entry.half_time_bits[i] = bits_of(half_time_min);
         entry.share[i] = share;
         entry.rate_term[i] = ramp_rate_term(minutes, half_time_min, share);
     }
     return entry;
 }
 
+// The nitrogen half-times of table, and the helium ones of a model, as the
+// formulas take them.
+struct NitrogenHalfTime {
+    const CompartmentTable& table;
+    double operator()(int i) const { return table.half_time[i]; }
+    const void* bytes() const { return table.half_time; }
+    static int size(int count) { return count * static_cast<int>(sizeof table.half_time[0]); }
+};
+
+struct HeliumHalfTime {
+    const HeliumCoefficients& helium;
+    double operator()(int i) const { return helium.he_half_time_min[i]; }
+    const void* bytes() const { return helium.he_half_time_min; }
+    static int size(int count) { return count * static_cast<int>(sizeof helium.he_half_time_min[0]); }
+};
+
+// pressure[i] + (inspired_start - pressure[i]) x share[i] + inspired_rate x
+// rate_term[i] for i in 0..count.
+void ramp_kept(double* __restrict pressure, const double* __restrict share, const double* __restrict rate_term,
+               int count, double inspired_start, double inspired_rate)
+{
+    for (int i = 0; i < count; ++i)
+        pressure[i] = ramped_pressure(pressure[i], inspired_start, inspired_rate, share[i], rate_term[i]);
+}
+
 // Moves pressure[0..count) of the half-times half_time(i) through minutes of
 // an inspired pressure running from inspired_start by inspired_rate a
-// minute, the shares kept in entries when not null.
+// minute, the shares kept in shares when not null.
 template <typename HalfTime>
 void ramp_compartments(double* pressure, int count, HalfTime half_time, double inspired_start, double inspired_rate,
-                       double minutes, StretchShares (*entries)[SHARE_CACHE_ENTRIES])
+                       double minutes, HalfTimeShares* shares)
 {
-    if (entries == nullptr) {
+    if (shares == nullptr) {
         for (int i = 0; i < count; ++i)
             pressure[i] = pressure_after_ramp(pressure[i], inspired_start, inspired_rate, minutes, half_time(i),
                                               closed_share(minutes, half_time(i)));
         return;
     }
-    const StretchShares& kept = shares_for(*entries, minutes, count, half_time);
-    for (int i = 0; i < count; ++i)
-        pressure[i] = ramped_pressure(pressure[i], inspired_start, inspired_rate, kept.share[i], kept.rate_term[i]);
+    const StretchShares& kept
+        = shares_for(*shares, half_time.bytes(), HalfTime::size(count), minutes, count, half_time);
+    ramp_kept(pressure, kept.share, kept.rate_term, count, inspired_start, inspired_rate);
 }
-
-// The nitrogen half-times of table as the formulas take them.
-struct NitrogenHalfTime {
-    const CompartmentTable& table;
-    double operator()(int i) const { return table.half_time[i]; }
-};
 
 bool helium_in(const PlannerScale& scale, const PlannerTissues& tissues);
 
@@ -109,9 +131,8 @@ void travel_keeping(const CompartmentTable& table, const PlannerScale& scale, Pl
         return;
     const double he_start = breathed_he_pressure_fsw(scale, from_depth);
     const double he_rate = (breathed_he_pressure_fsw(scale, to_depth) - he_start) / minutes;
-    ramp_compartments(
-        tissues.he_pressure_fsw, tissues.count, [&](int i) { return scale.helium->he_half_time_min[i]; }, he_start,
-        he_rate, minutes, shares != nullptr ? &shares->he : nullptr);
+    ramp_compartments(tissues.he_pressure_fsw, tissues.count, HeliumHalfTime {*scale.helium}, he_start, he_rate,
+                      minutes, shares != nullptr ? &shares->he : nullptr);
 }
 
 double low_fraction(const GradientFactors& factors)
@@ -373,8 +394,11 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
     const bool helium = helium_in(scale, tissues);
     minutes = least_stop_minutes(table, settings, breathing, tissues, inspired, next_ambient_fsw, g);
     for (; minutes <= MAX_PLANNED_STOP_MIN; minutes += 1.0) {
+        const NitrogenHalfTime half_time {table};
         const StretchShares* kept = breathing.shares != nullptr && !helium
-                                        ? &shares_for(breathing.shares->n2, minutes, tissues.count, NitrogenHalfTime {table})
+                                        ? &shares_for(breathing.shares->n2, half_time.bytes(),
+                                                      NitrogenHalfTime::size(tissues.count), minutes, tissues.count,
+                                                      half_time)
                                         : nullptr;
         PlannerTissues after = tissues;
         if (helium)

@@ -96,25 +96,30 @@ void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTis
 
 // Shares of stretches already worked out, so that a stretch of minutes gone
 // through before (every sample of a stay, the travel of an NDL row to the
-// surface, the whole minutes a search tries) takes no pow. Each entry keeps,
-// for one number of minutes, each compartment's closed_share and the rate
-// term of pressure_after_ramp with the half-time they were worked out for;
-// the key is the minutes and the half-time bit for bit, so a kept value is
-// the one the formula gives for them, whatever table asks.
+// surface, the whole minutes a search tries) takes no pow. For one set of
+// half-times, each entry keeps, for one number of minutes, each
+// compartment's closed_share and the rate term of pressure_after_ramp. The
+// set is held as its bytes, and the entries are dropped when a travel brings
+// other half-times, so a kept value is the one the formula gives for the
+// same minutes and half-time, bit for bit, whatever table asks.
 constexpr int SHARE_CACHE_ENTRIES = 64;
 
 struct StretchShares {
-    uint64_t minutes_bits = 0;  // 0 (minutes +0.0): none kept
-    int count = 0;              // compartments kept
-    uint64_t half_time_bits[MAX_COMPARTMENTS] = {};
+    uint64_t minutes_bits = 0;  // the key: the minutes' bits
+    int count = 0;              // compartments kept (0: none)
     double share[MAX_COMPARTMENTS] = {};
     double rate_term[MAX_COMPARTMENTS] = {};  // minutes - share / (ln 2 / half-time)
 };
 
+struct HalfTimeShares {
+    int half_time_bytes = 0;  // of half_times; 0: none held yet
+    unsigned char half_times[MAX_COMPARTMENTS * sizeof(double)] = {};
+    StretchShares entry[SHARE_CACHE_ENTRIES];
+};
+
 struct ShareCache {
-    // Nitrogen and helium half-times each in their own entries.
-    StretchShares n2[SHARE_CACHE_ENTRIES];
-    StretchShares he[SHARE_CACHE_ENTRIES];
+    HalfTimeShares n2;  // of the table's nitrogen half-times
+    HalfTimeShares he;  // of the model's helium half-times
 };
 
 // travel, taking the shares from shares where it holds them and keeping
