@@ -115,24 +115,6 @@ bool same_bits(double one, double other)
     return std::memcmp(&one, &other, sizeof one) == 0;
 }
 
-// Whether two scales measure pressure alike: the same surface, water, water
-// vapour and helium coefficients, bit for bit.
-bool same_pressure_scale(const PlannerScale& one, const PlannerScale& other)
-{
-    return same_bits(one.surface_fsw, other.surface_fsw) && same_bits(one.fsw_per_depth_unit, other.fsw_per_depth_unit)
-        && same_bits(one.water_vapour_fsw, other.water_vapour_fsw) && one.helium == other.helium;
-}
-
-// surface_air_scale, kept in the dive while its pressure scale stays.
-const PlannerScale& kept_air_scale(PlannerDive& dive)
-{
-    if (!dive.air_scale_set || !same_pressure_scale(dive.air_scale, dive.scale)) {
-        dive.air_scale = surface_air_scale(dive);
-        dive.air_scale_set = true;
-    }
-    return dive.air_scale;
-}
-
 // decay_at_surface of the dive's dose over minutes. The decay multiplies the
 // CNS percent by a share that depends on the minutes alone: that share, the
 // decay of a CNS of 1, is kept for the next stretch of the same minutes
@@ -161,7 +143,7 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel(table, kept_air_scale(dive), dive.tissues, from_depth, to_depth, minutes, dive.shares);
+        travel(table, dive.air_scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
         decay_dose_at_surface(dive, minutes);
         return;
     }
@@ -177,7 +159,7 @@ int16_t leading_compartment(const PlannerDive& dive, const CompartmentTable& tab
 {
     int16_t leading = 0;
     double highest = -INFINITY;
-    const double saturated = surface_saturation_fsw(dive.settings);
+    const double saturated = dive.surface_saturated_fsw;
     for (int i = 0; i < dive.tissues.count; ++i) {
         const double loading = planner_loading_fraction(table, dive.scale, dive.tissues, saturated, i);
         if (loading > highest) {
@@ -195,6 +177,8 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.on = true;
     dive.settings = settings;
     dive.scale = planner_scale(dive.settings);
+    dive.air_scale = surface_air_scale(dive);
+    dive.surface_saturated_fsw = surface_saturation_fsw(dive.settings);
     switch_planner_gas(dive, 0);
     dive.since_switch_min = INFINITY;
     dive.first_stop = 0.0;
@@ -209,7 +193,6 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     for (int& hint : dive.ndl_hint_by_row)
         hint = NO_NDL_HINT;
     dive.gas_named = false;
-    dive.air_scale_set = false;
     dive.surface_decay_set = false;
 }
 
@@ -385,6 +368,25 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
 }
 
 namespace {
+// Keeps the piece of stretch the sample goes through, from where the diver is
+// to to_depth in taken minutes, in place at the end of the sample's pieces
+// (when they have room, as add_piece).
+void note_piece(PlannerDive& dive, const Stretch& stretch, double to_depth, double taken, bool ends)
+{
+    if (dive.piece_count == MAX_SAMPLE_PIECES)
+        return;
+    DivePiece& piece = dive.piece[dive.piece_count++];
+    piece.from_depth = dive.depth;
+    piece.to_depth = to_depth;
+    piece.minutes = taken;
+    piece.mix = stretch.mix;
+    piece.serial = stretch.serial;
+    piece.starts_stretch = dive.into_stretch_min == 0.0;
+    piece.ends_stretch = ends;
+    piece.stretch_minutes = stretch.minutes;
+    piece.depth_key = stretch.at_sample_end;
+}
+
 // Whether gas_name gives one and other the same name: the same oxygen and
 // helium, bit for bit.
 bool same_name(const BreathingGas& one, const BreathingGas& other)
@@ -438,20 +440,10 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
         const double taken = ends ? remaining : left;
         const double to_depth
             = ends ? stretch.to_depth : depth_into(stretch, (dive.into_stretch_min + taken) / stretch.minutes);
-        DivePiece piece;
-        piece.from_depth = dive.depth;
-        piece.to_depth = to_depth;
-        piece.minutes = taken;
-        piece.mix = stretch.mix;
-        piece.serial = stretch.serial;
-        piece.starts_stretch = dive.into_stretch_min == 0.0;
-        piece.ends_stretch = ends;
-        piece.stretch_minutes = stretch.minutes;
-        piece.depth_key = stretch.at_sample_end;
-        add_piece(dive, piece);
+        note_piece(dive, stretch, to_depth, taken, ends);
         pass_through(dive, table, dive.depth, to_depth, taken);
         dive.depth = to_depth;
-        left = std::fmax(0.0, left - taken);
+        left = left > taken ? left - taken : 0.0;
         if (ends) {
             ++dive.next_stretch;
             dive.into_stretch_min = 0.0;
@@ -461,7 +453,8 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
     }
     if (left > 0.0)
         hold_where_the_queue_ends(dive, table, left);
-    name_sample_gas(dive, dive.depth > 0.0 ? dive.breathing : BreathingGas {});
+    static const BreathingGas surface_air;
+    name_sample_gas(dive, dive.depth > 0.0 ? dive.breathing : surface_air);
 }
 
 namespace {
@@ -499,18 +492,12 @@ void move_planner_diver(PlannerDive& dive, double depth)
 
 double planner_inspired_fsw(const PlannerDive& dive)
 {
-    if (dive.depth > 0.0)
-        return breathed_n2_pressure_fsw(dive.scale, dive.depth) + breathed_he_pressure_fsw(dive.scale, dive.depth);
-    if (dive.air_scale_set && same_pressure_scale(dive.air_scale, dive.scale))
-        return breathed_n2_pressure_fsw(dive.air_scale, dive.depth)
-             + breathed_he_pressure_fsw(dive.air_scale, dive.depth);
-    const PlannerScale scale = surface_air_scale(dive);
-    return breathed_n2_pressure_fsw(scale, dive.depth) + breathed_he_pressure_fsw(scale, dive.depth);
+    return breathed_inert_pressure_fsw(dive.depth > 0.0 ? dive.scale : dive.air_scale, dive.depth);
 }
 
 void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table)
 {
-    table.surface_n2_fsw = surface_saturation_fsw(dive.settings);
+    table.surface_n2_fsw = dive.surface_saturated_fsw;
     for (int i = 0; i < dive.tissues.count; ++i)
         table.n2_pressure[i] = static_cast<float>(dive.tissues.n2_pressure_fsw[i] + dive.tissues.he_pressure_fsw[i]);
 }

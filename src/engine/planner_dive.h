@@ -125,10 +125,11 @@ struct PlannerDive {
     // row's), from which the next view's searches start.
     int ndl_hint_here = NO_NDL_HINT;
     int ndl_hint_by_row[MAX_HINTED_NDL_ROWS];
-    // The scale of the dive breathing air, once worked out, for the
-    // pressure scale it was worked out from.
-    bool air_scale_set = false;
+    // The scale of the dive breathing air, worked out with scale at the
+    // start: past it, breathing another gas changes only scale's fractions.
     PlannerScale air_scale;
+    // surface_saturation_fsw of settings, worked out at the start.
+    double surface_saturated_fsw = 0.0;
     // The share of the CNS percent left after surface_decay_minutes at the
     // surface, once worked out.
     bool surface_decay_set = false;

@@ -15,7 +15,7 @@ constexpr double PERCENT = 100.0;
 constexpr double GRID_TOLERANCE = 1e-9;
 // log2 of SHARE_CACHE_ENTRIES: the bits of the minutes' hash that pick an
 // entry.
-constexpr int SHARE_CACHE_BITS = 6;
+constexpr int SHARE_CACHE_BITS = 8;
 static_assert(SHARE_CACHE_ENTRIES == 1 << SHARE_CACHE_BITS, "SHARE_CACHE_BITS is log2 of the entries");
 // Fibonacci hashing: 2^64 over the golden ratio.
 constexpr uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
@@ -48,8 +48,26 @@ double ramped_pressure(double pressure, double inspired_start, double inspired_r
 // half_times[0..bytes): the one kept for them, or the one the minutes' hash
 // picks, worked out anew. Other half-times than those held drop every entry.
 template <typename HalfTime>
-const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
-                                HalfTime half_time)
+StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
+                                 HalfTime half_time);
+
+template <typename HalfTime>
+inline const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes,
+                                       int count, HalfTime half_time)
+{
+    const uint64_t bits = bits_of(minutes);
+    const StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
+    if (entry.minutes_bits == bits && entry.count >= count && shares.half_time_bytes == bytes
+        && std::memcmp(shares.half_times, half_times, bytes) == 0)
+        return entry;
+    return worked_out_shares(shares, half_times, bytes, minutes, count, half_time);
+}
+
+// The entry of shares for minutes worked out for the half-times, which
+// become those held when other ones were.
+template <typename HalfTime>
+StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
+                                 HalfTime half_time)
 {
     if (shares.half_time_bytes != bytes || std::memcmp(shares.half_times, half_times, bytes) != 0) {
         std::memcpy(shares.half_times, half_times, bytes);
@@ -59,8 +77,6 @@ const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, 
     }
     const uint64_t bits = bits_of(minutes);
     StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
-    if (entry.minutes_bits == bits && entry.count >= count)
-        return entry;
     entry.minutes_bits = bits;
     entry.count = count;
     for (int i = 0; i < count; ++i) {
@@ -728,6 +744,11 @@ double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth)
 double breathed_he_pressure_fsw(const PlannerScale& scale, double depth)
 {
     return (ambient_pressure_fsw(scale, depth) - scale.water_vapour_fsw) * scale.breathed_he_fraction;
+}
+
+double breathed_inert_pressure_fsw(const PlannerScale& scale, double depth)
+{
+    return breathed_n2_pressure_fsw(scale, depth) + breathed_he_pressure_fsw(scale, depth);
 }
 
 double surface_saturation_fsw(const PlannerSettings& settings)

@@ -60,6 +60,10 @@ double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth);
 // Inspired helium pressure at depth, fsw absolute.
 double breathed_he_pressure_fsw(const PlannerScale& scale, double depth);
 
+// Inspired inert gas at depth, fsw absolute: the nitrogen and the helium
+// pressures added.
+double breathed_inert_pressure_fsw(const PlannerScale& scale, double depth);
+
 // Nitrogen and helium pressures of the loaded compartments, fsw absolute.
 struct PlannerTissues {
     double n2_pressure_fsw[MAX_COMPARTMENTS] = {};
@@ -102,7 +106,7 @@ void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTis
 // set is held as its bytes, and the entries are dropped when a travel brings
 // other half-times, so a kept value is the one the formula gives for the
 // same minutes and half-time, bit for bit, whatever table asks.
-constexpr int SHARE_CACHE_ENTRIES = 64;
+constexpr int SHARE_CACHE_ENTRIES = 256;
 
 struct StretchShares {
     uint64_t minutes_bits = 0;  // the key: the minutes' bits
