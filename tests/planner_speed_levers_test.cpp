@@ -115,9 +115,9 @@ std::vector<Moment> moments_of(const Model& model, const std::vector<Step>& step
 // 20 min, and a second dive.
 std::vector<Step> trimix_dive()
 {
-    return {{40.0, 2.0, 0},  {40.0, 23.0, 0}, {21.0, 1.9, 0},   {9.0, 1.2, 1},    {9.0, 1.0, 1},
-            {6.0, 0.3, 1},   {6.0, 3.0, 2},   {3.0, 0.3, 2},    {3.0, 7.0, 2},    {0.0, 0.3, 2},
-            {0.0, 120.0, -1}, {30.0, 1.5, 0}, {30.0, 20.0, 0}, {15.0, 1.5, 0}, {15.0, 5.0, 1}};
+    return {{40.0, 2.0, 0},   {40.0, 23.0, 0}, {21.0, 1.9, 0},  {9.0, 1.2, 1},  {9.0, 1.0, 1},
+            {6.0, 0.3, 1},    {6.0, 3.0, 2},   {3.0, 0.3, 2},   {3.0, 7.0, 2},  {0.0, 0.3, 2},
+            {0.0, 120.0, -1}, {30.0, 1.5, 0},  {30.0, 20.0, 0}, {15.0, 1.5, 0}, {15.0, 5.0, 1}};
 }
 
 // An air dive: 30 m for 30 min, up to 9 m, 3 m, the surface.
@@ -134,10 +134,9 @@ testing::AssertionResult same_tissues(const PlannerTissues& kept, const PlannerT
     for (int i = 0; i < kept.count; ++i)
         if (bits_of(kept.n2_pressure_fsw[i]) != bits_of(afresh.n2_pressure_fsw[i])
             || bits_of(kept.he_pressure_fsw[i]) != bits_of(afresh.he_pressure_fsw[i]))
-            return testing::AssertionFailure()
-                   << "compartment " << i + 1 << ": N2 " << kept.n2_pressure_fsw[i] << " against "
-                   << afresh.n2_pressure_fsw[i] << ", He " << kept.he_pressure_fsw[i] << " against "
-                   << afresh.he_pressure_fsw[i];
+            return testing::AssertionFailure() << "compartment " << i + 1 << ": N2 " << kept.n2_pressure_fsw[i]
+                                               << " against " << afresh.n2_pressure_fsw[i] << ", He "
+                                               << kept.he_pressure_fsw[i] << " against " << afresh.he_pressure_fsw[i];
     return testing::AssertionSuccess();
 }
 
@@ -149,15 +148,19 @@ TEST(PlannerSpeedLevers, KeptSharesMoveTheTissuesAsSharesWorkedOutAfresh)
     // ZH-L16C's must not take each other's shares at the same minutes.
     auto shares = std::make_unique<ShareCache>();
     const Model* models[] = {trimix.get(), air.get()};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+        // A half-time changed in place, at the same address, in the last
+        // round.
+        if (round == 3)
+            air->file.table.half_time[4] *= 1.5f;
         for (const Model* model : models) {
             const std::vector<Moment> moments = moments_of(*model, model == trimix.get() ? trimix_dive() : air_dive());
             for (size_t m = 0; m < moments.size(); m += 7) {
                 const Moment& moment = moments[m];
                 // Repeated minutes, fractions, and more distinct minutes than
                 // the cache has entries.
-                const double minutes[] = {1.0, 1.0, 0.3, 2.0, 1.0 / 3.0, 0.1 * (m % 13) + 0.05, 37.0 + round,
-                                          1.0 + m, 1e-9, 1e4};
+                const double minutes[]
+                    = {1.0, 1.0, 0.3, 2.0, 1.0 / 3.0, 0.1 * (m % 13) + 0.05, 37.0 + round, 1.0 + m, 1e-9, 1e4};
                 for (const double stretch_min : minutes) {
                     for (const double to_depth : {moment.depth, 0.0, 45.0}) {
                         PlannerTissues afresh = moment.tissues;

@@ -511,8 +511,9 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
     if (decompression && dive.ascent_queued)
         return;
     if (decompression)
-        dive.first_stop = std::fmax(
-            dive.first_stop, planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares));
+        dive.first_stop
+            = std::fmax(dive.first_stop,
+                        planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares));
     else if (!(dive.depth > 0.0))
         dive.first_stop = 0.0;
 }
@@ -533,8 +534,8 @@ int row_ndl(PlannerDive& dive, const CompartmentTable& table, int row, double de
 
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
-    const int here
-        = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares, dive.ndl_hint_here);
+    const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares,
+                                         dive.ndl_hint_here);
     dive.ndl_hint_here = here;
     const bool decompression = here < 0;
     view.limit = static_cast<int16_t>(decompression ? -1 : std::min(here, static_cast<int>(NO_LIMIT)));

@@ -124,7 +124,7 @@ struct PlannerDive {
     // The NDL figures of the latest view (planner_ndl_staying's and each
     // row's), from which the next view's searches start.
     int ndl_hint_here = NO_NDL_HINT;
-    int ndl_hint_by_row[MAX_HINTED_NDL_ROWS];
+    int ndl_hint_by_row[MAX_HINTED_NDL_ROWS] = {};
     // The scale of the dive breathing air, worked out with scale at the
     // start: past it, breathing another gas changes only scale's fractions.
     PlannerScale air_scale;

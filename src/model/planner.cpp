@@ -43,28 +43,9 @@ double ramped_pressure(double pressure, double inspired_start, double inspired_r
     return pressure + (inspired_start - pressure) * share + inspired_rate * rate_term;
 }
 
-// The entry of shares that holds the shares and rate terms of minutes for
-// the count half-times half_time(0..count), whose bytes are
-// half_times[0..bytes): the one kept for them, or the one the minutes' hash
-// picks, worked out anew. Other half-times than those held drop every entry.
-template <typename HalfTime>
-StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
-                                 HalfTime half_time);
-
-template <typename HalfTime>
-inline const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes,
-                                       int count, HalfTime half_time)
-{
-    const uint64_t bits = bits_of(minutes);
-    const StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
-    if (entry.minutes_bits == bits && entry.count >= count && shares.half_time_bytes == bytes
-        && std::memcmp(shares.half_times, half_times, bytes) == 0)
-        return entry;
-    return worked_out_shares(shares, half_times, bytes, minutes, count, half_time);
-}
-
-// The entry of shares for minutes worked out for the half-times, which
-// become those held when other ones were.
+// The entry of shares for minutes worked out for the count half-times
+// half_time(0..count), whose bytes are half_times[0..bytes): they become
+// the half-times held, every entry dropped, when other ones were.
 template <typename HalfTime>
 StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
                                  HalfTime half_time)
@@ -86,6 +67,22 @@ StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times,
         entry.rate_term[i] = ramp_rate_term(minutes, half_time_min, share);
     }
     return entry;
+}
+
+// The entry of shares that holds the shares and rate terms of minutes for
+// those half-times: the one kept for them (the minutes' hash picks it), or
+// one worked out anew. Inline: the check is most of what a travel of kept
+// shares costs beside the ramps themselves.
+template <typename HalfTime>
+inline const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes,
+                                       int count, HalfTime half_time)
+{
+    const uint64_t bits = bits_of(minutes);
+    const StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
+    if (entry.minutes_bits == bits && entry.count >= count && shares.half_time_bytes == bytes
+        && std::memcmp(shares.half_times, half_times, bytes) == 0)
+        return entry;
+    return worked_out_shares(shares, half_times, bytes, minutes, count, half_time);
 }
 
 // The nitrogen half-times of table, and the helium ones of a model, as the
