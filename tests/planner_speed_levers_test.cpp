@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/dive_state.h"
 #include "engine/planner_dive.h"
 #include "model/planner.h"
 #include "model/planner_settings.h"
@@ -281,20 +280,21 @@ TEST(PlannerSpeedLevers, AscentPlanWithKeptSharesIsThePlanWorkedOutAfresh)
 TEST(PlannerSpeedLevers, RunAtTheSurfaceDecaysTheCnsAsDecayAtSurface)
 {
     const std::unique_ptr<Model> model = trimix_model();
-    for (const float period : {1.0f, 0.1f, 3.0f}) {
-        std::unique_ptr<DiveState> dive = planner_run(model->file, model->settings, period);
-        PlannerDive& planner = dive->planner;
-        ASSERT_TRUE(append_planner_leg(planner, 40.0, 20.0));
-        ASSERT_TRUE(append_planner_leg(planner, 0.0, 4.0));
+    const CompartmentTable& table = model->file.table;
+    for (const double period : {1.0, 0.1, 3.0}) {
+        auto planner = std::make_unique<PlannerDive>();  // on the heap: a PlannerDive is large
+        start_planner_dive(*planner, table, model->settings);
+        ASSERT_TRUE(append_planner_leg(*planner, 40.0, 20.0));
+        ASSERT_TRUE(append_planner_leg(*planner, 0.0, 4.0));
         for (int sample = 0; sample < 30.0 / period; ++sample)
-            advance_planner_dive(planner, dive->compartments, period);
-        ASSERT_EQ(planner.depth, 0.0);
-        ASSERT_GT(planner.dose.cns_percent, 0.0);
-        OxygenDose expected = planner.dose;
+            advance_planner_dive(*planner, table, period);
+        ASSERT_EQ(planner->depth, 0.0);
+        ASSERT_GT(planner->dose.cns_percent, 0.0);
+        OxygenDose expected = planner->dose;
         for (int sample = 0; sample < 50; ++sample) {
             decay_at_surface(expected, period);
-            advance_planner_dive(planner, dive->compartments, period);
-            ASSERT_EQ(bits_of(planner.dose.cns_percent), bits_of(expected.cns_percent))
+            advance_planner_dive(*planner, table, period);
+            ASSERT_EQ(bits_of(planner->dose.cns_percent), bits_of(expected.cns_percent))
                 << "period " << period << ", sample " << sample;
         }
     }
