@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -12,6 +13,140 @@ constexpr double PERCENT = 100.0;
 // A depth within this share of a stop step of a multiple of it lies on the
 // stop grid.
 constexpr double GRID_TOLERANCE = 1e-9;
+// log2 of SHARE_CACHE_ENTRIES: the bits of the minutes' hash that pick an
+// entry.
+constexpr int SHARE_CACHE_BITS = 8;
+static_assert(SHARE_CACHE_ENTRIES == 1 << SHARE_CACHE_BITS, "SHARE_CACHE_BITS is log2 of the entries");
+// Fibonacci hashing: 2^64 over the golden ratio.
+constexpr uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+// The longest stay a search tries: at PLANNER_NO_LIMIT every stay passes.
+constexpr double LONGEST_STAY_MIN = PLANNER_NO_LIMIT - 1;
+
+uint64_t bits_of(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The rate term of pressure_after_ramp: t - c / k, k = ln 2 / half-time.
+double ramp_rate_term(double minutes, double half_time_min, double share)
+{
+    const double rate_constant = LN_2 / half_time_min;
+    return minutes - share / rate_constant;
+}
+
+// p + (x0 - p) x c + R x rate_term: pressure_after_ramp with its share and
+// rate term worked out.
+double ramped_pressure(double pressure, double inspired_start, double inspired_rate, double share, double rate_term)
+{
+    return pressure + (inspired_start - pressure) * share + inspired_rate * rate_term;
+}
+
+// The entry of shares for minutes worked out for the count half-times
+// half_time(0..count), whose bytes are half_times[0..bytes): they become
+// the half-times held, every entry dropped, when other ones were.
+template <typename HalfTime>
+StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
+                                 HalfTime half_time)
+{
+    if (shares.half_time_bytes != bytes || std::memcmp(shares.half_times, half_times, bytes) != 0) {
+        std::memcpy(shares.half_times, half_times, bytes);
+        shares.half_time_bytes = bytes;
+        for (StretchShares& kept : shares.entry)
+            kept.count = 0;
+    }
+    const uint64_t bits = bits_of(minutes);
+    StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
+    entry.minutes_bits = bits;
+    entry.count = count;
+    for (int i = 0; i < count; ++i) {
+        const double half_time_min = half_time(i);
+        const double share = closed_share(minutes, half_time_min);
+        entry.share[i] = share;
+        entry.rate_term[i] = ramp_rate_term(minutes, half_time_min, share);
+    }
+    return entry;
+}
+
+// The entry of shares that holds the shares and rate terms of minutes for
+// those half-times: the one kept for them (the minutes' hash picks it), or
+// one worked out anew. Inline: the check is most of what a travel of kept
+// shares costs beside the ramps themselves.
+template <typename HalfTime>
+inline const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes,
+                                       int count, HalfTime half_time)
+{
+    const uint64_t bits = bits_of(minutes);
+    const StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
+    if (entry.minutes_bits == bits && entry.count >= count && shares.half_time_bytes == bytes
+        && std::memcmp(shares.half_times, half_times, bytes) == 0)
+        return entry;
+    return worked_out_shares(shares, half_times, bytes, minutes, count, half_time);
+}
+
+// The nitrogen half-times of table, and the helium ones of a model, as the
+// formulas take them.
+struct NitrogenHalfTime {
+    const CompartmentTable& table;
+    double operator()(int i) const { return table.half_time[i]; }
+    const void* bytes() const { return table.half_time; }
+    static int size(int count) { return count * static_cast<int>(sizeof table.half_time[0]); }
+};
+
+struct HeliumHalfTime {
+    const HeliumCoefficients& helium;
+    double operator()(int i) const { return helium.he_half_time_min[i]; }
+    const void* bytes() const { return helium.he_half_time_min; }
+    static int size(int count) { return count * static_cast<int>(sizeof helium.he_half_time_min[0]); }
+};
+
+// pressure[i] + (inspired_start - pressure[i]) x share[i] + inspired_rate x
+// rate_term[i] for i in 0..count.
+void ramp_kept(double* __restrict pressure, const double* __restrict share, const double* __restrict rate_term,
+               int count, double inspired_start, double inspired_rate)
+{
+    for (int i = 0; i < count; ++i)
+        pressure[i] = ramped_pressure(pressure[i], inspired_start, inspired_rate, share[i], rate_term[i]);
+}
+
+// Moves pressure[0..count) of the half-times half_time(i) through minutes of
+// an inspired pressure running from inspired_start by inspired_rate a
+// minute, the shares kept in shares when not null.
+template <typename HalfTime>
+void ramp_compartments(double* pressure, int count, HalfTime half_time, double inspired_start, double inspired_rate,
+                       double minutes, HalfTimeShares* shares)
+{
+    if (shares == nullptr) {
+        for (int i = 0; i < count; ++i)
+            pressure[i] = pressure_after_ramp(pressure[i], inspired_start, inspired_rate, minutes, half_time(i),
+                                              closed_share(minutes, half_time(i)));
+        return;
+    }
+    const StretchShares& kept
+        = shares_for(*shares, half_time.bytes(), HalfTime::size(count), minutes, count, half_time);
+    ramp_kept(pressure, kept.share, kept.rate_term, count, inspired_start, inspired_rate);
+}
+
+bool helium_in(const PlannerScale& scale, const PlannerTissues& tissues);
+
+// travel, with the shares of shares when not null.
+void travel_keeping(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues,
+                    double from_depth, double to_depth, double minutes, ShareCache* shares)
+{
+    if (!(minutes > 0.0))
+        return;
+    const double inspired_start = breathed_n2_pressure_fsw(scale, from_depth);
+    const double inspired_rate = (breathed_n2_pressure_fsw(scale, to_depth) - inspired_start) / minutes;
+    ramp_compartments(tissues.n2_pressure_fsw, tissues.count, NitrogenHalfTime {table}, inspired_start,
+                      inspired_rate, minutes, shares != nullptr ? &shares->n2 : nullptr);
+    if (!helium_in(scale, tissues))
+        return;
+    const double he_start = breathed_he_pressure_fsw(scale, from_depth);
+    const double he_rate = (breathed_he_pressure_fsw(scale, to_depth) - he_start) / minutes;
+    ramp_compartments(tissues.he_pressure_fsw, tissues.count, HeliumHalfTime {*scale.helium}, he_start, he_rate,
+                      minutes, shares != nullptr ? &shares->he : nullptr);
+}
 
 double low_fraction(const GradientFactors& factors)
 {
@@ -131,6 +266,7 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
 struct Breathing {
     PlannerScale scale;
     int gas = 0;
+    ShareCache* shares = nullptr;  // the shares its stretches keep, or none
 };
 
 // Travels from from_depth to to_depth at the rate of its direction and
@@ -143,7 +279,7 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
     const bool down = to_depth > from_depth;
     const double minutes
         = travel_minutes(std::fabs(to_depth - from_depth), down ? settings.descent_rate : settings.ascent_rate);
-    travel(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes);
+    travel_keeping(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes, breathing.shares);
     return add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas);
 }
 
@@ -222,6 +358,21 @@ bool never_falls_to(double inspired_fsw, double tolerated_fsw)
     return inspired_fsw >= tolerated_fsw;
 }
 
+// passes_no_decompression_test_breathing with the shares of shares when not
+// null.
+bool passes_test(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                 const PlannerTissues& tissues, double depth, ShareCache* shares)
+{
+    PlannerTissues arrived = tissues;
+    travel_keeping(table, scale, arrived, depth, 0.0, travel_minutes(depth, settings.ascent_rate), shares);
+    const double high = high_fraction(settings.gradient);
+    for (int i = 0; i < arrived.count; ++i)
+        if (over_tolerated(inert_pressure(arrived, i),
+                           tissue_tolerated_fsw(table, scale, arrived, i, scale.surface_fsw, high)))
+            return false;
+    return true;
+}
+
 enum class StopWait { cleared, never_clears };
 
 // The least minutes a stop can last from the exact exponential: with
@@ -256,9 +407,15 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
     const bool helium = helium_in(scale, tissues);
     minutes = least_stop_minutes(table, settings, breathing, tissues, inspired, next_ambient_fsw, g);
     for (; minutes <= MAX_PLANNED_STOP_MIN; minutes += 1.0) {
+        const NitrogenHalfTime half_time {table};
+        const StretchShares* kept = breathing.shares != nullptr && !helium
+                                        ? &shares_for(breathing.shares->n2, half_time.bytes(),
+                                                      NitrogenHalfTime::size(tissues.count), minutes, tissues.count,
+                                                      half_time)
+                                        : nullptr;
         PlannerTissues after = tissues;
         if (helium)
-            travel(table, scale, after, stop_depth, stop_depth, minutes);
+            travel_keeping(table, scale, after, stop_depth, stop_depth, minutes, breathing.shares);
         bool cleared = true;
         for (int i = 0; i < tissues.count && cleared; ++i) {
             if (helium) {
@@ -266,9 +423,10 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
                                           tissue_tolerated_fsw(table, scale, after, i, next_ambient_fsw, g));
                 continue;
             }
-            const double share = closed_share(minutes, table.half_time[i]);
-            const double pressure
-                = pressure_after_ramp(tissues.n2_pressure_fsw[i], inspired, 0.0, minutes, table.half_time[i], share);
+            const double share = kept != nullptr ? kept->share[i] : closed_share(minutes, table.half_time[i]);
+            const double rate_term
+                = kept != nullptr ? kept->rate_term[i] : ramp_rate_term(minutes, table.half_time[i], share);
+            const double pressure = ramped_pressure(tissues.n2_pressure_fsw[i], inspired, 0.0, share, rate_term);
             const double tolerated = planner_tolerated_fsw(table, i, next_ambient_fsw, g);
             if (over_tolerated(pressure, tolerated)) {
                 if (never_falls_to(inspired, tolerated))
@@ -287,11 +445,12 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
 // grid, ascended to while it lies shallower than the diver. tissues are not
 // changed.
 double first_stop_from(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       PlannerTissues tissues, double depth)
+                       PlannerTissues tissues, double depth, ShareCache* shares = nullptr)
 {
     for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
          ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
-        travel(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate));
+        travel_keeping(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate),
+                       shares);
         depth = ceiling;
     }
     return depth;
@@ -372,12 +531,12 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
         move(table, settings, breathing, plan, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
-            travel(table, breathing.scale, plan.tissues, target, target, stay_min);
+            travel_keeping(table, breathing.scale, plan.tissues, target, target, stay_min, breathing.shares);
             add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas);
         } else if (stay_min > 0.0) {
             PlannerScale air = breathing.scale;
             breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
-            travel(table, air, plan.tissues, target, target, stay_min);
+            travel_keeping(table, air, plan.tissues, target, target, stay_min, breathing.shares);
             add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS);
         }
         if (breach.ceiling > 0.0) {
@@ -407,7 +566,8 @@ double find_first_stop(const CompartmentTable& table, const PlannerSettings& set
         int gas = 0;
         const bool switching = next_switch(settings, breathing.gas, depth, ceiling, switch_depth, gas);
         const double target = switching ? switch_depth : ceiling;
-        travel(table, breathing.scale, tissues, depth, target, travel_minutes(depth - target, settings.ascent_rate));
+        travel_keeping(table, breathing.scale, tissues, depth, target,
+                       travel_minutes(depth - target, settings.ascent_rate), breathing.shares);
         depth = target;
         if (switching) {
             if (depth < start)
@@ -447,7 +607,7 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
             return false;
         }
         if (minutes > 0.0) {
-            travel(table, breathing.scale, plan.tissues, stop, stop, minutes);
+            travel_keeping(table, breathing.scale, plan.tissues, stop, stop, minutes, breathing.shares);
             add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas);
             ++plan.stop_count;
         }
@@ -463,14 +623,19 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
 // tissues were at depth) such that staying at depth until t and then
 // ascending straight to the surface passes the no-decompression test;
 // PLANNER_NO_LIMIT when every stay passes, -1 when the first whole minute
-// does not.
+// does not. The stretches keep their shares in shares when not null. With
+// a hint of a moment before (NO_NDL_HINT: none), the stays hint and hint + 1
+// are tried first, or hint - 1 and hint: a passing stay followed by a
+// failing one is the figure the search finds when the test, once failing,
+// fails for every longer stay; otherwise the search runs in full.
 int longest_passing_stay(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                         const PlannerTissues& at_depth, double depth, double elapsed_min)
+                         const PlannerTissues& at_depth, double depth, double elapsed_min, ShareCache* shares = nullptr,
+                         int hint = NO_NDL_HINT)
 {
     const auto passes = [&](double minutes) {
         PlannerTissues stayed = at_depth;
-        travel(table, scale, stayed, depth, depth, minutes - elapsed_min);
-        return passes_no_decompression_test_breathing(table, settings, scale, stayed, depth);
+        travel_keeping(table, scale, stayed, depth, depth, minutes - elapsed_min, shares);
+        return passes_test(table, settings, scale, stayed, depth, shares);
     };
 
     const double first = std::ceil(elapsed_min);
@@ -482,18 +647,26 @@ int longest_passing_stay(const CompartmentTable& table, const PlannerSettings& s
         saturated.n2_pressure_fsw[i] = breathed_n2_pressure_fsw(scale, depth);
         saturated.he_pressure_fsw[i] = scale.helium != nullptr ? breathed_he_pressure_fsw(scale, depth) : 0.0;
     }
-    if (passes_no_decompression_test_breathing(table, settings, scale, saturated, depth))
+    if (passes_test(table, settings, scale, saturated, depth, shares))
         return PLANNER_NO_LIMIT;
+    const double hinted = hint;
+    if (hinted >= first && hinted + 1.0 <= LONGEST_STAY_MIN) {
+        if (hinted == first || passes(hinted)) {
+            if (!passes(hinted + 1.0))
+                return hint;
+        } else if (hinted - 1.0 >= first && (hinted - 1.0 == first || passes(hinted - 1.0))) {
+            return hint - 1;
+        }
+    }
     // The stay passing is first + passing; double the step until it fails,
     // then halve the gap.
-    constexpr double LONGEST = PLANNER_NO_LIMIT - 1;
     double passing = first;
     double failing = first + 1.0;
     while (passes(failing)) {
         passing = failing;
-        if (failing >= LONGEST)
+        if (failing >= LONGEST_STAY_MIN)
             return PLANNER_NO_LIMIT;
-        failing = std::fmin(LONGEST, first + 2.0 * (failing - first));
+        failing = std::fmin(LONGEST_STAY_MIN, first + 2.0 * (failing - first));
     }
     while (failing - passing > 1.0) {
         const double middle = std::floor((passing + failing) / 2.0);
@@ -521,7 +694,7 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
 bool plan_ascent_from(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
                       DivePlan& plan, double depth)
 {
-    if (passes_no_decompression_test_breathing(table, settings, breathing.scale, plan.tissues, depth)) {
+    if (passes_test(table, settings, breathing.scale, plan.tissues, depth, breathing.shares)) {
         ascend_switching(table, settings, breathing, plan, depth, 0.0, PlanSegmentKind::ascent,
                          PlanSegmentKind::final_ascent);
         return true;
@@ -570,6 +743,11 @@ double breathed_he_pressure_fsw(const PlannerScale& scale, double depth)
     return (ambient_pressure_fsw(scale, depth) - scale.water_vapour_fsw) * scale.breathed_he_fraction;
 }
 
+double breathed_inert_pressure_fsw(const PlannerScale& scale, double depth)
+{
+    return breathed_n2_pressure_fsw(scale, depth) + breathed_he_pressure_fsw(scale, depth);
+}
+
 double surface_saturation_fsw(const PlannerSettings& settings)
 {
     const double surface_fsw = fsw_from_bar(settings.surface_pressure_bar);
@@ -594,31 +772,20 @@ double closed_share(double minutes, double half_time_min)
 double pressure_after_ramp(double pressure, double inspired_start, double inspired_rate, double minutes,
                            double half_time_min, double share)
 {
-    const double rate_constant = LN_2 / half_time_min;
-    return pressure + (inspired_start - pressure) * share + inspired_rate * (minutes - share / rate_constant);
+    return ramped_pressure(pressure, inspired_start, inspired_rate, share,
+                           ramp_rate_term(minutes, half_time_min, share));
 }
 
 void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
             double to_depth, double minutes)
 {
-    if (!(minutes > 0.0))
-        return;
-    const double inspired_start = breathed_n2_pressure_fsw(scale, from_depth);
-    const double inspired_rate = (breathed_n2_pressure_fsw(scale, to_depth) - inspired_start) / minutes;
-    for (int i = 0; i < tissues.count; ++i) {
-        const double half_time = table.half_time[i];
-        tissues.n2_pressure_fsw[i] = pressure_after_ramp(tissues.n2_pressure_fsw[i], inspired_start, inspired_rate,
-                                                         minutes, half_time, closed_share(minutes, half_time));
-    }
-    if (!helium_in(scale, tissues))
-        return;
-    const double he_start = breathed_he_pressure_fsw(scale, from_depth);
-    const double he_rate = (breathed_he_pressure_fsw(scale, to_depth) - he_start) / minutes;
-    for (int i = 0; i < tissues.count; ++i) {
-        const double half_time = scale.helium->he_half_time_min[i];
-        tissues.he_pressure_fsw[i] = pressure_after_ramp(tissues.he_pressure_fsw[i], he_start, he_rate, minutes,
-                                                         half_time, closed_share(minutes, half_time));
-    }
+    travel_keeping(table, scale, tissues, from_depth, to_depth, minutes, nullptr);
+}
+
+void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
+            double to_depth, double minutes, ShareCache& shares)
+{
+    travel_keeping(table, scale, tissues, from_depth, to_depth, minutes, &shares);
 }
 
 double travel_minutes(double distance, double rate)
@@ -662,13 +829,7 @@ bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSe
 bool passes_no_decompression_test_breathing(const CompartmentTable& table, const PlannerSettings& settings,
                                             const PlannerScale& scale, const PlannerTissues& tissues, double depth)
 {
-    PlannerTissues arrived = tissues;
-    travel(table, scale, arrived, depth, 0.0, travel_minutes(depth, settings.ascent_rate));
-    const double high = high_fraction(settings.gradient);
-    for (int i = 0; i < arrived.count; ++i)
-        if (over_tolerated(inert_pressure(arrived, i), tissue_tolerated_fsw(table, scale, arrived, i, scale.surface_fsw, high)))
-            return false;
-    return true;
+    return passes_test(table, settings, scale, tissues, depth, nullptr);
 }
 
 int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
@@ -685,6 +846,12 @@ int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& se
                         const PlannerTissues& tissues, double depth)
 {
     return longest_passing_stay(table, settings, scale, tissues, depth, 0.0);
+}
+
+int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth, ShareCache& shares, int hint)
+{
+    return longest_passing_stay(table, settings, scale, tissues, depth, 0.0, &shares, hint);
 }
 
 bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,
@@ -709,6 +876,17 @@ bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings,
     start_plan(plan, tissues);
     Breathing breathing;
     breathing.scale = planner_scale(settings);
+    switch_gas(settings, breathing, gas);
+    return plan_ascent_from(table, settings, breathing, plan, depth);
+}
+
+bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                 double depth, int gas, DivePlan& plan, ShareCache& shares)
+{
+    start_plan(plan, tissues);
+    Breathing breathing;
+    breathing.scale = planner_scale(settings);
+    breathing.shares = &shares;
     switch_gas(settings, breathing, gas);
     return plan_ascent_from(table, settings, breathing, plan, depth);
 }
@@ -757,10 +935,27 @@ int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSetting
     return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
 }
 
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
+                             int hint)
+{
+    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
+                                             depth > from_depth ? settings.descent_rate : settings.ascent_rate);
+    PlannerTissues arrived = tissues;
+    travel(table, scale, arrived, from_depth, depth, travel_min, shares);
+    return longest_passing_stay(table, settings, scale, arrived, depth, travel_min, &shares, hint);
+}
+
 double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                           const PlannerTissues& tissues, double depth)
 {
     return first_stop_from(table, settings, scale, tissues, depth);
+}
+
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth, ShareCache& shares)
+{
+    return first_stop_from(table, settings, scale, tissues, depth, &shares);
 }
 
 double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,

@@ -14,6 +14,8 @@
 // one to the last bit.
 #pragma once
 
+#include <cstdint>
+
 #include "model/compartments.h"
 #include "model/limits.h"
 #include "model/oxygen_exposure.h"
@@ -58,6 +60,10 @@ double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth);
 // Inspired helium pressure at depth, fsw absolute.
 double breathed_he_pressure_fsw(const PlannerScale& scale, double depth);
 
+// Inspired inert gas at depth, fsw absolute: the nitrogen and the helium
+// pressures added.
+double breathed_inert_pressure_fsw(const PlannerScale& scale, double depth);
+
 // Nitrogen and helium pressures of the loaded compartments, fsw absolute.
 struct PlannerTissues {
     double n2_pressure_fsw[MAX_COMPARTMENTS] = {};
@@ -91,6 +97,39 @@ double pressure_after_ramp(double pressure, double inspired_start, double inspir
 // model's helium, its helium each at its own half-time.
 void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
             double to_depth, double minutes);
+
+// Shares of stretches already worked out, so that a stretch of minutes gone
+// through before (every sample of a stay, the travel of an NDL row to the
+// surface, the whole minutes a search tries) takes no pow. For one set of
+// half-times, each entry keeps, for one number of minutes, each
+// compartment's closed_share and the rate term of pressure_after_ramp. The
+// set is held as its bytes, and the entries are dropped when a travel brings
+// other half-times, so a kept value is the one the formula gives for the
+// same minutes and half-time, bit for bit, whatever table asks.
+constexpr int SHARE_CACHE_ENTRIES = 256;
+
+struct StretchShares {
+    uint64_t minutes_bits = 0;  // the key: the minutes' bits
+    int count = 0;              // compartments kept (0: none)
+    double share[MAX_COMPARTMENTS] = {};
+    double rate_term[MAX_COMPARTMENTS] = {};  // minutes - share / (ln 2 / half-time)
+};
+
+struct HalfTimeShares {
+    int half_time_bytes = 0;  // of half_times; 0: none held yet
+    unsigned char half_times[MAX_COMPARTMENTS * sizeof(double)] = {};
+    StretchShares entry[SHARE_CACHE_ENTRIES];
+};
+
+struct ShareCache {
+    HalfTimeShares n2;  // of the table's nitrogen half-times
+    HalfTimeShares he;  // of the model's helium half-times
+};
+
+// travel, taking the shares from shares where it holds them and keeping
+// those it works out there: the same pressures to the bit.
+void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
+            double to_depth, double minutes, ShareCache& shares);
 
 // Minutes a move of distance depth units takes at rate (0: instant).
 double travel_minutes(double distance, double rate);
@@ -136,6 +175,18 @@ int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, 
 // needed already.
 int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                         const PlannerTissues& tissues, double depth);
+
+// No hint for the searches below: the search runs in full.
+constexpr int NO_NDL_HINT = -2;
+
+// planner_ndl_staying with the shares of shares, its search started from
+// hint (the figure of a moment before, or NO_NDL_HINT): when staying hint
+// minutes passes the test and hint + 1 fails (or hint - 1 passes and hint
+// fails), that is the figure, with no search; otherwise the search runs in
+// full. With a test that, once failing, fails for every longer stay, the
+// figure is planner_ndl_staying's whatever the hint.
+int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth, ShareCache& shares, int hint);
 
 // The deepest depth (depth units, not rounded; 0 or less: none) at which
 // some compartment of tissues tolerates the ambient pressure with LOW.
@@ -234,6 +285,10 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
                  double depth, int gas, DivePlan& plan);
 
+// The same with the shares of shares.
+bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                 double depth, int gas, DivePlan& plan, ShareCache& shares);
+
 // Oxygen partial pressure of gas at depth (depth units), atm: fraction x
 // ambient pressure.
 double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth);
@@ -252,11 +307,21 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
 int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                              const PlannerTissues& tissues, double from_depth, double depth);
 
+// The same with the shares of shares and its search started from hint, as
+// the planner_ndl_staying above.
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
+                             int hint);
+
 // The first stop of an ascent from depth on the gas of scale, without
 // switching: the ceiling worked out with LOW, rounded deeper to the stop
 // grid, ascended to while it lies shallower than the diver.
 double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                           const PlannerTissues& tissues, double depth);
+
+// The same with the shares of shares.
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth, ShareCache& shares);
 
 // The ceiling (depth units) of the moment for a diver at depth: the deepest
 // depth some compartment of tissues tolerates with the gradient factor of
