@@ -44,7 +44,7 @@ double travel_from_queue_end(const PlannerDive& dive, double depth)
 {
     const double from = queue_end_depth(dive);
     return travel_minutes(std::fabs(depth - from),
-                          depth > from ? dive.settings.descent_rate : dive.settings.ascent_rate);
+                          travel_rate(dive.settings, from, depth));
 }
 
 // Appends a stretch from the queue's end to to_depth over minutes (none: a
