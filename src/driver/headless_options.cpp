@@ -76,6 +76,8 @@ bool take_headless_option(const char* word, OptionScanner& scanner, int argc, ch
         choose_mode(request, HeadlessMode::list_models, LIST_MODELS_WORD);
     else if (std::strcmp(word, CSV_WORD) == 0)
         request.csv = true;
+    else if (std::strcmp(word, READOUTS_WORD) == 0)
+        request.readouts = true;
     else
         return false;
     return true;
@@ -92,6 +94,8 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
         return fail(end, "decosim: %s: unexpected word \"%s\" after the options\n", request.mode_word,
                     printable_text(request.stray_word, quoted, sizeof quoted));
     }
+    if (request.readouts && request.mode != HeadlessMode::plan)
+        return fail(end, "decosim: %s goes with %s\n", READOUTS_WORD, PLAN_WORD);
     switch (request.mode) {
     case HeadlessMode::none:
         if (request.csv)

@@ -6,6 +6,7 @@
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
 #include "model/breathing_gas.h"
+#include "model/readouts.h"
 #include "records/run_recording.h"
 #include "model/sample_view.h"
 #include "engine/planner_dive.h"
@@ -73,6 +74,8 @@ public:
         else
             compute_sample_view(dive.compartments, run.inspired_n2, dive.axis, run.sample_period, run.limits,
                                 dive.view, run.deco, run.depth_ft);
+        if (dive.readouts)
+            dive.view.readouts = classic_readouts(dive.compartments, run.depth_ft);
     }
 
     int record_sample(DiveState& dive, float sample_depth_ft) const override
@@ -186,6 +189,10 @@ public:
         const AxisRows no_rows {0, dive.axis.depth_step, dive.axis.factor};
         compute_planner_view(*dive.planner, dive.compartments, scope == ViewScope::whole_screen ? dive.axis : no_rows,
                              dive.view);
+        if (dive.readouts) {
+            const PlannerDive& planner = *dive.planner;
+            dive.view.readouts = tissue_readouts(dive.compartments, planner.scale, planner.tissues, planner.depth);
+        }
     }
 
     int record_sample(DiveState& dive, float) const override { return record_planner_sample(dive); }

@@ -54,7 +54,7 @@ const char* foreign_form(FILE* profile)
 
 PlanQuestion plan_question(const HeadlessRequest& request)
 {
-    return {request.csv, &request.legs, &request.ladder, &request.planner_settings};
+    return {request.csv, request.readouts, &request.legs, &request.ladder, &request.planner_settings};
 }
 
 }  // namespace

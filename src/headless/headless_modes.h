@@ -28,6 +28,7 @@ struct HeadlessRequest {
     const char* plan_text = nullptr;         // --plan's legs
     const char* ladder_text = nullptr;       // --ndl-table's range; null: the default ladder
     bool csv = false;
+    bool readouts = false;  // --readouts: GF99 and the surface GF of every row of a plan
     bool log_to_standard_output = false;  // -l - (in a headless mode)
     const char* log_name = nullptr;       // the -l argument in force
     PlanLegs legs;                        // read from plan_text
@@ -44,6 +45,7 @@ constexpr const char* PLAN_WORD = "--plan";
 constexpr const char* NDL_TABLE_WORD = "--ndl-table";
 constexpr const char* BATCH_WORD = "--batch";
 constexpr const char* CSV_WORD = "--csv";
+constexpr const char* READOUTS_WORD = "--readouts";
 constexpr const char* LIST_MODELS_WORD = "--list-models";
 
 // Runs the mode on dive (the model loaded, the compartments saturated; for

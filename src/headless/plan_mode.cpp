@@ -47,6 +47,7 @@ public:
     {
         if (dive.run.autodecompress == 0)
             note_ceiling(dive);
+        last_readouts_ = dive.view.readouts;
         ++samples_;
         return true;
     }
@@ -83,9 +84,10 @@ private:
 
     void add_leg_row(const RunState& run)
     {
-        PlanRow row {PlanRowKind::leg, run.depth_ft, leg_samples_, run_time(samples_, run.sample_period)};
+        PlanRow row {PlanRowKind::leg, run.depth_ft, leg_samples_, run_time(samples_, run.sample_period), 0, 0.0, {}};
         row.leg = next_leg_index_;
         row.passed_ceiling = passed_ceiling_;
+        row.readouts = last_readouts_;
         rows_.add(row);
     }
 
@@ -116,7 +118,9 @@ private:
     {
         if (stop_.samples == 0)
             return;
-        rows_.add({PlanRowKind::stop, stop_.depth_ft, stop_.samples, run_time(samples_, sample_period)});
+        PlanRow row {PlanRowKind::stop, stop_.depth_ft, stop_.samples, run_time(samples_, sample_period), 0, 0.0, {}};
+        row.readouts = last_readouts_;
+        rows_.add(row);
         ++end_.stop_count;
         stop_.samples = 0;
     }
@@ -128,6 +132,7 @@ private:
     long leg_samples_ = 0;
     long samples_ = 0;
     double passed_ceiling_ = 0.0;  // the deepest ceiling the diver was above during the leg, display units
+    Readouts last_readouts_;       // of the latest sample's view
     StopTracker stop_;
 };
 
@@ -160,6 +165,7 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
         return false;
     plan_end.depth_ft = run.depth_ft;
     plan_end.limit = dive.view.limit;
+    plan_end.readouts = dive.view.readouts;
     plan_end.run_time_min = run_time(plan.samples(), run.sample_period);
     return true;
 }
@@ -171,7 +177,7 @@ bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, Oxyg
     if (!check_leg_lengths(legs, run.sample_period, end))
         return false;
     warnings.count = 0;
-    PlanTable table(out, csv, run, warnings);
+    PlanTable table(out, csv, run, warnings, dive.readouts);
     table.header();
     PlanEnd plan_end;
     const bool ran = run_plan(dive, legs, table, plan_end, end);

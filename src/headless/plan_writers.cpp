@@ -14,6 +14,7 @@ public:
                     OxygenPeak& oxygen_peak, ProgramEnd& end) const override
     {
         const RunState& run = dive.run;
+        dive.readouts = question.readouts;
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;
@@ -31,8 +32,11 @@ public:
     bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanWarnings& warnings, OxygenPeak&,
                     ProgramEnd& end) const override
     {
-        return write_planner_dive_plan(out, question.csv, dive, *question.conventions, *question.legs, warnings,
-                                       end);
+        // Too large for the stack of a small thread; one plan at a time.
+        static PlannerSettings settings;
+        settings = *question.conventions;
+        settings.readouts = question.readouts;
+        return write_planner_dive_plan(out, question.csv, dive, settings, *question.legs, warnings, end);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override

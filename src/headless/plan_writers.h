@@ -15,11 +15,13 @@
 #include "reports/oxygen_peak.h"
 #include "reports/plan_warnings.h"
 
-// What --plan and --ndl-table were asked: the form of the output, the legs,
+// What --plan and --ndl-table were asked: the form of the output, the
+// readouts, the legs,
 // the ladder of depths, and the conventions of a divers' planner (for the
 // writer that follows them).
 struct PlanQuestion {
     bool csv = false;
+    bool readouts = false;  // GF99 and the surface GF at the end of every row
     const PlanLegs* legs = nullptr;
     const DepthLadder* ladder = nullptr;
     const PlannerSettings* conventions = nullptr;

@@ -48,6 +48,17 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
     return true;
 }
 
+// GF99 and the surface GF at the end of the segment just added, from the
+// tissues of plan, when the settings ask for them.
+void read_segment(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                  DivePlan& plan)
+{
+    if (!settings.readouts)
+        return;
+    PlanSegment& segment = plan.segment[plan.segment_count - 1];
+    segment.readouts = tissue_readouts(table, scale, plan.tissues, segment.depth);
+}
+
 // Travels from from_depth to to_depth at the rate of its direction and
 // records the segment; kind_up is the kind of a move up.
 bool move(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing, DivePlan& plan,
@@ -59,7 +70,10 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
     const double minutes
         = travel_minutes(std::fabs(to_depth - from_depth), travel_rate(settings, from_depth, to_depth));
     travel_keeping(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes, breathing.shares);
-    return add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas);
+    if (!add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas))
+        return false;
+    read_segment(table, settings, breathing.scale, plan);
+    return true;
 }
 
 // Ascends from depth to to_depth, switching where the ascent passes a switch
@@ -227,12 +241,14 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
             travel_keeping(table, breathing.scale, plan.tissues, target, target, stay_min, breathing.shares);
-            add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas);
+            if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas))
+                read_segment(table, settings, breathing.scale, plan);
         } else if (stay_min > 0.0) {
             PlannerScale air = breathing.scale;
             breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
             travel_keeping(table, air, plan.tissues, target, target, stay_min, breathing.shares);
-            add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS);
+            if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS))
+                read_segment(table, settings, air, plan);
         }
         if (breach.ceiling > 0.0) {
             breach.leg = leg;
@@ -265,16 +281,18 @@ double find_first_stop(const CompartmentTable& table, const PlannerSettings& set
                        travel_minutes(depth - target, settings.ascent_rate), breathing.shares);
         depth = target;
         if (switching) {
-            if (depth < start)
-                add_segment(plan, PlanSegmentKind::ascent, start, depth,
-                            travel_minutes(start - depth, settings.ascent_rate), breathing.gas);
+            if (depth < start
+                && add_segment(plan, PlanSegmentKind::ascent, start, depth,
+                               travel_minutes(start - depth, settings.ascent_rate), breathing.gas))
+                read_segment(table, settings, breathing.scale, plan);
             start = depth;
             switch_gas(settings, breathing, gas);
         }
     }
-    if (depth < start)
-        add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes(start - depth, settings.ascent_rate),
-                    breathing.gas);
+    if (depth < start
+        && add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes(start - depth, settings.ascent_rate),
+                       breathing.gas))
+        read_segment(table, settings, breathing.scale, plan);
     return depth;
 }
 
@@ -303,7 +321,8 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
         }
         if (minutes > 0.0) {
             travel_keeping(table, breathing.scale, plan.tissues, stop, stop, minutes, breathing.shares);
-            add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas);
+            if (add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas))
+                read_segment(table, settings, breathing.scale, plan);
             ++plan.stop_count;
         }
         move(table, settings, breathing, plan, stop, next,

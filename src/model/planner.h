@@ -23,6 +23,7 @@
 #include "model/plan_gases.h"
 #include "model/planner_settings.h"
 #include "model/pressure_scale.h"
+#include "model/readouts.h"
 #include "model/tissue_ramps.h"
 #include "model/tissue_tolerance.h"
 
@@ -59,6 +60,7 @@ struct PlanSegment {
     double minutes = 0.0;       // not rounded
     double run_time_min = 0.0;  // from leaving the surface to the end of the segment
     int gas = 0;                // breathed during the segment: as plan_gas indexes the gases
+    Readouts readouts;          // at its end, when the settings ask for them
 };
 
 // A leg of a plan whose travel took the diver above the ceiling of the

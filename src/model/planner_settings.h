@@ -100,6 +100,9 @@ struct PlannerSettings {
     // The cylinders and breathing rates of the plan's gas figures; no
     // cylinder: none are shown.
     GasPlanSettings gas_plan;
+    // GF99 and the surface GF at the end of every segment of a plan
+    // (--readouts).
+    bool readouts = false;
 };
 
 // The rate of a travel from from_depth to to_depth: the descent rate down,

@@ -11,7 +11,8 @@
 #pragma once
 
 #include "model/compartments.h"
-#include "model/planner.h"
+#include "model/pressure_scale.h"
+#include "model/tissue_tolerance.h"
 
 struct Readouts {
     double gf99_percent = 0.0;

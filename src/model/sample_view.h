@@ -9,6 +9,7 @@
 #include "model/compartments.h"
 #include "model/deco_settings.h"
 #include "model/limits.h"
+#include "model/readouts.h"
 #include "model/sample_warning.h"
 
 // Capacity of the NDL column: the screen's 16-bit row count bounds its rows.
@@ -29,6 +30,7 @@ struct SampleView {
     int axis_row_count = 0;                  // entries of ndl_by_row in use
     int16_t ndl_by_row[MAX_AXIS_ROWS] = {};  // NDL at each axis row's depth, minutes; 0 when decompression
     int16_t leading_compartment = 0;         // governs at the current depth: the bar graph marks it
+    Readouts readouts;                       // GF99 and the surface GF, when the run asks for them
     // The gas breathed, when the run shows one (-x, or any run of the planner
     // kernel): its name, its oxygen partial pressure at the current depth,
     // atm, and whether each axis row's depth lies beyond its limit.

@@ -10,12 +10,15 @@ double run_time(long samples, float sample_period)
     return static_cast<double>(samples) * sample_period;
 }
 
+constexpr int CSV_READOUT_DECIMALS = 3;
+
 }  // namespace
 
-PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings)
+PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts)
     : run_(run)
     , minute_decimals_(decimals_for(run.sample_period))
     , warnings_(warnings)
+    , readouts_(readouts)
 {
     char unit_name[CELL_SIZE];
     std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)",
@@ -25,8 +28,14 @@ PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& war
     columns_[2] = {"Minutes", 9};
     columns_[3] = {"Samples", 8};
     columns_[4] = {"Run time (min)", 14};
-    columns_[5] = {"", 0, true};
-    output_ = {out, csv, columns_, csv ? COLUMN_COUNT : TEXT_COLUMN_COUNT};
+    int count = COLUMN_COUNT;
+    if (readouts) {
+        columns_[count++] = {"GF99 (%)", 8};
+        columns_[count++] = {"SurfGF (%)", 10};
+    }
+    if (!csv)
+        columns_[count++] = {"", 0, true};
+    output_ = {out, csv, columns_, count};
 }
 
 void PlanTable::header()
@@ -46,7 +55,7 @@ void PlanTable::header()
 void PlanTable::add(const PlanRow& row)
 {
     oxygen_peak_.take(run_.deco.gas, row.depth_ft);
-    write(row.kind == PlanRowKind::leg ? "leg" : "stop", row.depth_ft, row.samples, row.run_time_min);
+    write(row.kind == PlanRowKind::leg ? "leg" : "stop", row.depth_ft, row.samples, row.run_time_min, row.readouts);
     if (row.passed_ceiling > 0.0)
         warn_of_passed_ceiling(row);
 }
@@ -72,7 +81,7 @@ void PlanTable::summary(const PlanEnd& end)
         text_summary(end);
 }
 
-void PlanTable::write(const char* segment, float depth_ft, long samples, double run_time_min)
+void PlanTable::write(const char* segment, float depth_ft, long samples, double run_time_min, const Readouts& readouts)
 {
     char depth[CELL_SIZE];
     char minutes[CELL_SIZE];
@@ -86,7 +95,18 @@ void PlanTable::write(const char* segment, float depth_ft, long samples, double 
     if (beyond_operating_depth(run_.deco.gas, depth_ft))
         format_cell(oxygen_mark, "ppO2 %.2f > %.2f", oxygen_pressure_atm(run_.deco.gas, depth_ft),
                     run_.deco.gas.ppo2_limit_atm);
-    const char* cells[TEXT_COLUMN_COUNT] = {segment, depth, minutes, sample_count, run_time_text, oxygen_mark};
+    const char* cells[TEXT_COLUMN_COUNT] = {segment, depth, minutes, sample_count, run_time_text};
+    int count = COLUMN_COUNT;
+    char gf99[CELL_SIZE];
+    char surface_gf[CELL_SIZE];
+    if (readouts_) {
+        const int decimals = output_.csv ? CSV_READOUT_DECIMALS : 0;
+        format_cell(gf99, "%.*f", decimals, readouts.gf99_percent);
+        format_cell(surface_gf, "%.*f", decimals, readouts.surface_gf_percent);
+        cells[count++] = gf99;
+        cells[count++] = surface_gf;
+    }
+    cells[count] = oxygen_mark;
     write_table_row(output_, cells);
 }
 
@@ -95,7 +115,8 @@ void PlanTable::write(const char* segment, float depth_ft, long samples, double 
 void PlanTable::csv_summary(const PlanEnd& end)
 {
     if (end.decompression) {
-        write(end.stop_never_clears ? "never-clears" : "ascent", end.depth_ft, end.ascent_samples, end.run_time_min);
+        write(end.stop_never_clears ? "never-clears" : "ascent", end.depth_ft, end.ascent_samples, end.run_time_min,
+              end.readouts);
         return;
     }
     char depth[CELL_SIZE];
@@ -107,7 +128,11 @@ void PlanTable::csv_summary(const PlanEnd& end)
     else
         format_cell(ndl, "%d", end.limit.result());
     format_cell(run_time_text, "%.*f", minute_decimals_, end.run_time_min);
-    const char* cells[TEXT_COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text, ""};
+    char gf99[CELL_SIZE];
+    char surface_gf[CELL_SIZE];
+    format_cell(gf99, "%.*f", CSV_READOUT_DECIMALS, end.readouts.gf99_percent);
+    format_cell(surface_gf, "%.*f", CSV_READOUT_DECIMALS, end.readouts.surface_gf_percent);
+    const char* cells[TEXT_COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text, gf99, surface_gf};
     write_table_row(output_, cells);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/limits.h"
+#include "model/readouts.h"
 #include "reports/oxygen_peak.h"
 #include "reports/plan_warnings.h"
 #include "reports/table_output.h"
@@ -26,6 +27,7 @@ struct PlanRow {
     // above during it, display units (0: never above one).
     int leg = 0;
     double passed_ceiling = 0.0;
+    Readouts readouts;  // at the row's end, with --readouts
 };
 
 // How the plan ends.
@@ -38,6 +40,7 @@ struct PlanEnd {
     long ascent_samples = 0;
     int stop_count = 0;
     double run_time_min = 0.0;
+    Readouts readouts;  // there, with --readouts
 };
 
 // Receives the rows of a plan as they are worked out.
@@ -55,7 +58,9 @@ protected:
 // warnings, for standard error.
 class PlanTable final : public PlanRows {
 public:
-    PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings);
+    // With readouts, GF99 and the surface GF of each row's end follow its run
+    // time: whole percent in plain text, three decimals in CSV.
+    PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts = false);
 
     // The model line (plain text only) and the title row.
     void header();
@@ -67,11 +72,13 @@ public:
 
 private:
     static constexpr int COLUMN_COUNT = 5;
+    static constexpr int READOUT_COLUMN_COUNT = 2;
     // Plain text marks, after the last column, a row whose oxygen partial
-    // pressure passes the limit; CSV keeps its five columns.
-    static constexpr int TEXT_COLUMN_COUNT = COLUMN_COUNT + 1;
+    // pressure passes the limit; CSV keeps its five columns (and the
+    // readouts').
+    static constexpr int TEXT_COLUMN_COUNT = COLUMN_COUNT + READOUT_COLUMN_COUNT + 1;
 
-    void write(const char* segment, float depth_ft, long samples, double run_time_min);
+    void write(const char* segment, float depth_ft, long samples, double run_time_min, const Readouts& readouts);
     void csv_summary(const PlanEnd& end);
     void text_summary(const PlanEnd& end);
     void warn_of_passed_ceiling(const PlanRow& row);
@@ -84,4 +91,5 @@ private:
     OxygenPeak oxygen_peak_;
     PlanWarnings& warnings_;
     int first_broken_leg_ = 0;  // the first leg that took the diver above the ceiling; 0: none
+    bool readouts_;
 };

@@ -13,7 +13,9 @@ namespace {
 // the oxygen exposure at the end of the segment, and with cylinders the gas
 // the segment breathes.
 constexpr int COLUMN_COUNT = 4;
-constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 4;
+// The gas, CNS and OTU columns, the gas used, and the two readouts.
+constexpr int CSV_READOUT_DECIMALS = 3;
+constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 6;
 
 // Decimals that show every minute and run time of the plan exactly (to a
 // millionth), at least 1 and at most 4.
@@ -126,7 +128,11 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
     for (int c = 0; c < base_count; ++c)
         shown_columns[c] = columns[c];
     shown_columns[base_count] = {gas_used_title(settings.gas_plan), 12};
-    const int column_count = base_count + (gas_figures ? 1 : 0);
+    // GF99 and the surface GF last, with --readouts.
+    const int readouts_column = base_count + (gas_figures ? 1 : 0);
+    shown_columns[readouts_column] = {"GF99 (%)", 8};
+    shown_columns[readouts_column + 1] = {"SurfGF (%)", 10};
+    const int column_count = readouts_column + (settings.readouts ? 2 : 0);
     const TableOutput output {out, csv, shown_columns, column_count};
     const PlannerScale scale = planner_scale(settings);
     OxygenDose dose;
@@ -160,9 +166,17 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         format_cell(otu, "%.1f", dose.otu);
         char gas_used[CELL_SIZE];
         format_segment_gas(gas_used, settings, segment, notes.legs_end_min);
+        // Readouts in whole percent in plain text, to three decimals in CSV.
+        char gf99[CELL_SIZE];
+        char surface_gf[CELL_SIZE];
+        const int readout_decimals = csv ? CSV_READOUT_DECIMALS : 0;
+        format_cell(gf99, "%.*f", readout_decimals, segment.readouts.gf99_percent);
+        format_cell(surface_gf, "%.*f", readout_decimals, segment.readouts.surface_gf_percent);
         const char* cells[MAX_COLUMN_COUNT]
             = {planner_segment_name(segment.kind), depth, minutes, run_time, gas, cns, otu};
         cells[base_count] = gas_used;
+        cells[readouts_column] = gf99;
+        cells[readouts_column + 1] = surface_gf;
         write_table_row(output, cells);
         if (!csv)
             write_text_warnings(out, warnings, WarningPlace::after_segment, s);
@@ -178,7 +192,7 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         format_cell(depth, "%.*f", depth_decimals,
                     plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
         format_cell(run_time, "%.*f", decimals, plan.run_time_min);
-        const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", "", ""};
+        const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", "", "", "", ""};
         write_table_row(output, cells);
     }
     if (gas_figures)
