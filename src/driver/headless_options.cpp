@@ -42,6 +42,35 @@ void next_word(OptionScanner& scanner)
     scanner.option_position = 0;
 }
 
+// The dive after a --surface-interval.
+void add_later_dive(HeadlessRequest& request, const char* plan_text)
+{
+    if (request.later_dive_count == MAX_PLAN_DIVES - 1) {
+        request.too_many_dives = true;
+    } else {
+        LaterDive& dive = request.later_dives[request.later_dive_count++];
+        dive.interval_text = request.pending_interval;
+        dive.plan_text = plan_text;
+    }
+    request.pending_interval = nullptr;
+}
+
+// A --surface-interval stands between two --plans: after a dive, before the
+// next.
+void take_surface_interval(HeadlessRequest& request, const char* text)
+{
+    if (request.interval_refusal != nullptr)
+        return;
+    if (text == nullptr)
+        request.interval_refusal = "needs a value";
+    else if (request.plan_text == nullptr)
+        request.interval_refusal = "needs a dive before it (--plan LEGS --surface-interval MINUTES --plan LEGS)";
+    else if (request.pending_interval != nullptr)
+        request.interval_refusal = "is given twice between two dives";
+    else
+        request.pending_interval = text;
+}
+
 bool refuse(const HeadlessRequest& request, const char* what, ProgramEnd& end)
 {
     return fail(end, "decosim: %s %s\n", request.mode_word, what);
@@ -53,12 +82,28 @@ bool take_headless_option(const char* word, OptionScanner& scanner, int argc, ch
                           HeadlessRequest& request)
 {
     if (names(word, PLAN_WORD)) {
-        choose_mode(request, HeadlessMode::plan, PLAN_WORD);
-        request.plan_text = attached_argument(word, PLAN_WORD);
-        if (request.plan_text == nullptr && scanner.option_index < argc) {
-            request.plan_text = argv[scanner.option_index];
+        const char* text = attached_argument(word, PLAN_WORD);
+        if (text == nullptr && scanner.option_index < argc) {
+            text = argv[scanner.option_index];
             next_word(scanner);
         }
+        if (request.pending_interval != nullptr)
+            add_later_dive(request, text);
+        else if (request.mode == HeadlessMode::plan && request.plan_text != nullptr)
+            choose_mode(request, HeadlessMode::plan, PLAN_WORD);
+        else {
+            choose_mode(request, HeadlessMode::plan, PLAN_WORD);
+            request.plan_text = text;
+        }
+        return true;
+    }
+    if (names(word, SURFACE_INTERVAL_WORD)) {
+        const char* text = attached_argument(word, SURFACE_INTERVAL_WORD);
+        if (text == nullptr && scanner.option_index < argc) {
+            text = argv[scanner.option_index];
+            next_word(scanner);
+        }
+        take_surface_interval(request, text);
         return true;
     }
     if (names(word, NDL_TABLE_WORD)) {
@@ -94,6 +139,17 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
         return fail(end, "decosim: %s: unexpected word \"%s\" after the options\n", request.mode_word,
                     printable_text(request.stray_word, quoted, sizeof quoted));
     }
+    const bool intervals = request.later_dive_count > 0 || request.pending_interval != nullptr
+                           || request.interval_refusal != nullptr;
+    if (intervals && request.mode != HeadlessMode::plan)
+        return fail(end, "decosim: %s goes with %s\n", SURFACE_INTERVAL_WORD, PLAN_WORD);
+    if (request.interval_refusal != nullptr)
+        return fail(end, "decosim: %s %s\n", SURFACE_INTERVAL_WORD, request.interval_refusal);
+    if (request.pending_interval != nullptr)
+        return fail(end, "decosim: %s needs a dive after it (--plan LEGS --surface-interval MINUTES --plan LEGS)\n",
+                    SURFACE_INTERVAL_WORD);
+    if (request.too_many_dives)
+        return fail(end, "decosim: %s: a day takes at most %d dives\n", PLAN_WORD, MAX_PLAN_DIVES);
     if (request.readouts && request.mode != HeadlessMode::plan)
         return fail(end, "decosim: %s goes with %s\n", READOUTS_WORD, PLAN_WORD);
     switch (request.mode) {
@@ -135,6 +191,16 @@ bool read_headless_arguments(HeadlessRequest& request, const RunState& run, Prog
         char error[PLAN_ERROR_SIZE];
         if (!parse_plan_legs(request.plan_text, max_depth, request.legs, error))
             return fail(end, "decosim: %s: %s\n", PLAN_WORD, error);
+        for (int d = 0; d < request.later_dive_count; ++d) {
+            LaterDive& dive = request.later_dives[d];
+            if (!parse_surface_interval(dive.interval_text, dive.interval_min, error))
+                return fail(end, "decosim: %s %s\n", SURFACE_INTERVAL_WORD, error);
+            if (dive.plan_text == nullptr)
+                return fail(end, "decosim: %s needs the legs of dive %d: DEPTH:MINUTES[,DEPTH:MINUTES...]\n",
+                            PLAN_WORD, d + 2);
+            if (!parse_plan_legs(dive.plan_text, max_depth, dive.legs, error))
+                return fail(end, "decosim: %s (dive %d): %s\n", PLAN_WORD, d + 2, error);
+        }
     } else if (request.mode == HeadlessMode::ndl_table) {
         char error[LADDER_ERROR_SIZE];
         if (request.ladder_text == nullptr)

@@ -116,3 +116,14 @@ bool parse_depth_ladder(const char* text, double max_depth, DepthLadder& ladder,
     ladder = {from, to, step, static_cast<int>(rows)};
     return true;
 }
+
+bool parse_surface_interval(const char* text, double& minutes, char (&error)[PLAN_ERROR_SIZE])
+{
+    if (read_decimal_number(text, minutes) && minutes >= MIN_SURFACE_INTERVAL_MIN
+        && minutes <= MAX_SURFACE_INTERVAL_MIN)
+        return true;
+    char quoted[PLAN_ERROR_SIZE / 2];
+    std::snprintf(error, sizeof error, "%s: the interval must be a number of minutes from %g to %g",
+                  printable_text(text, quoted, sizeof quoted), MIN_SURFACE_INTERVAL_MIN, MAX_SURFACE_INTERVAL_MIN);
+    return false;
+}

@@ -21,6 +21,27 @@ struct PlanLegs {
     int count = 0;
 };
 
+// Most dives a day of --plan takes (--plan LEGS --surface-interval MINUTES
+// --plan LEGS ...).
+constexpr int MAX_PLAN_DIVES = 10;
+// Shortest and longest surface interval between two dives, minutes: up to a
+// week.
+constexpr double MIN_SURFACE_INTERVAL_MIN = 1.0;
+constexpr double MAX_SURFACE_INTERVAL_MIN = 10080.0;
+
+// A dive of the day after the first: the surface interval before it, and
+// its legs.
+struct LaterDive {
+    const char* interval_text = nullptr;  // as given
+    const char* plan_text = nullptr;
+    double interval_min = 0.0;
+    PlanLegs legs;
+};
+
+// Reads a surface interval: a number of minutes from MIN_SURFACE_INTERVAL_MIN
+// to MAX_SURFACE_INTERVAL_MIN. False with error filled otherwise.
+bool parse_surface_interval(const char* text, double& minutes, char (&error)[PLAN_ERROR_SIZE]);
+
 // Reads "DEPTH:MINUTES[,DEPTH:MINUTES...]": each depth a number of display
 // units from 0 to the deepest depth the simulator takes (max_depth), each
 // duration a number of minutes of 0 or more. Returns false with error filled

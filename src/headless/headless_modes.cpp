@@ -54,7 +54,15 @@ const char* foreign_form(FILE* profile)
 
 PlanQuestion plan_question(const HeadlessRequest& request)
 {
-    return {request.csv, request.readouts, &request.legs, &request.ladder, &request.planner_settings};
+    PlanQuestion question;
+    question.csv = request.csv;
+    question.readouts = request.readouts;
+    question.legs = &request.legs;
+    question.later_dives = request.later_dives;
+    question.later_dive_count = request.later_dive_count;
+    question.ladder = &request.ladder;
+    question.conventions = &request.planner_settings;
+    return question;
 }
 
 }  // namespace

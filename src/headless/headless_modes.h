@@ -32,6 +32,12 @@ struct HeadlessRequest {
     bool log_to_standard_output = false;  // -l - (in a headless mode)
     const char* log_name = nullptr;       // the -l argument in force
     PlanLegs legs;                        // read from plan_text
+    // The dives of the day after the first, each after its surface interval.
+    LaterDive later_dives[MAX_PLAN_DIVES - 1];
+    int later_dive_count = 0;
+    const char* pending_interval = nullptr;    // a --surface-interval that no --plan has followed yet
+    const char* interval_refusal = nullptr;    // why a --surface-interval cannot stand where it was given
+    bool too_many_dives = false;
     DepthLadder ladder {};                // read from ladder_text
     bool planner = false;                 // a planner option was given: the run takes the planner kernel
     PlannerSettings planner_settings;     // its conventions, when planner is set
@@ -46,6 +52,7 @@ constexpr const char* NDL_TABLE_WORD = "--ndl-table";
 constexpr const char* BATCH_WORD = "--batch";
 constexpr const char* CSV_WORD = "--csv";
 constexpr const char* READOUTS_WORD = "--readouts";
+constexpr const char* SURFACE_INTERVAL_WORD = "--surface-interval";
 constexpr const char* LIST_MODELS_WORD = "--list-models";
 
 // Runs the mode on dive (the model loaded, the compartments saturated; for

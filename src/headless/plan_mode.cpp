@@ -7,6 +7,7 @@
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
 #include "model/sample_view.h"
+#include "reports/day_interval.h"
 
 namespace {
 
@@ -170,16 +171,45 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
     return true;
 }
 
-bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
-                PlanWarnings& warnings, ProgramEnd& end)
+namespace {
+
+// The surface interval of a day on the engine: one leg at the surface of its
+// minutes, the diver moved there at once, as a 0 leg on the screen.
+class IntervalLeg final : public LegSource {
+public:
+    explicit IntervalLeg(double minutes)
+        : minutes_(minutes)
+    {
+    }
+
+    LegTaken next_leg(DiveState& dive, ProgramEnd&) override
+    {
+        if (taken_)
+            return LegTaken::run_over;
+        taken_ = true;
+        start_leg(dive.run, 0.0f, minutes_);
+        samples_ = dive.run.samples_left;
+        return LegTaken::started;
+    }
+
+    long samples() const { return samples_; }
+
+private:
+    double minutes_;
+    bool taken_ = false;
+    long samples_ = 0;
+};
+
+// One plan of the day, numbered dive_number (0: a single plan), into out.
+bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, int dive_number,
+                     OxygenPeak& oxygen_peak, PlanWarnings& warnings, PlanEnd& plan_end, ProgramEnd& end)
 {
     const RunState& run = dive.run;
     if (!check_leg_lengths(legs, run.sample_period, end))
         return false;
     warnings.count = 0;
-    PlanTable table(out, csv, run, warnings, dive.readouts);
+    PlanTable table(out, csv, run, warnings, dive.readouts, dive_number);
     table.header();
-    PlanEnd plan_end;
     const bool ran = run_plan(dive, legs, table, plan_end, end);
     oxygen_peak = table.oxygen_peak();
     if (!ran)
@@ -196,5 +226,80 @@ bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, Oxyg
                     MAX_ASCENT_MIN, depth, run.units.name);
     }
     table.summary(plan_end);
+    return true;
+}
+
+// The NDL at depth_ft as --ndl-table gives it (an instant descent), of table
+// as it is.
+int ndl_there(const CompartmentTable& table, float depth_ft, const DecoSettings& settings)
+{
+    LimitState limits;
+    return ndl_row(table, depth_ft, limits, settings).ndl;
+}
+
+// The surface interval before a later dive: the samples at the surface, then
+// in plain text the interval and the dive's NDL at its first depth, in CSV
+// the interval's row.
+bool breathe_interval(FILE* out, bool csv, DiveState& dive, const LaterDive& later, int dive_number, ProgramEnd& end)
+{
+    RunState& run = dive.run;
+    if (leg_samples(later.interval_min, run.sample_period) == 0)
+        return fail(end, "decosim: --surface-interval %g is shorter than one sample (%g min)\n", later.interval_min,
+                    static_cast<double>(run.sample_period));
+    IntervalLeg interval(later.interval_min);
+    SampleRecords records;
+    SampleOutput* const outputs[] = {&records};
+    if (!run_samples(dive, interval, {outputs, 1}, no_key_pressed, end))
+        return false;
+    const float depth_ft = later.legs.count > 0 ? static_cast<float>(later.legs.leg[0].depth / run.units.factor)
+                                                : 0.0f;
+    if (csv) {
+        static PlanWarnings none;
+        PlanTable table(out, csv, run, none, dive.readouts, dive_number);
+        table.interval(interval.samples());
+        return true;
+    }
+    CompartmentTable fresh = dive.compartments;
+    saturate_at_surface(fresh);
+    DayInterval day;
+    day.dive_number = dive_number;
+    day.minutes = run_time(interval.samples(), run.sample_period);
+    day.depth = later.legs.count > 0 ? static_cast<double>(later.legs.leg[0].depth) : 0.0;
+    day.ndl = ndl_there(dive.compartments, depth_ft, run.deco);
+    day.fresh_ndl = ndl_there(fresh, depth_ft, run.deco);
+    write_interval_text(out, day, 1, run.units.name, NO_LIMIT);
+    return true;
+}
+
+}  // namespace
+
+bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
+                PlanWarnings& warnings, ProgramEnd& end)
+{
+    return write_plan_day(out, csv, dive, legs, nullptr, 0, oxygen_peak, warnings, end);
+}
+
+bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
+                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static PlanWarnings dive_warnings;
+    PlanEnd plan_end;
+    const int first_number = later_count > 0 ? 1 : 0;
+    warnings.count = 0;
+    if (!write_dive_plan(out, csv, dive, first, first_number, oxygen_peak, dive_warnings, plan_end, end))
+        return false;
+    append_dive_warnings(warnings, dive_warnings, first_number);
+    for (int d = 0; d < later_count && !plan_end.stop_never_clears; ++d) {
+        const int dive_number = d + 2;
+        if (!breathe_interval(out, csv, dive, later[d], dive_number, end))
+            return false;
+        OxygenPeak peak;
+        if (!write_dive_plan(out, csv, dive, later[d].legs, dive_number, peak, dive_warnings, plan_end, end))
+            return false;
+        if (peak.ppo2_atm > oxygen_peak.ppo2_atm)
+            oxygen_peak = peak;
+        append_dive_warnings(warnings, dive_warnings, dive_number);
+    }
     return true;
 }

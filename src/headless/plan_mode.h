@@ -35,3 +35,15 @@ bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& pl
 // summary is not).
 bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
                 PlanWarnings& warnings, ProgramEnd& end);
+
+// The same for a day of dives: first, then each of later[0..later_count)
+// after its surface interval, run on the engine as a leg at the surface
+// (the diver moved there at once from the last stop, as a 0 leg on the
+// screen). Each dive gets its own table, its run time from its own start;
+// before a later dive, in plain text, the interval and the NDL at its first
+// depth as --ndl-table gives it, with the day's compartments and with fresh
+// ones; in CSV a row "interval", every row led by the dive's number. A later
+// dive's warnings name it; oxygen_peak is the day's. A dive whose stop never
+// clears ends the day.
+bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
+                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end);

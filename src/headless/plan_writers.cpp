@@ -18,7 +18,8 @@ public:
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;
-        return ::write_plan(out, question.csv, dive, *question.legs, oxygen_peak, warnings, end);
+        return write_plan_day(out, question.csv, dive, *question.legs, question.later_dives, question.later_dive_count,
+                              oxygen_peak, warnings, end);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override
@@ -36,7 +37,8 @@ public:
         static PlannerSettings settings;
         settings = *question.conventions;
         settings.readouts = question.readouts;
-        return write_planner_dive_plan(out, question.csv, dive, settings, *question.legs, warnings, end);
+        return write_planner_day(out, question.csv, dive, settings, *question.legs, question.later_dives,
+                                 question.later_dive_count, warnings, end);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override

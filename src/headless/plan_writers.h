@@ -23,6 +23,9 @@ struct PlanQuestion {
     bool csv = false;
     bool readouts = false;  // GF99 and the surface GF at the end of every row
     const PlanLegs* legs = nullptr;
+    // The dives of the day after the first, each after its surface interval.
+    const LaterDive* later_dives = nullptr;
+    int later_dive_count = 0;
     const DepthLadder* ladder = nullptr;
     const PlannerSettings* conventions = nullptr;
 };

@@ -43,26 +43,86 @@ bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const Pl
 bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
                              const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end)
 {
+    return write_planner_day(out, csv, dive, settings, legs, nullptr, 0, warnings, end);
+}
+
+namespace {
+
+// One dive of the day from the tissues start and the day's dose before it:
+// planned, its warnings found and its table written. False, with end filled
+// and nothing written, when it cannot be planned.
+bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
+                    const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
+                    ProgramEnd& end)
+{
     PlannerLeg planner_legs[MAX_PLAN_LEGS];
-    PlannerPlanNotes notes;
     const int count = std::min(legs.count, MAX_PLAN_LEGS);
+    notes.legs_end_min = 0.0;
     for (int i = 0; i < count; ++i) {
         planner_legs[i] = {static_cast<double>(legs.leg[i].depth), legs.leg[i].minutes};
         notes.legs_end_min += legs.leg[i].minutes;
     }
-    PlannerTissues start;
-    saturate_planner_tissues(dive.compartments, settings, start);
-    // Too large for the stack of a small thread; one plan at a time.
-    static DivePlan plan;
     if (!plan_dive(dive.compartments, settings, planner_legs, count, start, plan)
         && plan.outcome != PlanOutcome::stop_never_clears)
         return refuse_plan(plan, settings, planner_legs, dive.run, end);
     notes.show_exposure = dive.run.deco.gas_set || settings.deco_gas_count > 0;
     warnings.count = 0;
     const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
-    find_plan_warnings(settings, plan, planner_plan_dose(settings, plan), depths, warnings);
+    find_plan_warnings(settings, plan, planner_plan_dose(settings, plan, notes.start_dose), depths, warnings);
     add_cylinder_warnings(settings, plan, notes.legs_end_min, warnings);
     write_planner_plan(out, csv, dive.run, settings, plan, notes, warnings);
+    return true;
+}
+
+// The interval before a later dive: breathed on air at the surface, the
+// tissues and the oxygen dose carried on; then, in plain text, the interval
+// and the NDL at the dive's first depth with these tissues and with fresh
+// ones, in CSV a row "interval".
+void breathe_interval(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                      const LaterDive& later, int dive_number, PlannerTissues& tissues, OxygenDose& dose)
+{
+    PlannerScale air = planner_scale(settings);
+    breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
+    travel(dive.compartments, air, tissues, 0.0, 0.0, later.interval_min);
+    decay_at_surface(dose, later.interval_min);
+    PlannerTissues fresh;
+    saturate_planner_tissues(dive.compartments, settings, fresh);
+    DayInterval interval;
+    interval.dive_number = dive_number;
+    interval.minutes = later.interval_min;
+    interval.depth = later.legs.count > 0 ? static_cast<double>(later.legs.leg[0].depth) : 0.0;
+    interval.ndl = planner_ndl(dive.compartments, settings, tissues, interval.depth);
+    interval.fresh_ndl = planner_ndl(dive.compartments, settings, fresh, interval.depth);
+    write_planner_interval(out, csv, dive.run, settings, interval);
+}
+
+}  // namespace
+
+bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                       const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
+                       ProgramEnd& end)
+{
+    PlannerTissues tissues;
+    saturate_planner_tissues(dive.compartments, settings, tissues);
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    static PlanWarnings dive_warnings;
+    PlannerPlanNotes notes;
+    notes.dive_number = later_count > 0 ? 1 : 0;
+    warnings.count = 0;
+    if (!write_one_dive(out, csv, dive, settings, first, tissues, notes, plan, dive_warnings, end))
+        return false;
+    append_dive_warnings(warnings, dive_warnings, notes.dive_number);
+    for (int d = 0; d < later_count; ++d) {
+        OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
+        tissues = plan.tissues;
+        notes.dive_number = d + 2;
+        breathe_interval(out, csv, dive, settings, later[d], notes.dive_number, tissues, dose);
+        notes.start_dose = dose;
+        if (!write_one_dive(out, csv, dive, settings, later[d].legs, tissues, notes, plan, dive_warnings, end))
+            return false;
+        append_dive_warnings(warnings, dive_warnings, notes.dive_number);
+    }
     return true;
 }
 

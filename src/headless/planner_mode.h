@@ -21,6 +21,18 @@
 bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
                              const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end);
 
+// The same for a day of dives: first, then each of later[0..later_count)
+// after its surface interval, breathed on air at the surface with the
+// tissues and the oxygen dose carried on (the CNS decaying, the OTU summed).
+// Each dive gets its own table, its run time from its own start; before a
+// later dive, in plain text, the interval and the NDL at its first depth
+// (descent included) with the day's tissues and with fresh ones; in CSV a
+// row "interval", and every row leads with the dive's number. A later dive's
+// warnings name it.
+bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                       const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
+                       ProgramEnd& end);
+
 // Writes the no-decompression limit of each depth of ladder for a diver who
 // leaves the surface saturated as settings say.
 void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,

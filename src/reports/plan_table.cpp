@@ -14,21 +14,27 @@ constexpr int CSV_READOUT_DECIMALS = 3;
 
 }  // namespace
 
-PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts)
+PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts,
+                     int dive_number)
     : run_(run)
     , minute_decimals_(decimals_for(run.sample_period))
     , warnings_(warnings)
     , readouts_(readouts)
+    , dive_number_(dive_number)
+    , lead_(csv && dive_number > 0)
 {
     char unit_name[CELL_SIZE];
     std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)",
                   printable_text(run.units.name, unit_name, sizeof unit_name));
-    columns_[0] = {"Segment", 7, true};
-    columns_[1] = {depth_title_, 10};
-    columns_[2] = {"Minutes", 9};
-    columns_[3] = {"Samples", 8};
-    columns_[4] = {"Run time (min)", 14};
-    int count = COLUMN_COUNT;
+    format_cell(dive_text_, "%d", dive_number);
+    int count = 0;
+    if (lead_)
+        columns_[count++] = {"Dive", 4};
+    columns_[count++] = {"Segment", 7, true};
+    columns_[count++] = {depth_title_, 10};
+    columns_[count++] = {"Minutes", 9};
+    columns_[count++] = {"Samples", 8};
+    columns_[count++] = {"Run time (min)", 14};
     if (readouts) {
         columns_[count++] = {"GF99 (%)", 8};
         columns_[count++] = {"SurfGF (%)", 10};
@@ -40,6 +46,14 @@ PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& war
 
 void PlanTable::header()
 {
+    const bool later_dive = dive_number_ > 1;
+    if (later_dive) {
+        if (!output_.csv) {
+            std::fputc('\n', output_.file);
+            write_table_header(output_);
+        }
+        return;
+    }
     if (!output_.csv) {
         char model_name[CELL_SIZE];
         char unit_name[CELL_SIZE];
@@ -107,7 +121,26 @@ void PlanTable::write(const char* segment, float depth_ft, long samples, double 
         cells[count++] = surface_gf;
     }
     cells[count] = oxygen_mark;
-    write_table_row(output_, cells);
+    write_cells(cells);
+}
+
+void PlanTable::write_cells(const char* const* cells)
+{
+    const char* row[TEXT_COLUMN_COUNT + 1] = {dive_text_};
+    const int lead = lead_ ? 1 : 0;
+    for (int c = 0; c < TEXT_COLUMN_COUNT; ++c)
+        row[lead + c] = cells[c];
+    write_table_row(output_, row);
+}
+
+void PlanTable::interval(long samples)
+{
+    char minutes[CELL_SIZE];
+    char sample_count[CELL_SIZE];
+    format_cell(minutes, "%.*f", minute_decimals_, run_time(samples, run_.sample_period));
+    format_cell(sample_count, "%ld", samples);
+    const char* cells[TEXT_COLUMN_COUNT] = {"interval", "0.0", minutes, sample_count, "", "", "", ""};
+    write_cells(cells);
 }
 
 // The summary row of CSV: the ascent (or the ascent that ended at a stop that
@@ -132,8 +165,8 @@ void PlanTable::csv_summary(const PlanEnd& end)
     char surface_gf[CELL_SIZE];
     format_cell(gf99, "%.*f", CSV_READOUT_DECIMALS, end.readouts.gf99_percent);
     format_cell(surface_gf, "%.*f", CSV_READOUT_DECIMALS, end.readouts.surface_gf_percent);
-    const char* cells[TEXT_COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text, gf99, surface_gf};
-    write_table_row(output_, cells);
+    const char* cells[TEXT_COLUMN_COUNT] = {"ndl", depth, ndl, "", run_time_text, gf99, surface_gf, ""};
+    write_cells(cells);
 }
 
 void PlanTable::text_summary(const PlanEnd& end)

@@ -60,13 +60,19 @@ class PlanTable final : public PlanRows {
 public:
     // With readouts, GF99 and the surface GF of each row's end follow its run
     // time: whole percent in plain text, three decimals in CSV.
-    PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts = false);
+    // In a day of dives dive_number (from 1) leads every CSV row, and a later
+    // dive's text leaves the model line to the first.
+    PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts = false,
+              int dive_number = 0);
 
     // The model line (plain text only) and the title row.
     void header();
     void add(const PlanRow& row) override;
     // How the plan ended: the CSV summary row, or the text's closing lines.
     void summary(const PlanEnd& end);
+    // The CSV row of the surface interval before this dive: minutes and
+    // samples at the surface.
+    void interval(long samples);
     // The highest oxygen partial pressure of the rows so far.
     const OxygenPeak& oxygen_peak() const { return oxygen_peak_; }
 
@@ -79,6 +85,9 @@ private:
     static constexpr int TEXT_COLUMN_COUNT = COLUMN_COUNT + READOUT_COLUMN_COUNT + 1;
 
     void write(const char* segment, float depth_ft, long samples, double run_time_min, const Readouts& readouts);
+    // Writes cells (the columns after the Dive column), led by the dive's
+    // number in a day's CSV.
+    void write_cells(const char* const* cells);
     void csv_summary(const PlanEnd& end);
     void text_summary(const PlanEnd& end);
     void warn_of_passed_ceiling(const PlanRow& row);
@@ -86,10 +95,13 @@ private:
     const RunState& run_;
     int minute_decimals_;
     char depth_title_[CELL_SIZE];
-    OutputColumn columns_[TEXT_COLUMN_COUNT];
+    OutputColumn columns_[TEXT_COLUMN_COUNT + 1];
     TableOutput output_;
     OxygenPeak oxygen_peak_;
     PlanWarnings& warnings_;
     int first_broken_leg_ = 0;  // the first leg that took the diver above the ceiling; 0: none
     bool readouts_;
+    int dive_number_;
+    bool lead_;  // CSV rows lead with the dive's number
+    char dive_text_[CELL_SIZE];
 };

@@ -240,3 +240,13 @@ void report_warnings(ProgramEnd& end, const char* mode_word, const PlanWarnings&
                       warnings.warning[w].text);
     }
 }
+
+void append_dive_warnings(PlanWarnings& day, const PlanWarnings& dive_warnings, int dive_number)
+{
+    for (int w = 0; w < dive_warnings.count && day.count < MAX_PLAN_WARNINGS; ++w) {
+        PlanWarning& warning = day.warning[day.count++];
+        warning = dive_warnings.warning[w];
+        if (dive_number > 1)
+            std::snprintf(warning.text, sizeof warning.text, "dive %d: %s", dive_number, dive_warnings.warning[w].text);
+    }
+}

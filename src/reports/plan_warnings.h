@@ -104,3 +104,7 @@ void add_ceiling_warning(PlanWarnings& warnings, int leg, double depth, double c
 // Appends "decosim: warning: MODE: TEXT" to end's message for each warning,
 // in order.
 void report_warnings(ProgramEnd& end, const char* mode_word, const PlanWarnings& warnings);
+
+// Appends a dive's warnings to the day's (as room allows); those of a later
+// dive (dive_number 2 on) begin "dive N: ".
+void append_dive_warnings(PlanWarnings& day, const PlanWarnings& dive_warnings, int dive_number);

@@ -13,9 +13,10 @@ namespace {
 // the oxygen exposure at the end of the segment, and with cylinders the gas
 // the segment breathes.
 constexpr int COLUMN_COUNT = 4;
-// The gas, CNS and OTU columns, the gas used, and the two readouts.
+// The Dive column of a day, the gas, CNS and OTU columns, the gas used, and
+// the two readouts.
 constexpr int CSV_READOUT_DECIMALS = 3;
-constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 6;
+constexpr int MAX_COLUMN_COUNT = COLUMN_COUNT + 7;
 
 // Decimals that show every minute and run time of the plan exactly (to a
 // millionth), at least 1 and at most 4.
@@ -111,6 +112,19 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
     std::fputc('\n', out);
 }
 
+namespace {
+
+// Columns of a CSV row of the plan: the dive's number in a day, the four of
+// every plan, the gas with its exposure when shown, the gas used with
+// cylinders, the readouts.
+int csv_column_count(const PlannerSettings& settings, const PlannerPlanNotes& notes)
+{
+    return (notes.dive_number > 0 ? 1 : 0) + COLUMN_COUNT + (notes.show_exposure ? 3 : 0)
+           + (plans_gas(settings.gas_plan) ? 1 : 0) + (settings.readouts ? 2 : 0);
+}
+
+}  // namespace
+
 void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
                         const PlannerPlanNotes& notes, const PlanWarnings& warnings)
 {
@@ -122,11 +136,14 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
     // The gas of each segment in plain text when the plan switches gases; in
     // CSV with the exposure whenever it is shown.
     const bool gas_column = csv ? notes.show_exposure : settings.deco_gas_count > 0;
-    const int base_count = COLUMN_COUNT + (gas_column ? 1 : 0) + (csv && notes.show_exposure ? 2 : 0);
+    // A day's CSV leads with the dive's number.
+    const int lead = csv && notes.dive_number > 0 ? 1 : 0;
+    const int base_count = lead + COLUMN_COUNT + (gas_column ? 1 : 0) + (csv && notes.show_exposure ? 2 : 0);
     const bool gas_figures = plans_gas(settings.gas_plan);
     OutputColumn shown_columns[MAX_COLUMN_COUNT];
-    for (int c = 0; c < base_count; ++c)
-        shown_columns[c] = columns[c];
+    shown_columns[0] = {"Dive", 4};
+    for (int c = lead; c < base_count; ++c)
+        shown_columns[c] = columns[c - lead];
     shown_columns[base_count] = {gas_used_title(settings.gas_plan), 12};
     // GF99 and the surface GF last, with --readouts.
     const int readouts_column = base_count + (gas_figures ? 1 : 0);
@@ -135,19 +152,25 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
     const int column_count = readouts_column + (settings.readouts ? 2 : 0);
     const TableOutput output {out, csv, shown_columns, column_count};
     const PlannerScale scale = planner_scale(settings);
-    OxygenDose dose;
+    OxygenDose dose = notes.start_dose;
     const int decimals = minute_decimals(plan);
+    char dive_number[CELL_SIZE];
+    format_cell(dive_number, "%d", notes.dive_number);
     // Depths to the decimals of the stop grid.
     const int depth_decimals = decimals_for(settings.stop_step);
+    const bool later_dive = notes.dive_number > 1;
     if (!csv) {
-        std::fprintf(out, "Model: %s   Depths in %s", run.model_name, run.units.name);
-        write_settings_fields(out, run.deco);
-        std::fputc('\n', out);
-        write_planner_settings(out, run, settings);
+        if (!later_dive) {
+            std::fprintf(out, "Model: %s   Depths in %s", run.model_name, run.units.name);
+            write_settings_fields(out, run.deco);
+            std::fputc('\n', out);
+            write_planner_settings(out, run, settings);
+        }
         write_text_warnings(out, warnings, WarningPlace::above_rows);
         std::fputc('\n', out);
     }
-    write_table_header(output);
+    if (!csv || !later_dive)
+        write_table_header(output);
     for (int s = 0; s < plan.segment_count; ++s) {
         const PlanSegment& segment = plan.segment[s];
         char depth[CELL_SIZE];
@@ -172,8 +195,10 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         const int readout_decimals = csv ? CSV_READOUT_DECIMALS : 0;
         format_cell(gf99, "%.*f", readout_decimals, segment.readouts.gf99_percent);
         format_cell(surface_gf, "%.*f", readout_decimals, segment.readouts.surface_gf_percent);
-        const char* cells[MAX_COLUMN_COUNT]
-            = {planner_segment_name(segment.kind), depth, minutes, run_time, gas, cns, otu};
+        const char* row[] = {planner_segment_name(segment.kind), depth, minutes, run_time, gas, cns, otu};
+        const char* cells[MAX_COLUMN_COUNT] = {dive_number};
+        for (int c = 0; c < COLUMN_COUNT + 3; ++c)
+            cells[lead + c] = row[c];
         cells[base_count] = gas_used;
         cells[readouts_column] = gf99;
         cells[readouts_column + 1] = surface_gf;
@@ -192,17 +217,39 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
         format_cell(depth, "%.*f", depth_decimals,
                     plan.segment_count > 0 ? plan.segment[plan.segment_count - 1].depth : 0.0);
         format_cell(run_time, "%.*f", decimals, plan.run_time_min);
-        const char* cells[MAX_COLUMN_COUNT] = {"never-clears", depth, "", run_time, "", "", "", "", "", ""};
+        const char* row[] = {"never-clears", depth, "", run_time};
+        const char* cells[MAX_COLUMN_COUNT] = {dive_number, "", "", "", "", "", "", "", "", "", ""};
+        for (int c = 0; c < COLUMN_COUNT; ++c)
+            cells[lead + c] = row[c];
         write_table_row(output, cells);
     }
     if (gas_figures)
         write_cylinder_table(out, csv, settings, plan, notes.legs_end_min, warnings);
 }
 
-OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan)
+void write_planner_interval(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings,
+                            const DayInterval& interval)
+{
+    const int depth_decimals = decimals_for(settings.stop_step);
+    const int minute_decimals = decimals_for(interval.minutes);
+    if (csv) {
+        std::fprintf(out, "%d,interval,%.*f,%.*f", interval.dive_number, depth_decimals, 0.0, minute_decimals,
+                     interval.minutes);
+        PlannerPlanNotes notes;
+        notes.dive_number = interval.dive_number;
+        notes.show_exposure = run.deco.gas_set || settings.deco_gas_count > 0;
+        for (int c = 4; c < csv_column_count(settings, notes); ++c)
+            std::fputc(',', out);
+        std::fputc('\n', out);
+        return;
+    }
+    write_interval_text(out, interval, depth_decimals, run.units.name, PLANNER_NO_LIMIT);
+}
+
+OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan, const OxygenDose& start)
 {
     const PlannerScale scale = planner_scale(settings);
-    OxygenDose dose;
+    OxygenDose dose = start;
     for (int s = 0; s < plan.segment_count; ++s)
         add_segment_exposure(settings, scale, plan.segment[s], dose);
     return dose;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "model/planner.h"
+#include "reports/day_interval.h"
 #include "reports/plan_warnings.h"
 #include "state/run_state.h"
 
@@ -17,6 +18,12 @@ struct PlannerPlanNotes {
     // A gas was set (-x or --gas): the oxygen exposure is shown, in plain
     // text after the plan, in CSV as the columns Gas, CNS (%) and OTU.
     bool show_exposure = false;
+    // In a day of dives (--surface-interval): the dive's number from 1 (0: a
+    // single plan; CSV rows then lead with a Dive column, a later dive's
+    // text leaves the model and its settings to the first), and the day's
+    // oxygen dose before the dive, from which the dive's goes on.
+    int dive_number = 0;
+    OxygenDose start_dose;
 };
 
 // The first column of a segment's row: "descent", "bottom", "ascent", "stop"
@@ -38,5 +45,14 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
 void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings, const DivePlan& plan,
                         const PlannerPlanNotes& notes, const PlanWarnings& warnings);
 
-// The oxygen dose of the whole of plan.
-OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan);
+// The surface interval before a later dive of a day, with that dive's NDL at
+// its first depth (descent included) with the day's tissues and with fresh
+// ones (PLANNER_NO_LIMIT: none). In plain text: "Surface interval: M min", then "Dive N" and "NDL at D UNIT:
+// N min (fresh: M min)"; in CSV a row "interval" of the dive that follows,
+// at 0 for its minutes, its other cells empty.
+void write_planner_interval(FILE* out, bool csv, const RunState& run, const PlannerSettings& settings,
+                            const DayInterval& interval);
+
+// The oxygen dose of the whole of plan, from start.
+OxygenDose planner_plan_dose(const PlannerSettings& settings, const DivePlan& plan,
+                             const OxygenDose& start = OxygenDose {});
