@@ -1,9 +1,14 @@
 #include "engine/cylinder_use.h"
 
+#include <cmath>
+
 #include "engine/planner_dive.h"
 #include "model/ascent_gas.h"
 
 namespace {
+
+// Depths within this of each other, depth units, are the same depth.
+constexpr double DEPTH_TOLERANCE = 1e-9;
 
 bool has_cylinder(const PlannerSettings& settings, int c)
 {
@@ -31,7 +36,7 @@ void start_cylinder_gauges(CylinderGauges& gauges, const PlannerSettings& settin
         gauges.used_l[c] = 0.0;
         gauges.left_bar[c] = has_cylinder(settings, c) ? gas.cylinder[c].start_bar : 0.0;
     }
-    gauges.ascent_first_serial = INT64_MAX;
+    gauges.deepest = 0.0;
 }
 
 int plan_gas_of(const PlannerSettings& settings, const BreathingGas& mix)
@@ -52,17 +57,26 @@ double piece_gas_l(const PlannerSettings& settings, const DivePiece& piece, doub
     return segment.gas < 0 ? 0.0 : segment_gas_l(settings, segment, sac_l_per_min);
 }
 
-void draw_sample_gas(CylinderGauges& gauges, const PlannerDive& dive, bool on_ascent)
+bool on_the_way_up(const DivePiece& piece, double deepest)
+{
+    if (piece.to_depth != piece.from_depth)
+        return piece.to_depth < piece.from_depth;
+    return piece.to_depth < deepest - DEPTH_TOLERANCE;
+}
+
+void draw_sample_gas(CylinderGauges& gauges, const PlannerDive& dive)
 {
     const PlannerSettings& settings = dive.settings;
     const GasPlanSettings& gas = settings.gas_plan;
     bool drawn[MAX_CYLINDERS] = {};
     for (int k = 0; k < dive.piece_count; ++k) {
         const DivePiece& piece = dive.piece[k];
+        const bool deco = on_the_way_up(piece, gauges.deepest);
+        gauges.deepest = piece.to_depth > 0.0 ? std::fmax(gauges.deepest, std::fmax(piece.from_depth, piece.to_depth))
+                                              : 0.0;
         const int c = plan_gas_of(settings, piece.mix);
         if (!has_cylinder(settings, c))
             continue;
-        const bool deco = on_ascent && piece.serial >= gauges.ascent_first_serial;
         gauges.used_l[c] += piece_gas_l(settings, piece, deco ? gas.deco_sac_l_per_min : gas.bottom_sac_l_per_min);
         drawn[c] = true;
     }

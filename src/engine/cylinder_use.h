@@ -7,8 +7,12 @@
 // pressure of the piece x its minutes, from the cylinder of the piece's gas
 // (the plan gas of the same make-up; none for a gas of a replayed profile
 // that the plan does not have, and none at the surface). The SAC is the
-// bottom SAC, and the deco SAC on the automatic ascent, as a plan breathes
-// it from its first ascent row on.
+// bottom SAC going down and staying at the deepest depth of the dive so far,
+// the deco SAC once the diver comes up from it (rising, or staying
+// shallower), until the surface: a dive of one depth breathes as its plan
+// does, the legs at the bottom SAC and the ascent from its first row on at
+// the deco SAC, whether the ascent is the automatic one or a recording's
+// replay. (A plan counts a shallower leg at the bottom SAC.)
 //
 // The minimum gas shown is the plan's rule applied to the ascent the time to
 // surface stands for: the plan of the ascent from where the diver is, now,
@@ -16,8 +20,6 @@
 // gas's rule) or a buddy's share of what that ascent breathes from the
 // decompression gas; none at the surface.
 #pragma once
-
-#include <cstdint>
 
 #include "model/gas_plan.h"
 #include "model/planner.h"
@@ -29,9 +31,7 @@ struct CylinderGauges {
     double start_l[MAX_CYLINDERS] = {};  // litres in each at the start of the run
     double used_l[MAX_CYLINDERS] = {};   // litres breathed from each so far
     double left_bar[MAX_CYLINDERS] = {}; // the gauge pressure left in each, bar; 0 once emptied
-    // The stretches of the automatic ascent being run have serials from
-    // this on (breathed at the deco SAC while it runs).
-    int64_t ascent_first_serial = INT64_MAX;
+    double deepest = 0.0;  // the deepest depth of the dive so far, depth units; 0 at the surface
     DivePlan ascent;  // the ascent the minimum gas is worked out on
 };
 
@@ -47,9 +47,12 @@ int plan_gas_of(const PlannerSettings& settings, const BreathingGas& mix);
 double piece_gas_l(const PlannerSettings& settings, const DivePiece& piece, double sac_l_per_min);
 
 // Draws what the latest sample of dive went through from the cylinders,
-// and works out what is left in each; on_ascent: the automatic ascent is
-// being run.
-void draw_sample_gas(CylinderGauges& gauges, const PlannerDive& dive, bool on_ascent);
+// and works out what is left in each.
+void draw_sample_gas(CylinderGauges& gauges, const PlannerDive& dive);
+
+// Whether piece is breathed at the deco SAC, the dive having been as deep as
+// deepest before it (see above).
+bool on_the_way_up(const DivePiece& piece, double deepest);
 
 // The minimum gas of cylinder c, bar, for the diver of dive as it is now
 // (gauges.ascent holds the ascent it is worked out on).

@@ -144,7 +144,7 @@ public:
     {
         const float sample_depth_ft = advance_planner_sample(dive, poll);
         if (dive.cylinders)
-            draw_sample_gas(*dive.cylinders, *dive.planner, dive.planner->ascent_queued);
+            draw_sample_gas(*dive.cylinders, *dive.planner);
         return sample_depth_ft;
     }
 
@@ -194,8 +194,6 @@ public:
         PlannerDive& planner = *dive.planner;
         if (!planner.ascent_queued) {
             double minutes = 0.0;
-            if (dive.cylinders)
-                dive.cylinders->ascent_first_serial = planner.next_serial;
             planner.ascent_outcome = queue_planner_ascent(planner, dive.compartments, minutes);
             planner.ascent_queued = true;
             run.samples_left = samples_covering(minutes, run.sample_period);
