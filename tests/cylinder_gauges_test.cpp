@@ -321,3 +321,38 @@ TEST(CylinderGauges, WithoutCylinderTheLogIsAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+// Every gas option a run was given comes back from its log's planner field
+// read as a profile's convention lines: the replay logs what the run logged,
+// imperial cylinders, the real-gas law and a minimum gas rule of its own
+// included.
+TEST(CylinderGauges, PlannerFieldReadAsConventionLinesReplaysTheRun)
+{
+    ScratchDirectory directory;
+    ASSERT_TRUE(directory.ok());
+    directory.write("dive.prof", "u:m:0.3048\n36 25\nx:50\n21 5\n9 10\n");
+    const CommandResult run = run_decosim(
+        with(kMetricPlanner, {"--gas", "50", "--gas", "80", "--cylinder", "80cuft:3000psi", "--cylinder", "-",
+                              "--cylinder", "40cuft@3000psi:2900psi", "--sac", "0.7cuft:0.6cuft", "--real-gas",
+                              "--min-gas", "3:2", "--turn", "thirds", "-p", "dive.prof", "--batch", "-P"}),
+        directory.path());
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    const std::string model_line = lines_of(run.output).front();
+    const std::size_t field = model_line.find("   Planner: ");
+    ASSERT_NE(field, std::string::npos) << model_line;
+    EXPECT_NE(model_line.find(",cylinder=-,cylinder="), std::string::npos) << model_line;
+    EXPECT_NE(model_line.find(",min-gas=3:2,turn=thirds,real-gas"), std::string::npos) << model_line;
+    std::string lines;
+    std::string conventions = model_line.substr(field + 12) + ",";
+    for (std::size_t comma; (comma = conventions.find(',')) != std::string::npos; conventions.erase(0, comma + 1))
+        lines += "c:" + conventions.substr(0, comma) + "\n";
+    directory.write("replay.prof", "u:m:0.3048\n" + lines + "36 25\nx:50\n21 5\n9 10\n");
+    const CommandResult replay
+        = run_decosim({"-m", "zhl16c", "-p", "replay.prof", "--batch", "-P"}, directory.path());
+    ASSERT_EQ(replay.status, 0) << replay.error_output;
+    EXPECT_EQ(replay.output, run.output) << lines;
+}
+
+}  // namespace
