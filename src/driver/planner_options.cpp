@@ -12,15 +12,13 @@
 #include "model/planner.h"
 #include "model/planner_settings.h"
 #include "model/pressure_units.h"
+#include "model/stop_grid.h"
 #include "records/profile_file.h"
 
 namespace {
 
 // Capacity of an option argument quoted in a message.
 constexpr std::size_t QUOTED_ARGUMENT_SIZE = 256;
-// A last stop within this share of a stop step of a multiple of it is on the
-// stop grid (the plan works to the same tolerance).
-constexpr double GRID_TOLERANCE = 1e-9;
 
 struct ValueOption {
     const char* word;

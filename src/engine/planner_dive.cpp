@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/leg_length.h"
 #include "model/ascent_gas.h"
@@ -43,7 +44,7 @@ double travel_from_queue_end(const PlannerDive& dive, double depth)
 {
     const double from = queue_end_depth(dive);
     return travel_minutes(std::fabs(depth - from),
-                          depth > from ? dive.settings.descent_rate : dive.settings.ascent_rate);
+                          travel_rate(dive.settings, from, depth));
 }
 
 // Appends a stretch from the queue's end to to_depth over minutes (none: a
@@ -109,6 +110,29 @@ PlannerScale surface_air_scale(const PlannerDive& dive)
     return air;
 }
 
+bool same_bits(double one, double other)
+{
+    return std::memcmp(&one, &other, sizeof one) == 0;
+}
+
+// decay_at_surface of the dive's dose over minutes. The decay multiplies the
+// CNS percent by a share that depends on the minutes alone: that share, the
+// decay of a CNS of 1, is kept for the next stretch of the same minutes
+// (every sample at the surface), and the product is the one decay_at_surface
+// gives.
+void decay_dose_at_surface(PlannerDive& dive, double minutes)
+{
+    if (!dive.surface_decay_set || !same_bits(dive.surface_decay_minutes, minutes)) {
+        OxygenDose unit;
+        unit.cns_percent = 1.0;
+        decay_at_surface(unit, minutes);
+        dive.surface_decay_share = unit.cns_percent;
+        dive.surface_decay_minutes = minutes;
+        dive.surface_decay_set = true;
+    }
+    dive.dose.cns_percent *= dive.surface_decay_share;
+}
+
 // Moves the tissues and the oxygen dose through minutes from from_depth to
 // to_depth on the gas breathed.
 void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_depth, double to_depth,
@@ -119,11 +143,11 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel(table, surface_air_scale(dive), dive.tissues, from_depth, to_depth, minutes);
-        decay_at_surface(dive.dose, minutes);
+        travel(table, dive.air_scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
+        decay_dose_at_surface(dive, minutes);
         return;
     }
-    travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes);
+    travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
     const BreathingGas& gas = breathed_gas(dive);
     add_oxygen_exposure(dive.dose, oxygen_pressure_at(dive.scale, gas, from_depth),
                         oxygen_pressure_at(dive.scale, gas, to_depth), minutes);
@@ -135,7 +159,7 @@ int16_t leading_compartment(const PlannerDive& dive, const CompartmentTable& tab
 {
     int16_t leading = 0;
     double highest = -INFINITY;
-    const double saturated = surface_saturation_fsw(dive.settings);
+    const double saturated = dive.surface_saturated_fsw;
     for (int i = 0; i < dive.tissues.count; ++i) {
         const double loading = planner_loading_fraction(table, dive.scale, dive.tissues, saturated, i);
         if (loading > highest) {
@@ -152,6 +176,8 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
 {
     dive.settings = settings;
     dive.scale = planner_scale(dive.settings);
+    dive.air_scale = surface_air_scale(dive);
+    dive.surface_saturated_fsw = surface_saturation_fsw(dive.settings);
     switch_planner_gas(dive, 0);
     dive.since_switch_min = INFINITY;
     dive.first_stop = 0.0;
@@ -162,6 +188,11 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.piece_count = 0;
     dive.dose = OxygenDose {};
     dive.ascent_queued = false;
+    dive.ndl_hint_here = NO_NDL_HINT;
+    for (int& hint : dive.ndl_hint_by_row)
+        hint = NO_NDL_HINT;
+    dive.gas_named = false;
+    dive.surface_decay_set = false;
 }
 
 const BreathingGas& breathed_gas(const PlannerDive& dive)
@@ -289,7 +320,7 @@ struct QueueEnd {
     PlannerTissues tissues;
 };
 
-void find_queue_end(const PlannerDive& dive, const CompartmentTable& table, QueueEnd& end)
+void find_queue_end(PlannerDive& dive, const CompartmentTable& table, QueueEnd& end)
 {
     end.depth = dive.depth;
     end.gas = dive.gas;
@@ -301,7 +332,7 @@ void find_queue_end(const PlannerDive& dive, const CompartmentTable& table, Queu
         into_min = 0.0;
         if (minutes > 0.0)
             travel(table, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth), end.tissues, end.depth,
-                   stretch.to_depth, minutes);
+                   stretch.to_depth, minutes, dive.shares);
         end.depth = stretch.to_depth;
         end.gas = stretch.gas;
     }
@@ -319,7 +350,7 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     QueueEnd start;
     find_queue_end(dive, table, start);
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
-    const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan);
+    const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan, dive.shares);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s)
         queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
@@ -336,6 +367,44 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
 }
 
 namespace {
+// Keeps the piece of stretch the sample goes through, from where the diver is
+// to to_depth in taken minutes, in place at the end of the sample's pieces
+// (when they have room, as add_piece).
+void note_piece(PlannerDive& dive, const Stretch& stretch, double to_depth, double taken, bool ends)
+{
+    if (dive.piece_count == MAX_SAMPLE_PIECES)
+        return;
+    DivePiece& piece = dive.piece[dive.piece_count++];
+    piece.from_depth = dive.depth;
+    piece.to_depth = to_depth;
+    piece.minutes = taken;
+    piece.mix = stretch.mix;
+    piece.serial = stretch.serial;
+    piece.starts_stretch = dive.into_stretch_min == 0.0;
+    piece.ends_stretch = ends;
+    piece.stretch_minutes = stretch.minutes;
+    piece.depth_key = stretch.at_sample_end;
+}
+
+// Whether gas_name gives one and other the same name: the same oxygen and
+// helium, bit for bit.
+bool same_name(const BreathingGas& one, const BreathingGas& other)
+{
+    return std::memcmp(&one.oxygen_percent, &other.oxygen_percent, sizeof one.oxygen_percent) == 0
+        && std::memcmp(&one.helium_percent, &other.helium_percent, sizeof one.helium_percent) == 0;
+}
+
+// The name of gas into sample_gas_name, formatted only when it names another
+// gas than the sample before.
+void name_sample_gas(PlannerDive& dive, const BreathingGas& gas)
+{
+    if (dive.gas_named && same_name(gas, dive.named_gas))
+        return;
+    gas_name(dive.sample_gas_name, gas);
+    dive.named_gas = gas;
+    dive.gas_named = true;
+}
+
 // Stays where the diver is for left minutes: a hold.
 void hold_where_the_queue_ends(PlannerDive& dive, const CompartmentTable& table, double left);
 
@@ -370,20 +439,10 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
         const double taken = ends ? remaining : left;
         const double to_depth
             = ends ? stretch.to_depth : depth_into(stretch, (dive.into_stretch_min + taken) / stretch.minutes);
-        DivePiece piece;
-        piece.from_depth = dive.depth;
-        piece.to_depth = to_depth;
-        piece.minutes = taken;
-        piece.mix = stretch.mix;
-        piece.serial = stretch.serial;
-        piece.starts_stretch = dive.into_stretch_min == 0.0;
-        piece.ends_stretch = ends;
-        piece.stretch_minutes = stretch.minutes;
-        piece.depth_key = stretch.at_sample_end;
-        add_piece(dive, piece);
+        note_piece(dive, stretch, to_depth, taken, ends);
         pass_through(dive, table, dive.depth, to_depth, taken);
         dive.depth = to_depth;
-        left = std::fmax(0.0, left - taken);
+        left = left > taken ? left - taken : 0.0;
         if (ends) {
             ++dive.next_stretch;
             dive.into_stretch_min = 0.0;
@@ -393,7 +452,8 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
     }
     if (left > 0.0)
         hold_where_the_queue_ends(dive, table, left);
-    gas_name(dive.sample_gas_name, dive.depth > 0.0 ? dive.breathing : BreathingGas {});
+    static const BreathingGas surface_air;
+    name_sample_gas(dive, dive.depth > 0.0 ? dive.breathing : surface_air);
 }
 
 namespace {
@@ -431,13 +491,12 @@ void move_planner_diver(PlannerDive& dive, double depth)
 
 double planner_inspired_fsw(const PlannerDive& dive)
 {
-    const PlannerScale scale = dive.depth > 0.0 ? dive.scale : surface_air_scale(dive);
-    return breathed_n2_pressure_fsw(scale, dive.depth) + breathed_he_pressure_fsw(scale, dive.depth);
+    return breathed_inert_pressure_fsw(dive.depth > 0.0 ? dive.scale : dive.air_scale, dive.depth);
 }
 
 void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table)
 {
-    table.surface_n2_fsw = surface_saturation_fsw(dive.settings);
+    table.surface_n2_fsw = dive.surface_saturated_fsw;
     for (int i = 0; i < dive.tissues.count; ++i)
         table.n2_pressure[i] = static_cast<float>(dive.tissues.n2_pressure_fsw[i] + dive.tissues.he_pressure_fsw[i]);
 }
@@ -451,10 +510,24 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
     if (decompression && dive.ascent_queued)
         return;
     if (decompression)
-        dive.first_stop = std::fmax(dive.first_stop,
-                                    planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth));
+        dive.first_stop
+            = std::fmax(dive.first_stop,
+                        planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares));
     else if (!(dive.depth > 0.0))
         dive.first_stop = 0.0;
+}
+
+// The NDL of axis row row at depth, its search started from the row's figure
+// of the view before.
+int row_ndl(PlannerDive& dive, const CompartmentTable& table, int row, double depth)
+{
+    if (row >= MAX_HINTED_NDL_ROWS)
+        return planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth, dive.shares,
+                                        NO_NDL_HINT);
+    int& hint = dive.ndl_hint_by_row[row];
+    hint = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth, dive.shares,
+                                    hint);
+    return hint;
 }
 }  // namespace
 
@@ -465,7 +538,9 @@ double shown_time_to_surface(double minutes)
 
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
-    const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth);
+    const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares,
+                                         dive.ndl_hint_here);
+    dive.ndl_hint_here = here;
     const bool decompression = here < 0;
     view.limit = decompression ? Limit {LimitKind::decompression, 0}
         : here >= NO_LIMIT     ? Limit {LimitKind::unlimited, 0}
@@ -476,7 +551,8 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
         DivePlan& plan = dive.scratch;
         const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
         view.time_to_surface
-            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan) ? plan.run_time_min : INFINITY;
+            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan, dive.shares) ? plan.run_time_min
+                                                                                                 : INFINITY;
     }
     view.shown_time_to_surface = shown_time_to_surface(view.time_to_surface);
     note_first_stop(dive, table, decompression);
@@ -489,7 +565,7 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     const BreathingGas& gas = breathed_gas(dive);
     for (int row = 0; row < view.axis_row_count; ++row) {
         const double depth = static_cast<double>(row) * axis.depth_step;
-        const int ndl = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth);
+        const int ndl = row_ndl(dive, table, row, depth);
         view.ndl_by_row[row] = static_cast<int16_t>(ndl < 0 ? 0 : std::min(ndl, static_cast<int>(NO_LIMIT)));
         view.beyond_operating_depth_by_row[row] = oxygen_pressure_at(dive.scale, gas, depth) > gas.ppo2_limit_atm;
     }

@@ -26,6 +26,9 @@ constexpr int MAX_LEG_REST_STRETCHES = 2;
 constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS + MAX_LEG_REST_STRETCHES;
 // The serial of a hold: the dive staying where the queue ended.
 constexpr int64_t HOLD_SERIAL = -1;
+// Rows of the NDL column whose search starts from the row's figure of the
+// sample before; a row below them searches in full.
+constexpr int MAX_HINTED_NDL_ROWS = 64;
 
 // A stretch of the dive: the depth running linearly from from_depth to
 // to_depth over minutes (the same depth: a stay; no minutes: a move at once),
@@ -114,6 +117,26 @@ struct PlannerDive {
     PlannedAscent ascent_outcome = PlannedAscent::none;
     double never_clearing_stop = 0.0;  // depth units, when the ascent stops there
     DivePlan scratch;                  // the plans the view and the ascent work out
+    // The shares of the stretches the dive, its view and its ascent go
+    // through, kept for the next ones of the same minutes.
+    ShareCache shares;
+    // The NDL figures of the latest view (planner_ndl_staying's and each
+    // row's), from which the next view's searches start.
+    int ndl_hint_here = NO_NDL_HINT;
+    int ndl_hint_by_row[MAX_HINTED_NDL_ROWS] = {};
+    // The scale of the dive breathing air, worked out with scale at the
+    // start: past it, breathing another gas changes only scale's fractions.
+    PlannerScale air_scale;
+    // surface_saturation_fsw of settings, worked out at the start.
+    double surface_saturated_fsw = 0.0;
+    // The share of the CNS percent left after surface_decay_minutes at the
+    // surface, once worked out.
+    bool surface_decay_set = false;
+    double surface_decay_minutes = 0.0;
+    double surface_decay_share = 1.0;
+    // The gas sample_gas_name names, once it names one.
+    bool gas_named = false;
+    BreathingGas named_gas;
 };
 
 // Starts the run under settings: tissues saturated at the surface, the

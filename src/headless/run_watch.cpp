@@ -4,12 +4,18 @@
 
 bool RunWatch::take_sample(DiveState& dive, float sample_depth_ft, ProgramEnd&)
 {
+    // What the kernel checks of the run is the same for every sample.
+    if (!started_) {
+        checks_ = dive.kernel->run_checks(dive);
+        if (checks_.gas_rules != nullptr)
+            depths_ = {dive.run.units.name, decimals_for(checks_.gas_rules->stop_step)};
+        started_ = true;
+    }
     const SampleBreath breath = dive.kernel->sample_breath(dive, sample_depth_ft);
     if (breath.below_surface)
         peak_.take_pressure(breath.ppo2_atm, breath.ppo2_limit_atm, sample_depth_ft);
-    const RunChecks checks = dive.kernel->run_checks(dive);
-    if (checks.gas_rules != nullptr)
-        note_pieces(breath, *checks.gas_rules, {dive.run.units.name, decimals_for(checks.gas_rules->stop_step)});
+    if (checks_.gas_rules != nullptr)
+        note_pieces(breath, *checks_.gas_rules, depths_);
     return true;
 }
 

@@ -25,6 +25,9 @@ private:
     GasUse use_;
     // The switches that risk counter-diffusion, in order.
     PlanWarnings switches_;
+    RunChecks checks_;        // the kernel's checks of the run, from its first sample
+    WarningDepths depths_;    // how its warnings give depths
+    bool started_ = false;
     bool breathing_ = false;  // a gas has been breathed below the surface
     BreathingGas last_gas_;   // the latest one
 };

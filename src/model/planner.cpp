@@ -3,87 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/stop_grid.h"
+
 namespace {
-
-// ln 2 to the precision of a double: the rate constant of a compartment is
-// ln 2 / half-time.
-constexpr double LN_2 = 0.69314718055994530942;
-constexpr double PERCENT = 100.0;
-// A depth within this share of a stop step of a multiple of it lies on the
-// stop grid.
-constexpr double GRID_TOLERANCE = 1e-9;
-
-double low_fraction(const GradientFactors& factors)
-{
-    return factors.low_percent / PERCENT;
-}
-
-double high_fraction(const GradientFactors& factors)
-{
-    return factors.high_percent / PERCENT;
-}
-
-// Whether the plan's figures involve helium: a model with helium columns and
-// helium in the gas breathed or in some compartment. Without it every
-// figure is worked out exactly as for nitrogen alone.
-bool helium_in(const PlannerScale& scale, const PlannerTissues& tissues)
-{
-    if (scale.helium == nullptr)
-        return false;
-    if (scale.breathed_he_fraction > 0.0)
-        return true;
-    for (int i = 0; i < tissues.count; ++i)
-        if (tissues.he_pressure_fsw[i] > 0.0)
-            return true;
-    return false;
-}
-
-// Buhlmann's a (fsw) and b of compartment i weighted by its nitrogen and
-// helium pressures (helium above 0).
-struct WeightedCoefficients {
-    double a_fsw;
-    double b;
-};
-
-WeightedCoefficients weighted_coefficients(const HeliumCoefficients& helium, const PlannerTissues& tissues, int i)
-{
-    const double n2 = tissues.n2_pressure_fsw[i];
-    const double he = tissues.he_pressure_fsw[i];
-    const double inert = n2 + he;
-    const double a_bar = (helium.n2_a_bar[i] * n2 + helium.he_a_bar[i] * he) / inert;
-    const double b = (helium.n2_b[i] * n2 + helium.he_b[i] * he) / inert;
-    return {fsw_from_bar(a_bar), b};
-}
-
-bool has_helium(const PlannerScale& scale, const PlannerTissues& tissues, int i)
-{
-    return scale.helium != nullptr && tissues.he_pressure_fsw[i] > 0.0;
-}
-
-// The inert gas of compartment i: nitrogen and helium.
-double inert_pressure(const PlannerTissues& tissues, int i)
-{
-    return tissues.n2_pressure_fsw[i] + tissues.he_pressure_fsw[i];
-}
-
-// Depth (depth units) at which compartment i at pressure tolerates the
-// ambient pressure with a factor g that does not change with depth: T(A, g)
-// = A x (1 - g + g x slope) + g x (M-value - 33 x slope) solved for A; with
-// helium, T(A, g) = A x (1 - g + g / b) + g x a with the weighted a and b.
-double depth_tolerating(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
-                        int i, double g)
-{
-    if (has_helium(scale, tissues, i)) {
-        const WeightedCoefficients weighted = weighted_coefficients(*scale.helium, tissues, i);
-        const double ambient_fsw = (inert_pressure(tissues, i) - g * weighted.a_fsw) / (1.0 - g + g / weighted.b);
-        return (ambient_fsw - scale.surface_fsw) / scale.fsw_per_depth_unit;
-    }
-    const double pressure = tissues.n2_pressure_fsw[i];
-    const double slope = table.m_value_slope[i];
-    const double rise = 1.0 - g + g * slope;
-    const double ambient_fsw = (pressure - g * (static_cast<double>(table.m_value[i]) - FSW_PER_ATM * slope)) / rise;
-    return (ambient_fsw - scale.surface_fsw) / scale.fsw_per_depth_unit;
-}
 
 // The ceiling of the tissues worked out with LOW, rounded deeper to the stop
 // grid, and at least the last stop.
@@ -126,13 +48,6 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
     return true;
 }
 
-// What the diver breathes as the plan goes: the pressure scale with the gas's
-// fractions, and the gas's index in the settings.
-struct Breathing {
-    PlannerScale scale;
-    int gas = 0;
-};
-
 // Travels from from_depth to to_depth at the rate of its direction and
 // records the segment; kind_up is the kind of a move up.
 bool move(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing, DivePlan& plan,
@@ -142,52 +57,9 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
         return true;
     const bool down = to_depth > from_depth;
     const double minutes
-        = travel_minutes(std::fabs(to_depth - from_depth), down ? settings.descent_rate : settings.ascent_rate);
-    travel(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes);
+        = travel_minutes(std::fabs(to_depth - from_depth), travel_rate(settings, from_depth, to_depth));
+    travel_keeping(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes, breathing.shares);
     return add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas);
-}
-
-// The richest gas (most oxygen) allowed at depth: the bottom gas, or a
-// decompression gas whose switch depth lies at or below depth. The gas
-// breathed when the richest is of the same make-up.
-int richest_gas_at(const PlannerSettings& settings, int breathed, double depth)
-{
-    const double tolerance = GRID_TOLERANCE * settings.stop_step;
-    int richest = breathed;
-    for (int k = 0; k < settings.deco_gas_count; ++k) {
-        const DecoGas& deco = settings.deco_gas[k];
-        if (deco.switch_depth + tolerance >= depth
-            && deco.gas.oxygen_percent > plan_gas(settings, richest).oxygen_percent)
-            richest = k + 1;
-    }
-    return same_make_up(plan_gas(settings, richest), plan_gas(settings, breathed)) ? breathed : richest;
-}
-
-// The deepest switch depth from depth up to shallowest (both included) at
-// which the richest gas differs from the one breathed, with that gas; false
-// when the ascent passes none.
-bool next_switch(const PlannerSettings& settings, int breathed, double depth, double shallowest, double& switch_depth,
-                 int& gas)
-{
-    bool found = false;
-    for (int k = 0; k < settings.deco_gas_count; ++k) {
-        const double at = settings.deco_gas[k].switch_depth;
-        if (at > depth || at < shallowest || (found && at <= switch_depth))
-            continue;
-        const int richest = richest_gas_at(settings, breathed, at);
-        if (richest != breathed) {
-            found = true;
-            switch_depth = at;
-            gas = richest;
-        }
-    }
-    return found;
-}
-
-void switch_gas(const PlannerSettings& settings, Breathing& breathing, int gas)
-{
-    breathing.gas = gas;
-    breathe_gas(breathing.scale, plan_gas(settings, gas));
 }
 
 // Ascends from depth to to_depth, switching where the ascent passes a switch
@@ -204,14 +76,6 @@ bool ascend_switching(const CompartmentTable& table, const PlannerSettings& sett
         switch_gas(settings, breathing, gas);
     }
     return move(table, settings, breathing, plan, depth, to_depth, last_kind);
-}
-
-// Whether a compartment's pressure is over the pressure it tolerates, both
-// compared as stored, in single precision, as every other judgment of the
-// model compares them.
-bool over_tolerated(double pressure, double tolerated)
-{
-    return static_cast<float>(pressure) > static_cast<float>(tolerated);
 }
 
 // Whether compartment i, whose pressure at the end of a stop breathing
@@ -256,9 +120,12 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
     const bool helium = helium_in(scale, tissues);
     minutes = least_stop_minutes(table, settings, breathing, tissues, inspired, next_ambient_fsw, g);
     for (; minutes <= MAX_PLANNED_STOP_MIN; minutes += 1.0) {
+        const StretchShares* kept = breathing.shares != nullptr && !helium
+                                        ? &nitrogen_stretch_shares(breathing.shares->n2, table, tissues.count, minutes)
+                                        : nullptr;
         PlannerTissues after = tissues;
         if (helium)
-            travel(table, scale, after, stop_depth, stop_depth, minutes);
+            travel_keeping(table, scale, after, stop_depth, stop_depth, minutes, breathing.shares);
         bool cleared = true;
         for (int i = 0; i < tissues.count && cleared; ++i) {
             if (helium) {
@@ -266,9 +133,10 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
                                           tissue_tolerated_fsw(table, scale, after, i, next_ambient_fsw, g));
                 continue;
             }
-            const double share = closed_share(minutes, table.half_time[i]);
-            const double pressure
-                = pressure_after_ramp(tissues.n2_pressure_fsw[i], inspired, 0.0, minutes, table.half_time[i], share);
+            const double share = kept != nullptr ? kept->share[i] : closed_share(minutes, table.half_time[i]);
+            const double rate_term
+                = kept != nullptr ? kept->rate_term[i] : ramp_rate_term(minutes, table.half_time[i], share);
+            const double pressure = ramped_pressure(tissues.n2_pressure_fsw[i], inspired, 0.0, share, rate_term);
             const double tolerated = planner_tolerated_fsw(table, i, next_ambient_fsw, g);
             if (over_tolerated(pressure, tolerated)) {
                 if (never_falls_to(inspired, tolerated))
@@ -287,27 +155,15 @@ StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& sett
 // grid, ascended to while it lies shallower than the diver. tissues are not
 // changed.
 double first_stop_from(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       PlannerTissues tissues, double depth)
+                       PlannerTissues tissues, double depth, ShareCache* shares = nullptr)
 {
     for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
          ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
-        travel(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate));
+        travel_keeping(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate),
+                       shares);
         depth = ceiling;
     }
     return depth;
-}
-
-// The ceiling (depth units) of tissues for a diver at depth: the deepest
-// depth some compartment tolerates with the gradient factor of depth, for a
-// first stop at first_stop.
-double ceiling_at_depth(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                        const PlannerTissues& tissues, double depth, double first_stop)
-{
-    const double g = planner_gradient_factor(settings.gradient, depth, first_stop);
-    double deepest = 0.0;
-    for (int i = 0; i < tissues.count; ++i)
-        deepest = std::fmax(deepest, depth_tolerating(table, scale, tissues, i, g));
-    return deepest;
 }
 
 // Where a travel up from from_depth to to_depth (tissues at its start) takes
@@ -324,7 +180,7 @@ double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings
         const double point = next < depth ? next : to_depth;
         travel(table, scale, tissues, depth, point, travel_minutes(depth - point, settings.ascent_rate));
         depth = point;
-        const double ceiling = ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
+        const double ceiling = planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
         if (!(static_cast<float>(ceiling) > static_cast<float>(depth)))
             continue;
         passed = depth == to_depth ? ceiling : std::fmax(passed, ceiling);
@@ -359,9 +215,7 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
     double first_stop = 0.0;
     for (int leg = 0; leg < leg_count; ++leg) {
         const double target = legs[leg].depth;
-        const bool down = target > depth;
-        const double travel_min
-            = travel_minutes(std::fabs(target - depth), down ? settings.descent_rate : settings.ascent_rate);
+        const double travel_min = travel_minutes(std::fabs(target - depth), travel_rate(settings, depth, target));
         if (travel_min > legs[leg].minutes) {
             plan.outcome = PlanOutcome::leg_shorter_than_travel;
             plan.failed_leg = leg;
@@ -372,12 +226,12 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
         move(table, settings, breathing, plan, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
-            travel(table, breathing.scale, plan.tissues, target, target, stay_min);
+            travel_keeping(table, breathing.scale, plan.tissues, target, target, stay_min, breathing.shares);
             add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas);
         } else if (stay_min > 0.0) {
             PlannerScale air = breathing.scale;
             breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
-            travel(table, air, plan.tissues, target, target, stay_min);
+            travel_keeping(table, air, plan.tissues, target, target, stay_min, breathing.shares);
             add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS);
         }
         if (breach.ceiling > 0.0) {
@@ -407,7 +261,8 @@ double find_first_stop(const CompartmentTable& table, const PlannerSettings& set
         int gas = 0;
         const bool switching = next_switch(settings, breathing.gas, depth, ceiling, switch_depth, gas);
         const double target = switching ? switch_depth : ceiling;
-        travel(table, breathing.scale, tissues, depth, target, travel_minutes(depth - target, settings.ascent_rate));
+        travel_keeping(table, breathing.scale, tissues, depth, target,
+                       travel_minutes(depth - target, settings.ascent_rate), breathing.shares);
         depth = target;
         if (switching) {
             if (depth < start)
@@ -447,7 +302,7 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
             return false;
         }
         if (minutes > 0.0) {
-            travel(table, breathing.scale, plan.tissues, stop, stop, minutes);
+            travel_keeping(table, breathing.scale, plan.tissues, stop, stop, minutes, breathing.shares);
             add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas);
             ++plan.stop_count;
         }
@@ -457,49 +312,6 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
             return true;
         stop = next;
     }
-}
-
-// The largest whole minute t (counted from elapsed_min minutes before the
-// tissues were at depth) such that staying at depth until t and then
-// ascending straight to the surface passes the no-decompression test;
-// PLANNER_NO_LIMIT when every stay passes, -1 when the first whole minute
-// does not.
-int longest_passing_stay(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                         const PlannerTissues& at_depth, double depth, double elapsed_min)
-{
-    const auto passes = [&](double minutes) {
-        PlannerTissues stayed = at_depth;
-        travel(table, scale, stayed, depth, depth, minutes - elapsed_min);
-        return passes_no_decompression_test_breathing(table, settings, scale, stayed, depth);
-    };
-
-    const double first = std::ceil(elapsed_min);
-    if (!passes(first))
-        return -1;
-    // Tissues saturated at the depth are the most any stay loads.
-    PlannerTissues saturated = at_depth;
-    for (int i = 0; i < saturated.count; ++i) {
-        saturated.n2_pressure_fsw[i] = breathed_n2_pressure_fsw(scale, depth);
-        saturated.he_pressure_fsw[i] = scale.helium != nullptr ? breathed_he_pressure_fsw(scale, depth) : 0.0;
-    }
-    if (passes_no_decompression_test_breathing(table, settings, scale, saturated, depth))
-        return PLANNER_NO_LIMIT;
-    // The stay passing is first + passing; double the step until it fails,
-    // then halve the gap.
-    constexpr double LONGEST = PLANNER_NO_LIMIT - 1;
-    double passing = first;
-    double failing = first + 1.0;
-    while (passes(failing)) {
-        passing = failing;
-        if (failing >= LONGEST)
-            return PLANNER_NO_LIMIT;
-        failing = std::fmin(LONGEST, first + 2.0 * (failing - first));
-    }
-    while (failing - passing > 1.0) {
-        const double middle = std::floor((passing + failing) / 2.0);
-        (passes(middle) ? passing : failing) = middle;
-    }
-    return static_cast<int>(passing);
 }
 
 void start_plan(DivePlan& plan, const PlannerTissues& start)
@@ -521,7 +333,7 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
 bool plan_ascent_from(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
                       DivePlan& plan, double depth)
 {
-    if (passes_no_decompression_test_breathing(table, settings, breathing.scale, plan.tissues, depth)) {
+    if (passes_no_decompression_test_keeping(table, settings, breathing.scale, plan.tissues, depth, breathing.shares)) {
         ascend_switching(table, settings, breathing, plan, depth, 0.0, PlanSegmentKind::ascent,
                          PlanSegmentKind::final_ascent);
         return true;
@@ -532,160 +344,6 @@ bool plan_ascent_from(const CompartmentTable& table, const PlannerSettings& sett
 }
 
 }  // namespace
-
-PlannerScale planner_scale(const PlannerSettings& settings)
-{
-    PlannerScale scale;
-    scale.surface_fsw = fsw_from_bar(settings.surface_pressure_bar);
-    scale.fsw_per_depth_unit = settings.water_density_kg_per_l > 0.0
-                                   ? fsw_per_metre(settings.water_density_kg_per_l) * settings.depth_unit_m
-                                   : settings.depth_unit_m / METRES_PER_FOOT;
-    scale.water_vapour_fsw = fsw_from_bar(settings.water_vapour_bar);
-    scale.helium = settings.helium.present ? &settings.helium : nullptr;
-    breathe_gas(scale, settings.gas);
-    return scale;
-}
-
-void breathe_gas(PlannerScale& scale, const BreathingGas& gas)
-{
-    // The same expression as the nitrogen fraction of the gas below the
-    // surface: 21 % oxygen gives exactly 0.79, and no helium takes nothing
-    // from it.
-    scale.breathed_n2_fraction = (PERCENT - gas.oxygen_percent - gas.helium_percent) / PERCENT;
-    scale.breathed_he_fraction = gas.helium_percent / PERCENT;
-}
-
-double ambient_pressure_fsw(const PlannerScale& scale, double depth)
-{
-    return scale.surface_fsw + depth * scale.fsw_per_depth_unit;
-}
-
-double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth)
-{
-    return (ambient_pressure_fsw(scale, depth) - scale.water_vapour_fsw) * scale.breathed_n2_fraction;
-}
-
-double breathed_he_pressure_fsw(const PlannerScale& scale, double depth)
-{
-    return (ambient_pressure_fsw(scale, depth) - scale.water_vapour_fsw) * scale.breathed_he_fraction;
-}
-
-double surface_saturation_fsw(const PlannerSettings& settings)
-{
-    const double surface_fsw = fsw_from_bar(settings.surface_pressure_bar);
-    return (surface_fsw - fsw_from_bar(settings.water_vapour_bar)) * settings.surface_n2_fraction;
-}
-
-void saturate_planner_tissues(const CompartmentTable& table, const PlannerSettings& settings, PlannerTissues& tissues)
-{
-    const double saturated = surface_saturation_fsw(settings);
-    tissues.count = table.compartment_count;
-    for (int i = 0; i < tissues.count; ++i) {
-        tissues.n2_pressure_fsw[i] = saturated;
-        tissues.he_pressure_fsw[i] = 0.0;
-    }
-}
-
-double closed_share(double minutes, double half_time_min)
-{
-    return 1.0 - std::pow(0.5, minutes / half_time_min);
-}
-
-double pressure_after_ramp(double pressure, double inspired_start, double inspired_rate, double minutes,
-                           double half_time_min, double share)
-{
-    const double rate_constant = LN_2 / half_time_min;
-    return pressure + (inspired_start - pressure) * share + inspired_rate * (minutes - share / rate_constant);
-}
-
-void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
-            double to_depth, double minutes)
-{
-    if (!(minutes > 0.0))
-        return;
-    const double inspired_start = breathed_n2_pressure_fsw(scale, from_depth);
-    const double inspired_rate = (breathed_n2_pressure_fsw(scale, to_depth) - inspired_start) / minutes;
-    for (int i = 0; i < tissues.count; ++i) {
-        const double half_time = table.half_time[i];
-        tissues.n2_pressure_fsw[i] = pressure_after_ramp(tissues.n2_pressure_fsw[i], inspired_start, inspired_rate,
-                                                         minutes, half_time, closed_share(minutes, half_time));
-    }
-    if (!helium_in(scale, tissues))
-        return;
-    const double he_start = breathed_he_pressure_fsw(scale, from_depth);
-    const double he_rate = (breathed_he_pressure_fsw(scale, to_depth) - he_start) / minutes;
-    for (int i = 0; i < tissues.count; ++i) {
-        const double half_time = scale.helium->he_half_time_min[i];
-        tissues.he_pressure_fsw[i] = pressure_after_ramp(tissues.he_pressure_fsw[i], he_start, he_rate, minutes,
-                                                         half_time, closed_share(minutes, half_time));
-    }
-}
-
-double travel_minutes(double distance, double rate)
-{
-    return rate > 0.0 ? distance / rate : 0.0;
-}
-
-double planner_tolerated_fsw(const CompartmentTable& table, int i, double ambient_fsw, double g)
-{
-    const double m_value = static_cast<double>(table.m_value_slope[i]) * (ambient_fsw - FSW_PER_ATM) + table.m_value[i];
-    return ambient_fsw + g * (m_value - ambient_fsw);
-}
-
-double tissue_tolerated_fsw(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
-                            int i, double ambient_fsw, double g)
-{
-    if (!has_helium(scale, tissues, i))
-        return planner_tolerated_fsw(table, i, ambient_fsw, g);
-    const WeightedCoefficients weighted = weighted_coefficients(*scale.helium, tissues, i);
-    const double m_value = weighted.a_fsw + ambient_fsw / weighted.b;
-    return ambient_fsw + g * (m_value - ambient_fsw);
-}
-
-double planner_gradient_factor(const GradientFactors& factors, double depth, double first_stop)
-{
-    const double high = high_fraction(factors);
-    if (!(first_stop > 0.0))
-        return high;
-    const double low = low_fraction(factors);
-    if (depth >= first_stop)
-        return low;
-    return high + (low - high) * (depth / first_stop);
-}
-
-bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSettings& settings,
-                                  const PlannerTissues& tissues, double depth)
-{
-    return passes_no_decompression_test_breathing(table, settings, planner_scale(settings), tissues, depth);
-}
-
-bool passes_no_decompression_test_breathing(const CompartmentTable& table, const PlannerSettings& settings,
-                                            const PlannerScale& scale, const PlannerTissues& tissues, double depth)
-{
-    PlannerTissues arrived = tissues;
-    travel(table, scale, arrived, depth, 0.0, travel_minutes(depth, settings.ascent_rate));
-    const double high = high_fraction(settings.gradient);
-    for (int i = 0; i < arrived.count; ++i)
-        if (over_tolerated(inert_pressure(arrived, i), tissue_tolerated_fsw(table, scale, arrived, i, scale.surface_fsw, high)))
-            return false;
-    return true;
-}
-
-int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                double depth)
-{
-    const PlannerScale scale = planner_scale(settings);
-    const double descent_min = travel_minutes(depth, settings.descent_rate);
-    PlannerTissues descended = tissues;
-    travel(table, scale, descended, 0.0, depth, descent_min);
-    return std::max(0, longest_passing_stay(table, settings, scale, descended, depth, descent_min));
-}
-
-int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                        const PlannerTissues& tissues, double depth)
-{
-    return longest_passing_stay(table, settings, scale, tissues, depth, 0.0);
-}
 
 bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs, int leg_count,
                const PlannerTissues& start, DivePlan& plan)
@@ -713,26 +371,15 @@ bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings,
     return plan_ascent_from(table, settings, breathing, plan, depth);
 }
 
-double planner_ceiling(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       const PlannerTissues& tissues)
+bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                 double depth, int gas, DivePlan& plan, ShareCache& shares)
 {
-    const double low = low_fraction(settings.gradient);
-    double deepest = 0.0;
-    for (int i = 0; i < tissues.count; ++i)
-        deepest = std::fmax(deepest, depth_tolerating(table, scale, tissues, i, low));
-    return deepest;
-}
-
-double planner_loading_fraction(const CompartmentTable& table, const PlannerScale& scale,
-                                const PlannerTissues& tissues, double surface_n2_fsw, int i)
-{
-    const double surface_limit = tissue_tolerated_fsw(table, scale, tissues, i, scale.surface_fsw, 1.0);
-    return (inert_pressure(tissues, i) - surface_n2_fsw) / (surface_limit - surface_n2_fsw);
-}
-
-double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth)
-{
-    return ambient_pressure_fsw(scale, depth) / FSW_PER_ATM * gas.oxygen_percent / PERCENT;
+    start_plan(plan, tissues);
+    Breathing breathing;
+    breathing.scale = planner_scale(settings);
+    breathing.shares = &shares;
+    switch_gas(settings, breathing, gas);
+    return plan_ascent_from(table, settings, breathing, plan, depth);
 }
 
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
@@ -747,25 +394,14 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
                         oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
 }
 
-int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                             const PlannerTissues& tissues, double from_depth, double depth)
-{
-    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
-                                             depth > from_depth ? settings.descent_rate : settings.ascent_rate);
-    PlannerTissues arrived = tissues;
-    travel(table, scale, arrived, from_depth, depth, travel_min);
-    return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
-}
-
 double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                           const PlannerTissues& tissues, double depth)
 {
     return first_stop_from(table, settings, scale, tissues, depth);
 }
 
-double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
-                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
-                                      double first_stop)
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth, ShareCache& shares)
 {
-    return ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
+    return first_stop_from(table, settings, scale, tissues, depth, &shares);
 }

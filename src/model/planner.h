@@ -14,10 +14,17 @@
 // one to the last bit.
 #pragma once
 
+#include <cstdint>
+
 #include "model/compartments.h"
 #include "model/limits.h"
+#include "model/no_decompression.h"
 #include "model/oxygen_exposure.h"
+#include "model/plan_gases.h"
 #include "model/planner_settings.h"
+#include "model/pressure_scale.h"
+#include "model/tissue_ramps.h"
+#include "model/tissue_tolerance.h"
 
 // Most legs a plan takes, and most stops its ascent holds.
 constexpr int MAX_PLANNER_LEGS = 100;
@@ -29,124 +36,6 @@ constexpr int MAX_PLAN_SEGMENTS = 2 * MAX_PLANNER_LEGS + 2 * MAX_PLANNED_STOPS +
 // A stop that would last longer than this many minutes is taken never to
 // clear.
 constexpr double MAX_PLANNED_STOP_MIN = NO_LIMIT;
-// Result of planner_ndl when no bottom time needs decompression.
-constexpr int PLANNER_NO_LIMIT = NO_LIMIT;
-
-// The pressure scale of a plan, worked out once from its settings.
-struct PlannerScale {
-    double surface_fsw = FSW_PER_ATM;    // ambient pressure at the surface, fsw absolute
-    double fsw_per_depth_unit = 1.0;     // fsw of one unit of depth
-    double water_vapour_fsw = 0.0;       // fsw
-    double breathed_n2_fraction = 0.79;  // of the gas breathed
-    double breathed_he_fraction = 0.0;   // of the gas breathed
-    // The model's helium coefficients; null for a nitrogen-only model.
-    const HeliumCoefficients* helium = nullptr;
-};
-
-PlannerScale planner_scale(const PlannerSettings& settings);
-
-// Makes scale breathe gas from now on.
-void breathe_gas(PlannerScale& scale, const BreathingGas& gas);
-
-// Ambient pressure at depth (depth units), fsw absolute.
-double ambient_pressure_fsw(const PlannerScale& scale, double depth);
-
-// Inspired nitrogen pressure at depth, fsw absolute: fraction x (ambient -
-// water vapour).
-double breathed_n2_pressure_fsw(const PlannerScale& scale, double depth);
-
-// Inspired helium pressure at depth, fsw absolute.
-double breathed_he_pressure_fsw(const PlannerScale& scale, double depth);
-
-// Nitrogen and helium pressures of the loaded compartments, fsw absolute.
-struct PlannerTissues {
-    double n2_pressure_fsw[MAX_COMPARTMENTS] = {};
-    double he_pressure_fsw[MAX_COMPARTMENTS] = {};
-    int count = 0;
-};
-
-// Every loaded compartment saturated at the surface: the model's surface
-// nitrogen fraction x (surface pressure - water vapour); no helium.
-void saturate_planner_tissues(const CompartmentTable& table, const PlannerSettings& settings, PlannerTissues& tissues);
-
-// The nitrogen pressure of a compartment saturated at the surface: the
-// model's surface nitrogen fraction x (surface pressure - water vapour), fsw.
-double surface_saturation_fsw(const PlannerSettings& settings);
-
-// Share of its gap to a constant inspired pressure that a compartment of
-// half_time_min closes in minutes: 1 - 0.5^(minutes / half_time_min).
-double closed_share(double minutes, double half_time_min);
-
-// A compartment's pressure after minutes in which the inspired pressure runs
-// linearly from inspired_start by inspired_rate a minute (fsw and fsw a
-// minute), given the share closed_share(minutes, half_time_min):
-//     p + (x0 - p) x c + R x (t - c / k),   k = ln 2 / half-time,
-// the Schreiner equation. With R = 0 it is the constant update p + (x0 - p)
-// x c itself, to the last bit.
-double pressure_after_ramp(double pressure, double inspired_start, double inspired_rate, double minutes,
-                           double half_time_min, double share);
-
-// Moves every compartment through minutes of a linear change of depth from
-// from_depth to to_depth (the same depth: a stay), its nitrogen and, with a
-// model's helium, its helium each at its own half-time.
-void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
-            double to_depth, double minutes);
-
-// Minutes a move of distance depth units takes at rate (0: instant).
-double travel_minutes(double distance, double rate);
-
-// Pressure compartment i tolerates at ambient_fsw with gradient factor g (a
-// fraction): ambient + g x (M - ambient), M = M-value + slope x (ambient -
-// 33 fsw), which at any surface pressure is Buhlmann's a + P/b.
-double planner_tolerated_fsw(const CompartmentTable& table, int i, double ambient_fsw, double g);
-
-// The same for compartment i of tissues, whose nitrogen and helium weight
-// Buhlmann's a and b: a = (a_N2 p_N2 + a_He p_He) / (p_N2 + p_He), likewise
-// b, M = a + P/b. Without helium in the compartment it is
-// planner_tolerated_fsw to the bit.
-double tissue_tolerated_fsw(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& tissues,
-                            int i, double ambient_fsw, double g);
-
-// The gradient factor (a fraction) at depth for a first stop at first_stop:
-// LOW there and deeper, HIGH at the surface, linear in depth between; HIGH
-// when first_stop is 0.
-double planner_gradient_factor(const GradientFactors& factors, double depth, double first_stop);
-
-// The no-decompression test: from depth, ascend straight to the surface at
-// the ascent rate; true when on arrival every compartment tolerates the
-// surface with HIGH. tissues are not changed.
-bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSettings& settings,
-                                  const PlannerTissues& tissues, double depth);
-
-// The same test for a diver breathing the gas of scale.
-bool passes_no_decompression_test_breathing(const CompartmentTable& table, const PlannerSettings& settings,
-                                            const PlannerScale& scale, const PlannerTissues& tissues, double depth);
-
-// The largest whole minute of bottom time at depth, the descent from the
-// surface at the descent rate included, after which the no-decompression
-// test passes, for a diver who leaves the surface with tissues;
-// PLANNER_NO_LIMIT when every bottom time passes, 0 when none does (the
-// descent alone, rounded up to a whole minute, is too long).
-int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                double depth);
-
-// The NDL of a diver at depth now, breathing the gas of scale: the largest
-// whole minute of staying there after which the no-decompression test
-// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
-// needed already.
-int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                        const PlannerTissues& tissues, double depth);
-
-// The deepest depth (depth units, not rounded; 0 or less: none) at which
-// some compartment of tissues tolerates the ambient pressure with LOW.
-double planner_ceiling(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       const PlannerTissues& tissues);
-
-// Loading of compartment i above surface_n2_fsw as a fraction of its margin
-// to what it tolerates at the surface (its M-value there, with helium
-// weighted): 0 at surface_n2_fsw, 1 at that M-value.
-double planner_loading_fraction(const CompartmentTable& table, const PlannerScale& scale,
-                                const PlannerTissues& tissues, double surface_n2_fsw, int i);
 
 // A leg of a plan: its depth, and its minutes from leaving the previous depth
 // (the travel at the rate included).
@@ -234,23 +123,13 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
                  double depth, int gas, DivePlan& plan);
 
-// Oxygen partial pressure of gas at depth (depth units), atm: fraction x
-// ambient pressure.
-double oxygen_pressure_at(const PlannerScale& scale, const BreathingGas& gas, double depth);
+// The same with the shares of shares.
+bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                 double depth, int gas, DivePlan& plan, ShareCache& shares);
 
 // Adds the oxygen exposure of segment, breathing its gas, to dose.
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose);
-
-// The NDL of a row of depth for a diver at from_depth now, breathing the gas
-// of scale, counted from now: the travel there at the rate of its direction,
-// then the longest whole-minute stay after which the no-decompression test
-// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
-// needed on arrival (a travel of a fraction of a minute counts as the whole
-// minute it runs into). From the surface with the bottom gas it is
-// planner_ndl's figure; with no travel, planner_ndl_staying's.
-int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                             const PlannerTissues& tissues, double from_depth, double depth);
 
 // The first stop of an ascent from depth on the gas of scale, without
 // switching: the ceiling worked out with LOW, rounded deeper to the stop
@@ -258,10 +137,6 @@ int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSetting
 double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                           const PlannerTissues& tissues, double depth);
 
-// The ceiling (depth units) of the moment for a diver at depth: the deepest
-// depth some compartment of tissues tolerates with the gradient factor of
-// depth for an ascent whose first stop is first_stop (LOW there and deeper,
-// HIGH at the surface), as a plan judges a leg that rises above it.
-double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
-                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
-                                      double first_stop);
+// The same with the shares of shares.
+double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                          const PlannerTissues& tissues, double depth, ShareCache& shares);

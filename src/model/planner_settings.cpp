@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/stop_grid.h"
+
 namespace {
 
 // The standard atmosphere's troposphere: P = P0 x (1 - L / T0 x h)^(g M / (R L)),
@@ -9,8 +11,6 @@ namespace {
 constexpr double ALTITUDE_LAPSE_PER_M = 2.25577e-5;
 constexpr double ALTITUDE_EXPONENT = 5.25588;
 constexpr double PERCENT = 100.0;
-// A depth this close below a multiple of the stop step counts as on it.
-constexpr double GRID_TOLERANCE = 1e-9;
 
 }  // namespace
 

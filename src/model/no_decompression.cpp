@@ -1,0 +1,136 @@
+#include "model/no_decompression.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The longest stay a search tries: at PLANNER_NO_LIMIT every stay passes.
+constexpr double LONGEST_STAY_MIN = PLANNER_NO_LIMIT - 1;
+
+// The largest whole minute t (counted from elapsed_min minutes before the
+// tissues were at depth) such that staying at depth until t and then
+// ascending straight to the surface passes the no-decompression test;
+// PLANNER_NO_LIMIT when every stay passes, -1 when the first whole minute
+// does not. The stretches keep their shares in shares when not null. With
+// a hint of a moment before (NO_NDL_HINT: none), the stays hint and hint + 1
+// are tried first, or hint - 1 and hint: a passing stay followed by a
+// failing one is the figure the search finds when the test, once failing,
+// fails for every longer stay; otherwise the search runs in full.
+int longest_passing_stay(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                         const PlannerTissues& at_depth, double depth, double elapsed_min, ShareCache* shares = nullptr,
+                         int hint = NO_NDL_HINT)
+{
+    const auto passes = [&](double minutes) {
+        PlannerTissues stayed = at_depth;
+        travel_keeping(table, scale, stayed, depth, depth, minutes - elapsed_min, shares);
+        return passes_no_decompression_test_keeping(table, settings, scale, stayed, depth, shares);
+    };
+
+    const double first = std::ceil(elapsed_min);
+    if (!passes(first))
+        return -1;
+    // Tissues saturated at the depth are the most any stay loads.
+    PlannerTissues saturated = at_depth;
+    for (int i = 0; i < saturated.count; ++i) {
+        saturated.n2_pressure_fsw[i] = breathed_n2_pressure_fsw(scale, depth);
+        saturated.he_pressure_fsw[i] = scale.helium != nullptr ? breathed_he_pressure_fsw(scale, depth) : 0.0;
+    }
+    if (passes_no_decompression_test_keeping(table, settings, scale, saturated, depth, shares))
+        return PLANNER_NO_LIMIT;
+    const double hinted = hint;
+    if (hinted >= first && hinted + 1.0 <= LONGEST_STAY_MIN) {
+        if (hinted == first || passes(hinted)) {
+            if (!passes(hinted + 1.0))
+                return hint;
+        } else if (hinted - 1.0 >= first && (hinted - 1.0 == first || passes(hinted - 1.0))) {
+            return hint - 1;
+        }
+    }
+    // The stay passing is first + passing; double the step until it fails,
+    // then halve the gap.
+    double passing = first;
+    double failing = first + 1.0;
+    while (passes(failing)) {
+        passing = failing;
+        if (failing >= LONGEST_STAY_MIN)
+            return PLANNER_NO_LIMIT;
+        failing = std::fmin(LONGEST_STAY_MIN, first + 2.0 * (failing - first));
+    }
+    while (failing - passing > 1.0) {
+        const double middle = std::floor((passing + failing) / 2.0);
+        (passes(middle) ? passing : failing) = middle;
+    }
+    return static_cast<int>(passing);
+}
+
+}  // namespace
+
+bool passes_no_decompression_test_keeping(const CompartmentTable& table, const PlannerSettings& settings,
+                                          const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                                          ShareCache* shares)
+{
+    PlannerTissues arrived = tissues;
+    travel_keeping(table, scale, arrived, depth, 0.0, travel_minutes(depth, settings.ascent_rate), shares);
+    const double high = high_fraction(settings.gradient);
+    for (int i = 0; i < arrived.count; ++i)
+        if (over_tolerated(inert_pressure(arrived, i),
+                           tissue_tolerated_fsw(table, scale, arrived, i, scale.surface_fsw, high)))
+            return false;
+    return true;
+}
+
+bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSettings& settings,
+                                  const PlannerTissues& tissues, double depth)
+{
+    return passes_no_decompression_test_breathing(table, settings, planner_scale(settings), tissues, depth);
+}
+
+bool passes_no_decompression_test_breathing(const CompartmentTable& table, const PlannerSettings& settings,
+                                            const PlannerScale& scale, const PlannerTissues& tissues, double depth)
+{
+    return passes_no_decompression_test_keeping(table, settings, scale, tissues, depth, nullptr);
+}
+
+int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                double depth)
+{
+    const PlannerScale scale = planner_scale(settings);
+    const double descent_min = travel_minutes(depth, settings.descent_rate);
+    PlannerTissues descended = tissues;
+    travel(table, scale, descended, 0.0, depth, descent_min);
+    return std::max(0, longest_passing_stay(table, settings, scale, descended, depth, descent_min));
+}
+
+int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth)
+{
+    return longest_passing_stay(table, settings, scale, tissues, depth, 0.0);
+}
+
+int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth, ShareCache& shares, int hint)
+{
+    return longest_passing_stay(table, settings, scale, tissues, depth, 0.0, &shares, hint);
+}
+
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth)
+{
+    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
+                                             travel_rate(settings, from_depth, depth));
+    PlannerTissues arrived = tissues;
+    travel(table, scale, arrived, from_depth, depth, travel_min);
+    return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
+}
+
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
+                             int hint)
+{
+    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
+                                             travel_rate(settings, from_depth, depth));
+    PlannerTissues arrived = tissues;
+    travel(table, scale, arrived, from_depth, depth, travel_min, shares);
+    return longest_passing_stay(table, settings, scale, arrived, depth, travel_min, &shares, hint);
+}

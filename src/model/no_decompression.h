@@ -1,0 +1,69 @@
+// The no-decompression test of a divers' planner (ascend straight to the
+// surface at the rate; every compartment tolerates the surface with HIGH on
+// arrival) and the NDL searches built on it.
+#pragma once
+
+#include "model/limits.h"
+#include "model/planner_settings.h"
+#include "model/tissue_tolerance.h"
+
+// Result of planner_ndl when no bottom time needs decompression.
+constexpr int PLANNER_NO_LIMIT = NO_LIMIT;
+
+// The no-decompression test: from depth, ascend straight to the surface at
+// the ascent rate; true when on arrival every compartment tolerates the
+// surface with HIGH. tissues are not changed.
+bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSettings& settings,
+                                  const PlannerTissues& tissues, double depth);
+
+// The same test for a diver breathing the gas of scale.
+bool passes_no_decompression_test_breathing(const CompartmentTable& table, const PlannerSettings& settings,
+                                            const PlannerScale& scale, const PlannerTissues& tissues, double depth);
+
+// The same test with the shares of shares when not null.
+bool passes_no_decompression_test_keeping(const CompartmentTable& table, const PlannerSettings& settings,
+                                          const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                                          ShareCache* shares);
+
+// The largest whole minute of bottom time at depth, the descent from the
+// surface at the descent rate included, after which the no-decompression
+// test passes, for a diver who leaves the surface with tissues;
+// PLANNER_NO_LIMIT when every bottom time passes, 0 when none does (the
+// descent alone, rounded up to a whole minute, is too long).
+int planner_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                double depth);
+
+// The NDL of a diver at depth now, breathing the gas of scale: the largest
+// whole minute of staying there after which the no-decompression test
+// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
+// needed already.
+int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth);
+
+// No hint for the searches below: the search runs in full.
+constexpr int NO_NDL_HINT = -2;
+
+// planner_ndl_staying with the shares of shares, its search started from
+// hint (the figure of a moment before, or NO_NDL_HINT): when staying hint
+// minutes passes the test and hint + 1 fails (or hint - 1 passes and hint
+// fails), that is the figure, with no search; otherwise the search runs in
+// full. With a test that, once failing, fails for every longer stay, the
+// figure is planner_ndl_staying's whatever the hint.
+int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth, ShareCache& shares, int hint);
+
+// The NDL of a row of depth for a diver at from_depth now, breathing the gas
+// of scale, counted from now: the travel there at the rate of its direction,
+// then the longest whole-minute stay after which the no-decompression test
+// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
+// needed on arrival (a travel of a fraction of a minute counts as the whole
+// minute it runs into). From the surface with the bottom gas it is
+// planner_ndl's figure; with no travel, planner_ndl_staying's.
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth);
+
+// The same with the shares of shares and its search started from hint, as
+// the planner_ndl_staying above.
+int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                             const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
+                             int hint);
