@@ -83,7 +83,7 @@ TEST(GasOptions, SacForms)
 TEST(GasOptions, RefusedNamingTheOption)
 {
     const std::vector<std::string> model = {"-m", "zhl16c", "-u", "m"};
-    const std::string plan_mode = "decosim: --cylinder works with --plan\n";
+    const std::string plan_mode = "decosim: --cylinder works with --plan, --batch and the screen\n";
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -111,7 +111,6 @@ TEST(GasOptions, RefusedNamingTheOption)
          "system\n"},
         {{"--planner", "--sac", "20", "--plan", "20:11"}, "decosim: --sac: no --cylinder to plan the gas of\n"},
         {{"--planner", "--cylinder", "10:200", "--ndl-table"}, plan_mode},
-        {{"--planner", "--cylinder", "10:200", "-o", "out.prof"}, plan_mode},
         {{"--planner", "--cylinder", "10:200", "--sac", "20", "--sac=18", "--plan", "20:11"},
          "decosim: --sac given twice\n"},
         {{"--planner", "--cylinder", "10:200", "--turn", "fifths", "--plan", "20:11"},

@@ -6,7 +6,9 @@
 //   row n+1 (extension_row)    empty by default; with -x or -g the gas, the
 //                              gradient factors and the ppO2 warning from
 //                              STATUS_COLUMN to SETTINGS_LAST_COLUMN
-//                              with -r the pace from PACE_COLUMN
+//                              with -r the pace from PACE_COLUMN;
+//                              with --cylinder the cylinder breathed from
+//                              CYLINDER_COLUMN
 //   row n+2, n+3               status lines from STATUS_COLUMN ("NDL  Depth" at 0 on n+3)
 //   row n+4 (prompt_row)       "----------", then prompts from STATUS_COLUMN
 //   rows n+5 (axis_top_row)..  NDL column, with -x a mark in MOD_MARK_COLUMN
@@ -34,6 +36,9 @@ constexpr int GRADIENT_COLUMN = 26;
 constexpr int PPO2_WARNING_COLUMN = 39;
 constexpr int SETTINGS_LAST_COLUMN = 49;
 constexpr int PACE_COLUMN = 50;  // with -r: the pace, to the end of the row
+// With --cylinder: the pressure left in the cylinder breathed, before the gas
+// (a blank between).
+constexpr int CYLINDER_COLUMN = 0;
 
 inline int compartment_row(int compartment_index)
 {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/terminal.h"
+#include "model/gas_plan.h"
 
 namespace {
 
@@ -49,6 +50,18 @@ char* planner_warning_text(char (&text)[PPO2_WARNING_FIELD_WIDTH + 1], const Sam
     return text;
 }
 
+void cylinder_field_text(char (&text)[CYLINDER_FIELD_WIDTH + 1], const SampleView& view, bool& below_min_gas)
+{
+    text[0] = '\0';
+    below_min_gas = false;
+    if (!view.cylinder_shown)
+        return;
+    constexpr double WHOLE_BAR = 1.0;
+    std::snprintf(text, sizeof text, "cyl%d %.0f bar", view.cylinder_number,
+                  rounded_down(view.cylinder_left_bar, WHOLE_BAR));
+    below_min_gas = !(view.cylinder_left_bar > 0.0) || view.cylinder_left_bar < view.cylinder_min_gas_bar;
+}
+
 bool settings_row_shown(const DecoSettings& deco, const SampleView& view)
 {
     return deco.gas_set || deco.gradient_set || view.gas_shown;
@@ -58,6 +71,7 @@ void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, 
                               const char* unit_name)
 {
     texts.gas[0] = texts.gradient[0] = texts.ppo2_warning[0] = texts.conventions[0] = '\0';
+    cylinder_field_text(texts.cylinder, view, texts.below_min_gas);
     if (view.conventions_shown) {
         char conventions[LINE_BUFFER_SIZE];
         if (view.ascent_rate > 0.0 || view.descent_rate > 0.0)
@@ -89,6 +103,9 @@ void draw_settings_row(const DecoSettings& deco, int compartment_count, const Sa
     put_field(row, GAS_COLUMN, GAS_FIELD_WIDTH, texts.gas, TextStyle::normal);
     put_field(row, GRADIENT_COLUMN, GRADIENT_FIELD_WIDTH, texts.gradient, TextStyle::normal);
     put_field(row, PPO2_WARNING_COLUMN, PPO2_WARNING_FIELD_WIDTH, texts.ppo2_warning, TextStyle::reverse);
+    if (view.gauges_shown)
+        put_field(row, CYLINDER_COLUMN, CYLINDER_FIELD_WIDTH, texts.cylinder,
+                  texts.below_min_gas ? TextStyle::reverse : TextStyle::normal);
     if (view.conventions_shown && !pace_shown)
         put_field(row, PACE_COLUMN, CONVENTIONS_FIELD_WIDTH, texts.conventions, TextStyle::normal);
 }

@@ -17,6 +17,7 @@
 constexpr int CONVENTIONS_FIELD_WIDTH = 80 - PACE_COLUMN;
 
 // Characters of each field, from its column to the next field's.
+constexpr int CYLINDER_FIELD_WIDTH = GAS_COLUMN - 1 - CYLINDER_COLUMN;
 constexpr int GAS_FIELD_WIDTH = GRADIENT_COLUMN - GAS_COLUMN;
 constexpr int GRADIENT_FIELD_WIDTH = PPO2_WARNING_COLUMN - GRADIENT_COLUMN;
 constexpr int PPO2_WARNING_FIELD_WIDTH = SETTINGS_LAST_COLUMN + 1 - PPO2_WARNING_COLUMN;
@@ -28,6 +29,10 @@ struct SettingsRowTexts {
     char gradient[GRADIENT_FIELD_WIDTH + 1];          // "GF 30/85"
     char ppo2_warning[PPO2_WARNING_FIELD_WIDTH + 1];  // "ppO2 1.52"
     char conventions[CONVENTIONS_FIELD_WIDTH + 1];    // "10/20 m/min, 3 m stops"
+    char cylinder[CYLINDER_FIELD_WIDTH + 1];          // "cyl1 187 bar"
+    // What is left in the cylinder is below its minimum gas: the field
+    // shows in reverse video.
+    bool below_min_gas = false;
 };
 
 // The text of a sample's warning in the field of the oxygen warning:
@@ -44,6 +49,12 @@ bool settings_row_shown(const DecoSettings& deco, const SampleView& view);
 // The texts for the settings and the sample's oxygen partial pressure.
 void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, SettingsRowTexts& texts,
                               const char* unit_name = "");
+
+// The text of the cylinder breathed: its number as given, and the pressure
+// left in whole bar, rounded down ("cyl1 187 bar"); empty when the gas
+// breathed has no cylinder. below_min_gas: what is left is below the
+// view's minimum gas (or the cylinder is emptied).
+void cylinder_field_text(char (&text)[CYLINDER_FIELD_WIDTH + 1], const SampleView& view, bool& below_min_gas);
 
 // Draws the row when settings_row_shown; each field is rewritten whole.
 // With the view's conventions and without the pace (pace_shown false) the

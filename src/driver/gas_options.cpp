@@ -269,8 +269,8 @@ bool check_gas_request(const GasOptions& options, const PlannerOptions& planner,
     if (planner.first_word == nullptr)
         return fail(end, "decosim: %s: gas planning needs a planner option such as %s\n", options.first_word,
                     PLANNER_WORD);
-    if (request.mode != HeadlessMode::plan)
-        return fail(end, "decosim: %s works with %s\n", options.first_word, PLAN_WORD);
+    if (request.mode != HeadlessMode::plan && request.mode != HeadlessMode::batch && request.mode != HeadlessMode::none)
+        return fail(end, "decosim: %s works with %s, %s and the screen\n", options.first_word, PLAN_WORD, BATCH_WORD);
     if (options.repeated_word != nullptr)
         return fail(end, "decosim: %s given twice\n", options.repeated_word);
     if (options.missing_value_word != nullptr)

@@ -2,7 +2,8 @@
 // gas in the order the gases are given), the surface consumption (--sac),
 // the minimum gas rule (--min-gas), the turn pressure rule (--turn) and the
 // real-gas law for the pressures (--real-gas). They
-// work with a planner option and --plan; taken during the option scan and
+// work with a planner option, with --plan, --batch and the screen; taken
+// during the option scan (or from a replayed profile's convention lines) and
 // settled once the planner's gases are known.
 #pragma once
 
@@ -55,7 +56,7 @@ struct GasOptions {
 bool take_gas_option(const char* word, OptionScanner& scanner, int argc, char* const argv[], GasOptions& options);
 
 // Right after the option scan: when a gas option was given, refuses it
-// without a planner option, in a mode other than --plan, given twice or
+// without a planner option, in a mode other than --plan, --batch or the screen, given twice or
 // without its value, or with more cylinders than a plan has gases. False,
 // with end filled, when refused.
 bool check_gas_request(const GasOptions& options, const PlannerOptions& planner, const HeadlessRequest& request,

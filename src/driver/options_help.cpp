@@ -48,12 +48,13 @@ constexpr const char* ADDED_OPTION_LINES[] = {
     " --end-limit <d>                             END warning limit (1 to 100 m, 3 to 330 ft; default 30 m, 100 ft)\n",
     " --density-limit <g/l>                       Gas density warning limit (1 to 10 g/l, default 5.2)\n",
     " --end-o2 yes|no                             Oxygen counts as narcotic in the END (default yes)\n",
-    " --cylinder <l>:<bar>                        With a planner option and --plan: a cylinder per gas, bottom\n",
+    " --cylinder <l>:<bar>                        With a planner option: a cylinder per gas, bottom\n",
     "                                             gas first (repeat it; - for none; or <cuft>cuft@<psi>psi:<psi>psi)\n",
     " --sac <l>[:<deco>]                          Litres a minute at the surface (default 20:17; or <cuft>cuft)\n",
     " --min-gas <factor>:<min>                    Minimum gas: SAC factor, problem-solving minutes (default 4:4)\n",
     " --turn halves|thirds                        Turn pressure of the bottom gas's cylinder (default halves)\n",
     " --real-gas                                  Cylinder pressures with the gas's compressibility\n",
+    "                                             (--plan: the plan's gas; screen, --batch: bar left, with -P logged)\n",
     " key x            With a planner option, during a leg: switch to the next gas\n",
 };
 

@@ -60,6 +60,7 @@ struct ScannedOptions {
     HeadlessRequest headless;
     PlannerOptions planner;
     GasOptions gas;  // the cylinders and breathing rates of a plan
+    bool gas_from_profile = false;  // gas is the replayed profile's convention lines'
     ProfileConventions conventions;  // the replayed profile's c: lines, which replace planner
     char profile_gas_source[LINE_BUFFER_SIZE] = "";  // "FILE: x: line", for messages
     ModelConstants model_constants;  // the model's water-vapour and surface-n2 lines
@@ -294,17 +295,20 @@ bool name_convention_lines(const RunState& run, ProgramEnd& end)
 }
 
 // The profile's convention lines as the planner options they stand for: they
-// replace the command line's, as the profile's other setting lines win, and
-// are checked as those are.
+// replace the command line's (its gas options only when they carry
+// cylinders), as the profile's other setting lines win, and are checked as
+// those are.
 bool take_profile_conventions(const RunState& run, ScannedOptions& scanned, ProgramEnd& end)
 {
     const ProfileConventions& lines = scanned.conventions;
     if (lines.count == 0)
         return true;
     PlannerOptions options;
+    GasOptions gas;
     OptionScanner no_more_words;
     for (int k = 0; k < lines.count; ++k) {
-        if (take_planner_option(lines.word[k], no_more_words, 0, nullptr, options))
+        if (take_planner_option(lines.word[k], no_more_words, 0, nullptr, options)
+            || take_gas_option(lines.word[k], no_more_words, 0, nullptr, gas))
             continue;
         char quoted[LINE_BUFFER_SIZE];
         return fail(end, "decosim: %s:%" PRId64 ": c: line: no such convention: %s\n", run.profile_in_name,
@@ -315,7 +319,23 @@ bool take_profile_conventions(const RunState& run, ScannedOptions& scanned, Prog
     options.hypoxic_nitrox_reason = scanned.planner.hypoxic_nitrox_reason;
     options.hypoxic_nitrox_planner_reason = scanned.planner.hypoxic_nitrox_planner_reason;
     scanned.planner = options;
-    return check_planner_request(scanned.planner, scanned.headless, run, end) || name_convention_lines(run, end);
+    // The profile's cylinders, when it has any, replace the command line's
+    // gas options.
+    if (gas.first_word != nullptr) {
+        scanned.gas = gas;
+        scanned.gas_from_profile = true;
+    }
+    return (check_planner_request(scanned.planner, scanned.headless, run, end)
+            && check_gas_request(scanned.gas, scanned.planner, scanned.headless, end))
+        || name_convention_lines(run, end);
+}
+
+// The gas options settled once the planner's gases are known; a refusal of
+// the profile's cylinder lines names the profile.
+bool settle_gas(ScannedOptions& scanned, const RunState& run, ProgramEnd& end)
+{
+    return settle_gas_options(scanned.gas, scanned.headless, end)
+        || (scanned.gas_from_profile && name_convention_lines(run, end));
 }
 
 // The planner options settled once the model is loaded; a refusal of the
@@ -583,7 +603,7 @@ void run_steps(int argc, char* argv[], Simulation& simulation, ProgramEnd& end)
     FileIdentity model;
     if (!check_unit_factor(run, scanned.unit_source, end) || !read_headless_arguments(headless, run, end)
         || !load_model_file(simulation, scanned, model, end)
-        || !settle_conventions(scanned, run, end) || !settle_gas_options(scanned.gas, headless, end))
+        || !settle_conventions(scanned, run, end) || !settle_gas(scanned, run, end))
         return;
     build_pressure_headers(run.units, simulation.headers);
     if (!check_recording_options(run, scanned.outputs, interactive, end))

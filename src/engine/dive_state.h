@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/owned_copy.h"
+#include "engine/cylinder_use.h"
 #include "engine/dive_kernel.h"
 #include "engine/planner_dive.h"
 #include "model/compartments.h"
@@ -52,6 +53,9 @@ struct DiveState {
     // The planner kernel's own state, made by start_planner_kernel; a run
     // of the classic kernel has none.
     OwnedCopy<PlannerDive> planner;
+    // The cylinders of a run under a planner's conventions with --cylinder,
+    // made with the planner's state; none without.
+    OwnedCopy<CylinderGauges> cylinders;
     GasSwitch gas_switch;    // the replayed profile's next gas
     RecordedPiece recorded;  // under a planner's conventions, for -O
 };

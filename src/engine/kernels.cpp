@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/cylinder_use.h"
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
@@ -103,6 +104,26 @@ public:
     RunChecks run_checks(const DiveState&) const override { return {}; }
 };
 
+// The cylinder of the gas breathed into the view, when the run has
+// cylinders.
+void show_cylinder(DiveState& dive)
+{
+    SampleView& view = dive.view;
+    view.gauges_shown = static_cast<bool>(dive.cylinders);
+    view.cylinder_shown = false;
+    if (!dive.cylinders)
+        return;
+    const PlannerDive& planner = *dive.planner;
+    const GasPlanSettings& gas = planner.settings.gas_plan;
+    const int c = planner.gas;
+    if (c < 0 || c >= gas.cylinder_count || c >= MAX_CYLINDERS || !gas.cylinder[c].present)
+        return;
+    view.cylinder_shown = true;
+    view.cylinder_number = c + 1;
+    view.cylinder_left_bar = dive.cylinders->left_bar[c];
+    view.cylinder_min_gas_bar = screen_minimum_gas_bar(*dive.cylinders, planner, dive.compartments, c);
+}
+
 class PlannerKernel final : public DiveKernel {
 public:
     LegRecord begin_leg(DiveState& dive, float depth, double minutes) const override
@@ -121,7 +142,14 @@ public:
         return {planner.next_serial != serial, static_cast<int16_t>(whole_min)};
     }
 
-    float advance_sample(DiveState& dive, KeyPoll poll) const override { return advance_planner_sample(dive, poll); }
+    // With cylinders, each sample draws what it went through from them.
+    float advance_sample(DiveState& dive, KeyPoll poll) const override
+    {
+        const float sample_depth_ft = advance_planner_sample(dive, poll);
+        if (dive.cylinders)
+            draw_sample_gas(*dive.cylinders, *dive.planner);
+        return sample_depth_ft;
+    }
 
     LegTaken take_replayed_leg(DiveState& dive, ProgramEnd& end) const override
     {
@@ -193,6 +221,7 @@ public:
             const PlannerDive& planner = *dive.planner;
             dive.view.readouts = tissue_readouts(dive.compartments, planner.scale, planner.tissues, planner.depth);
         }
+        show_cylinder(dive);
     }
 
     int record_sample(DiveState& dive, float) const override { return record_planner_sample(dive); }
@@ -226,4 +255,6 @@ void start_planner_kernel(DiveState& dive, const PlannerSettings& settings)
 {
     dive.kernel = &planner_kernel();
     start_planner_dive(dive.planner.make(), dive.compartments, settings);
+    if (plans_gas(settings.gas_plan))
+        start_cylinder_gauges(dive.cylinders.make(), settings);
 }

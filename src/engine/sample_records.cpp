@@ -157,6 +157,7 @@ LogPlannerHeader planner_run_log_header(const DiveState& dive)
     LogPlannerHeader header;
     header.settings = &dive.planner->settings;
     header.helium_columns = dive.run.log_pressures != 0 && dive.planner->settings.helium.present;
+    header.cylinder_columns = dive.run.log_pressures != 0 && dive.cylinders;
     return header;
 }
 
@@ -168,6 +169,10 @@ LogPlannerColumns planner_run_log_columns(const DiveState& dive)
     if (planner_run_log_header(dive).helium_columns) {
         columns.n2_pressure_fsw = planner.tissues.n2_pressure_fsw;
         columns.he_pressure_fsw = planner.tissues.he_pressure_fsw;
+    }
+    if (dive.run.log_pressures != 0 && dive.cylinders) {
+        columns.gas_plan = &planner.settings.gas_plan;
+        columns.cylinder_left_bar = dive.cylinders->left_bar;
     }
     return columns;
 }

@@ -113,27 +113,20 @@ double legs_end_depth(const DivePlan& plan, double legs_end_min)
     return depth;
 }
 
-// How a cylinder's pressure and the litres it holds go together: by the
-// ideal law, or with the compressibility of its gas.
+// How a cylinder's pressure and the litres it holds go together.
 struct CylinderGas {
-    const Cylinder& cylinder;
-    const BreathingGas& gas;
-    bool real_gas;
+    const GasPlanSettings& gas;
+    int c;
+    const BreathingGas& mix;
 
-    double litres_at(double gauge_bar) const
-    {
-        return real_gas ? real_gas_litres(cylinder.volume_l, gas, gauge_bar) : cylinder.volume_l * gauge_bar;
-    }
-    double bar_holding(double litres) const
-    {
-        return real_gas ? real_gas_pressure_bar(cylinder.volume_l, gas, litres) : litres / cylinder.volume_l;
-    }
+    double litres_at(double gauge_bar) const { return cylinder_litres(gas, c, mix, gauge_bar); }
+    double bar_holding(double litres) const { return cylinder_bar_holding(gas, c, mix, litres); }
 };
 
 void settle_cylinder(const CylinderGas& held, double used_l, double legs_used_l, double min_gas_l, bool bottom,
                      TurnRule turn, CylinderUse& use)
 {
-    const double start_bar = held.cylinder.start_bar;
+    const double start_bar = held.gas.cylinder[held.c].start_bar;
     use.start_l = held.litres_at(start_bar);
     use.used_l = used_l;
     use.emptied = used_l > use.start_l;
@@ -247,19 +240,38 @@ void plan_gas_use(const PlannerSettings& settings, const GasPlanSettings& gas, c
         if (on_the_legs(segment, legs_end_min))
             legs_used_l[segment.gas] += litres;
     }
-    double ascent_l[MAX_CYLINDERS] = {};
-    ascent_litres(settings, gas, plan, legs_end_min, ascent_l);
-    const double problem_l = gas.problem_solving_min * gas.bottom_sac_l_per_min
-        * ambient_bar_at(settings, legs_end_depth(plan, legs_end_min));
+    const double problem_depth = legs_end_depth(plan, legs_end_min);
     for (int c = 0; c < MAX_CYLINDERS; ++c) {
         if (!gas.cylinder[c].present)
             continue;
-        const bool bottom = c == 0;
-        const double min_gas_l
-            = bottom ? gas.min_gas_factor * (problem_l + ascent_l[0]) : gas.min_gas_factor / 2.0 * ascent_l[c];
-        const CylinderGas held {gas.cylinder[c], plan_gas(settings, c), gas.real_gas};
-        settle_cylinder(held, used_l[c], legs_used_l[c], min_gas_l, bottom, gas.turn, result.cylinder[c]);
+        const double min_gas_l = minimum_gas_l(settings, gas, plan, legs_end_min, problem_depth, c);
+        const CylinderGas held {gas, c, plan_gas(settings, c)};
+        settle_cylinder(held, used_l[c], legs_used_l[c], min_gas_l, c == 0, gas.turn, result.cylinder[c]);
     }
+}
+
+double cylinder_litres(const GasPlanSettings& gas, int c, const BreathingGas& mix, double gauge_bar)
+{
+    const double volume_l = gas.cylinder[c].volume_l;
+    return gas.real_gas ? real_gas_litres(volume_l, mix, gauge_bar) : volume_l * gauge_bar;
+}
+
+double cylinder_bar_holding(const GasPlanSettings& gas, int c, const BreathingGas& mix, double litres)
+{
+    const double volume_l = gas.cylinder[c].volume_l;
+    return gas.real_gas ? real_gas_pressure_bar(volume_l, mix, litres) : litres / volume_l;
+}
+
+double minimum_gas_l(const PlannerSettings& settings, const GasPlanSettings& gas, const DivePlan& plan,
+                     double legs_end_min, double problem_depth, int c)
+{
+    double ascent_l[MAX_CYLINDERS] = {};
+    ascent_litres(settings, gas, plan, legs_end_min, ascent_l);
+    if (c != 0)
+        return gas.min_gas_factor / 2.0 * ascent_l[c];
+    const double problem_l
+        = gas.problem_solving_min * gas.bottom_sac_l_per_min * ambient_bar_at(settings, problem_depth);
+    return gas.min_gas_factor * (problem_l + ascent_l[0]);
 }
 
 double rounded_up(double value, double step)

@@ -102,6 +102,18 @@ double segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment
 double planned_segment_gas_l(const PlannerSettings& settings, const GasPlanSettings& gas, const PlanSegment& segment,
                              double legs_end_min);
 
+// The litres (at the surface) cylinder c of gas holds of mix at gauge_bar,
+// and the gauge pressure, bar, at which it holds litres: by the ideal law, or
+// with gas.real_gas by the real-gas law.
+double cylinder_litres(const GasPlanSettings& gas, int c, const BreathingGas& mix, double gauge_bar);
+double cylinder_bar_holding(const GasPlanSettings& gas, int c, const BreathingGas& mix, double litres);
+
+// The minimum gas of cylinder c, litres, by the rules above, for plan
+// (whose legs end at legs_end_min; the ascent is every segment after them),
+// the problem solved at problem_depth (depth units).
+double minimum_gas_l(const PlannerSettings& settings, const GasPlanSettings& gas, const DivePlan& plan,
+                     double legs_end_min, double problem_depth, int c);
+
 // Works out every cylinder's use over plan, whose legs end at legs_end_min.
 void plan_gas_use(const PlannerSettings& settings, const GasPlanSettings& gas, const DivePlan& plan,
                   double legs_end_min, GasPlan& result);

@@ -54,6 +54,14 @@ struct SampleView {
     double ascent_rate = 0.0;
     double descent_rate = 0.0;
     double stop_step = 0.0;
+    // With --cylinder (gauges_shown) the cylinder of the gas breathed, when
+    // it has one (cylinder_shown): its number as given (1 the bottom gas's),
+    // the pressure left in it and its minimum gas, bar.
+    bool gauges_shown = false;
+    bool cylinder_shown = false;
+    int cylinder_number = 0;
+    double cylinder_left_bar = 0.0;
+    double cylinder_min_gas_bar = 0.0;
 };
 
 // Depth in feet of axis row row_index (0 at the surface).

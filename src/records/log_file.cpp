@@ -32,6 +32,17 @@ void write_planner_field(FILE* file, const LogPlannerHeader& planner)
     std::fprintf(file, "   Planner: %s", conventions.text);
 }
 
+// "cyl1 (bar)" and on for each cylinder given, each after separator.
+void write_cylinder_labels(FILE* file, const LogPlannerHeader& planner, const char* separator)
+{
+    if (!planner.cylinder_columns)
+        return;
+    const GasPlanSettings& gas = planner.settings->gas_plan;
+    for (int c = 0; c < gas.cylinder_count && c < MAX_CYLINDERS; ++c)
+        if (gas.cylinder[c].present)
+            std::fprintf(file, "%scyl%d (bar)", separator, c + 1);
+}
+
 }  // namespace
 
 int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table, const LogPlannerHeader& planner)
@@ -51,6 +62,7 @@ int write_log_header(FILE* file, const RunState& run, const CompartmentTable& ta
         std::fprintf(file, "h%02d   ", i + 1);
     if (planner.settings != nullptr)
         std::fputs("gas", file);
+    write_cylinder_labels(file, planner, " ");
     std::fputc('\n', file);
     return flush_written(file);
 }
@@ -99,6 +111,7 @@ int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable
         std::fprintf(file, ",h%02d (%s sea water abs.)", i + 1, run.units.name);
     if (planner.settings != nullptr)
         std::fputs(",gas", file);
+    write_cylinder_labels(file, planner, ",");
     std::fputc('\n', file);
     return flush_written(file);
 }

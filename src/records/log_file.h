@@ -21,10 +21,12 @@ void write_settings_fields(FILE* file, const DecoSettings& deco);
 // conventions at the end of the model line ("   Planner: planner,...", as
 // the convention lines of a profile name them), and the labels of the
 // columns after the compartments: with helium_columns h01, h02, ..., then
-// "gas".
+// "gas", then with cylinder_columns "cyl1 (bar)", ... for each cylinder
+// given (numbered as given).
 struct LogPlannerHeader {
     const PlannerSettings* settings = nullptr;  // null: no planner, the header as ever
     bool helium_columns = false;
+    bool cylinder_columns = false;
 };
 
 int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table,

@@ -153,6 +153,12 @@ int format_log_line(char* out, const LogLineForm& form, float depth_ft, const Co
         for (const char* c = planner.gas_name; *c != '\0' && c - planner.gas_name < GAS_NAME_SIZE - 1; ++c)
             out[length++] = *c;
     }
+    for (int c = 0; planner.cylinder_left_bar != nullptr && c < planner.gas_plan->cylinder_count && c < MAX_CYLINDERS; ++c) {
+        if (!planner.gas_plan->cylinder[c].present)
+            continue;
+        out[length++] = form.csv ? ',' : ' ';
+        length += format_tenths(out + length, planner.cylinder_left_bar[c]);
+    }
     out[length++] = '\n';
     return length;
 }

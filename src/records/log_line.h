@@ -8,6 +8,7 @@
 
 #include "model/breathing_gas.h"
 #include "model/compartments.h"
+#include "model/gas_plan_settings.h"
 
 // Longest text of one field: "%.1f" of -DBL_MAX is a sign, 309 digits, the
 // point and one digit ("%d" of INT_MIN takes 11, "-nan" 4).
@@ -18,7 +19,8 @@ constexpr int LOG_FIELD_SIZE = LOG_FIELD_MAX + 1;
 // Room a whole line needs, newline included: the depth, MAX_COMPARTMENTS
 // fields and as many helium fields, each with its separator or padding, and
 // the gas column.
-constexpr int LOG_LINE_SIZE = (2 * MAX_COMPARTMENTS + 1) * (LOG_FIELD_SIZE + 1) + GAS_NAME_SIZE + 2;
+constexpr int LOG_LINE_SIZE
+    = (2 * MAX_COMPARTMENTS + 1 + MAX_CYLINDERS) * (LOG_FIELD_SIZE + 1) + GAS_NAME_SIZE + 2;
 
 // The columns a run under a planner's conventions adds after the
 // compartments: with pressures and helium in the run, each compartment's
@@ -29,6 +31,10 @@ struct LogPlannerColumns {
     const double* n2_pressure_fsw = nullptr;  // with he_pressure_fsw
     const double* he_pressure_fsw = nullptr;
     const char* gas_name = nullptr;
+    // With -P and --cylinder, after the gas: the pressure left in each
+    // cylinder given, bar, indexed as GasPlanSettings::cylinder.
+    const GasPlanSettings* gas_plan = nullptr;
+    const double* cylinder_left_bar = nullptr;
 };
 
 // Which line: the padded text columns or CSV; percent of the allowed

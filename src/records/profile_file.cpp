@@ -9,6 +9,7 @@
 #include "common/leg_length.h"
 #include "common/whole_numbers.h"
 #include "model/breathing_gas.h"
+#include "model/gas_plan.h"
 #include "model/gradient_factors.h"
 #include "records/written_lines.h"
 
@@ -498,6 +499,53 @@ void add_number_convention(ConventionsText& conventions, const char* before, con
     add_convention(conventions, before, token, after);
 }
 
+// "NAME=FIRST:SECOND", or "NAME=FIRST" when the two are the same and both
+// are not always written.
+void add_pair_convention(ConventionsText& conventions, const char* before, const char* name, double first,
+                         double second, const char* after, bool both_always = false)
+{
+    char one[GAS_LINE_SIZE];
+    char other[GAS_LINE_SIZE];
+    format_exact_number(one, first);
+    format_exact_number(other, second);
+    char token[3 * GAS_LINE_SIZE];
+    if (first == second && !both_always)
+        std::snprintf(token, sizeof token, "%s=%s", name, one);
+    else
+        std::snprintf(token, sizeof token, "%s=%s:%s", name, one, other);
+    add_convention(conventions, before, token, after);
+}
+
+// The conventions of the gas a run breathes from its cylinders, when it has
+// any: what a replay needs to draw the same gas.
+void add_gas_plan_conventions(ConventionsText& conventions, const GasPlanSettings& gas, const char* before,
+                              const char* after)
+{
+    if (!plans_gas(gas))
+        return;
+    for (int c = 0; c < gas.cylinder_count && c < MAX_CYLINDERS; ++c) {
+        const Cylinder& cylinder = gas.cylinder[c];
+        if (!cylinder.present) {
+            add_convention(conventions, before, "cylinder=-", after);
+            continue;
+        }
+        char volume[GAS_LINE_SIZE];
+        char pressure[GAS_LINE_SIZE];
+        format_exact_number(volume, cylinder.volume_l);
+        format_exact_number(pressure, cylinder.start_bar);
+        char token[3 * GAS_LINE_SIZE];
+        std::snprintf(token, sizeof token, "cylinder=%s:%s", volume, pressure);
+        add_convention(conventions, before, token, after);
+    }
+    add_pair_convention(conventions, before, "sac", gas.bottom_sac_l_per_min, gas.deco_sac_l_per_min, after);
+    if (gas.min_gas_factor != DEFAULT_MIN_GAS_FACTOR || gas.problem_solving_min != DEFAULT_PROBLEM_SOLVING_MIN)
+        add_pair_convention(conventions, before, "min-gas", gas.min_gas_factor, gas.problem_solving_min, after, true);
+    if (gas.turn == TurnRule::thirds)
+        add_convention(conventions, before, "turn=thirds", after);
+    if (gas.real_gas)
+        add_convention(conventions, before, "real-gas", after);
+}
+
 }  // namespace
 
 void format_conventions(ConventionsText& conventions, const PlannerSettings& settings, const char* before,
@@ -538,6 +586,7 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
                       deco.gas.helium_percent != 0.0 ? helium : "", depth);
         add_convention(conventions, before, token, after);
     }
+    add_gas_plan_conventions(conventions, settings.gas_plan, before, after);
 }
 
 int write_profile_conventions(FILE* file, const PlannerSettings& settings)

@@ -64,7 +64,7 @@ constexpr int MAX_SETTING_TEXT = 127;
 constexpr char CONVENTION_LINE[] = "c:";
 // Most convention lines a profile holds: every planner option once, and a
 // line for each decompression gas.
-constexpr int MAX_CONVENTION_LINES = 24;
+constexpr int MAX_CONVENTION_LINES = 32;
 
 // A profile's convention lines, each as the long option it stands for
 // ("--ascent-rate=10"), with its line.
@@ -112,7 +112,10 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
 // (when not the simulator's own scale), the rates (when not instant), the
 // stop step and the last stop, the END limit, the density limit and
 // "end-o2=no" (each when not the default), and with decompression gases their oxygen
-// limit and each gas with its switch depth; each number in the shortest of
+// limit and each gas with its switch depth; with cylinders (--cylinder) each
+// cylinder as given, "cylinder=LITRES:BAR" (or "cylinder=-"), in order, the
+// SAC "sac=LITRES[:DECO]", and "min-gas=FACTOR:MINUTES", "turn=thirds" and
+// "real-gas" when not the default; each number in the shortest of
 // 15 or 17 significant digits that reads back exactly. Returns 0, or the
 // system's error number when a write or the flush failed.
 int write_profile_conventions(FILE* file, const PlannerSettings& settings);
