@@ -48,6 +48,14 @@ void build_status_texts(const RunState& run, const SampleView& view, StatusTexts
                       view.cns_percent, view.otu);
     }
     texts.decompression = view.limit.decompression();
+    texts.gradients[0] = texts.readouts[0] = '\0';
+    if (view.readouts_shown) {
+        char later[DURATION_TEXT_SIZE];
+        std::snprintf(texts.gradients, sizeof texts.gradients, "  GF99 %.0f SGF %.0f", view.readouts.gf99_percent,
+                      view.readouts.surface_gf_percent);
+        std::snprintf(texts.readouts, sizeof texts.readouts, " @+5 %s",
+                      format_duration(later, view.shown_time_to_surface_plus5));
+    }
     if (!texts.decompression) {
         char ndl[DURATION_TEXT_SIZE];
         char interval[DURATION_TEXT_SIZE];
@@ -69,17 +77,24 @@ void draw_status(const RunState& run, int compartment_count, const SampleView& v
     const int n = compartment_count;
     clear_from(status_row(n), STATUS_COLUMN);
     put_text(status_row(n), STATUS_COLUMN, texts.dive_line);
+    if (texts.gradients[0] != '\0')
+        put_text(status_row(n), STATUS_COLUMN + static_cast<int>(std::strlen(texts.dive_line)), texts.gradients);
     if (texts.depth_above_ceiling) {
         char depth[LINE_BUFFER_SIZE];
         std::snprintf(depth, sizeof depth, "%.*s", texts.depth_length, texts.dive_line + texts.depth_start);
         put_styled_text(status_row(n), STATUS_COLUMN + texts.depth_start, depth, TextStyle::reverse);
     }
     clear_from(limit_row(n), STATUS_COLUMN);
+    const int length = static_cast<int>(std::strlen(texts.limit_line));
     if (!texts.decompression) {
         put_text(limit_row(n), STATUS_COLUMN, texts.limit_line);
+        if (texts.readouts[0] != '\0')
+            put_text(limit_row(n), STATUS_COLUMN + length, texts.readouts);
         return;
     }
     put_styled_text(limit_row(n), STATUS_COLUMN, texts.limit_line, TextStyle::reverse);
-    const int length = static_cast<int>(std::strlen(texts.limit_line));
     put_styled_text(limit_row(n), STATUS_COLUMN + length, texts.time_to_surface, TextStyle::reverse);
+    if (texts.readouts[0] != '\0')
+        put_text(limit_row(n), STATUS_COLUMN + length + static_cast<int>(std::strlen(texts.time_to_surface)),
+                 texts.readouts);
 }

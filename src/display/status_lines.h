@@ -18,6 +18,11 @@ struct StatusTexts {
     char dive_line[LINE_BUFFER_SIZE];        // dive, depth and bottom time
     char limit_line[LINE_BUFFER_SIZE];       // NDL and surface interval, or the ceiling
     char time_to_surface[LINE_BUFFER_SIZE];  // right after the ceiling; empty with an NDL
+    // With the readouts shown, in normal video: "  GF99 45 SGF 120" (percent)
+    // at the end of the first line, " @+5 18 min" after the second; empty
+    // otherwise.
+    char gradients[LINE_BUFFER_SIZE];
+    char readouts[LINE_BUFFER_SIZE];
     bool decompression;                      // the second line is the ceiling and the time to surface, in reverse video
     // The diver above the ceiling of the moment: the depth
     // ("Depth: 2.0 m", depth_length characters from depth_start of

@@ -535,6 +535,7 @@ void run_with_terminal(Simulation& simulation, ScannedOptions& scanned, const Fi
         return;
     saturate_at_surface(table);
     start_conventions(simulation, scanned.headless);
+    run.readouts_shown = scanned.headless.readouts ? 1 : 0;
     install_signal_handlers();
     open_screen();
     run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);

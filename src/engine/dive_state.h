@@ -47,7 +47,6 @@ struct DiveState {
     SampleView view;
     ViewScope view_scope = ViewScope::none;
     AxisRows axis;
-    bool readouts = false;  // the view has GF99 and the surface GF worked out (--readouts)
     RunRecording recording;  // -O
     RampLeg ramp;            // the pending leg's ramp, when it is one
     // The planner kernel's own state, made by start_planner_kernel; a run

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "common/leg_length.h"
 #include "engine/cylinder_use.h"
 #include "engine/leg_sources.h"
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
+#include "model/ascent.h"
+#include "model/ascent_gas.h"
 #include "model/breathing_gas.h"
 #include "model/readouts.h"
 #include "records/run_recording.h"
@@ -14,6 +17,49 @@
 #include "records/profile_file.h"
 
 namespace {
+
+// Minutes a dive computer gives for "5 more minutes here".
+constexpr double READOUT_EXTRA_MIN = 5.0;
+
+// The readouts of the classic kernel: GF99 and the surface GF of the
+// compartments, and the time to surface after READOUT_EXTRA_MIN more minutes
+// of samples at the present inspired pressure, worked out on a copy.
+void show_classic_readouts(DiveState& dive)
+{
+    const RunState& run = dive.run;
+    SampleView& view = dive.view;
+    view.readouts = classic_readouts(dive.compartments, run.depth_ft);
+    CompartmentTable later = dive.compartments;
+    const int samples = leg_samples(READOUT_EXTRA_MIN, run.sample_period);
+    for (int s = 0; s < samples; ++s)
+        update_compartments(later, run.inspired_n2);
+    LimitState limits = run.limits;
+    view.shown_time_to_surface_plus5
+        = evaluate_limits(later, run.inspired_n2, limits, run.deco.gradient) < 0
+              ? time_to_surface(later, limits.max_ceiling, run.sample_period, run.deco, limits.gf_first_stop_ft)
+              : 0.0;
+}
+
+// The same for the planner kernel: the tissues of a copy stay
+// READOUT_EXTRA_MIN more minutes at the diver's depth on the gas breathed,
+// then the ascent is planned from there.
+void show_planner_readouts(DiveState& dive)
+{
+    PlannerDive& planner = *dive.planner;
+    const CompartmentTable& table = dive.compartments;
+    SampleView& view = dive.view;
+    view.readouts = tissue_readouts(table, planner.scale, planner.tissues, planner.depth);
+    PlannerTissues later = planner.tissues;
+    travel(table, planner.scale, later, planner.depth, planner.depth, READOUT_EXTRA_MIN);
+    view.shown_time_to_surface_plus5 = 0.0;
+    if (planner_ndl_staying(table, planner.settings, planner.scale, later, planner.depth) >= 0)
+        return;
+    DivePlan& plan = planner.scratch;
+    const int gas = ascent_start_gas(planner.settings, planner.gas, planner.depth);
+    view.shown_time_to_surface_plus5 = plan_ascent(table, planner.settings, later, planner.depth, gas, plan)
+                                           ? shown_time_to_surface(plan.run_time_min)
+                                           : INFINITY;
+}
 
 class ClassicKernel final : public DiveKernel {
 public:
@@ -75,8 +121,9 @@ public:
         else
             compute_sample_view(dive.compartments, run.inspired_n2, dive.axis, run.sample_period, run.limits,
                                 dive.view, run.deco, run.depth_ft);
-        if (dive.readouts)
-            dive.view.readouts = classic_readouts(dive.compartments, run.depth_ft);
+        if (dive.run.readouts_shown != 0)
+            show_classic_readouts(dive);
+        dive.view.readouts_shown = dive.run.readouts_shown != 0;
     }
 
     int record_sample(DiveState& dive, float sample_depth_ft) const override
@@ -217,10 +264,9 @@ public:
         const AxisRows no_rows {0, dive.axis.depth_step, dive.axis.factor};
         compute_planner_view(*dive.planner, dive.compartments, scope == ViewScope::whole_screen ? dive.axis : no_rows,
                              dive.view);
-        if (dive.readouts) {
-            const PlannerDive& planner = *dive.planner;
-            dive.view.readouts = tissue_readouts(dive.compartments, planner.scale, planner.tissues, planner.depth);
-        }
+        if (dive.run.readouts_shown != 0)
+            show_planner_readouts(dive);
+        dive.view.readouts_shown = dive.run.readouts_shown != 0;
         show_cylinder(dive);
     }
 

@@ -56,6 +56,9 @@ void handle_key(RunState& run, int key)
     case 't':
         run.graph_mode = run.graph_mode == 0 ? 1 : 0;
         break;
+    case READOUTS_KEY:
+        run.readouts_shown = run.readouts_shown == 0 ? 1 : 0;
+        break;
     case ARROW_DOWN_KEY:
         run.depth_ft = clamp_depth_ft(run.depth_ft + static_cast<double>(run.depth_step) / run.units.factor);
         break;

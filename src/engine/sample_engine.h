@@ -81,13 +81,16 @@ LegRecord begin_leg(DiveState& dive, float depth, double minutes);
 
 // The key that switches to the next gas under a planner's conventions.
 constexpr int GAS_SWITCH_KEY = 'x';
+// The key that shows or hides the readouts of a dive computer (GF99, the
+// surface GF, the time to surface after 5 more minutes) during a leg.
+constexpr int READOUTS_KEY = 'g';
 
 // Advances bottom time, surface interval and dive number by one sample. A new
 // dive starts without a first stop for the gradient factors.
 void advance_dive_clocks(RunState& run);
 
-// Acts on one key pressed during the run ('q', 't', ARROW_UP_KEY,
-// ARROW_DOWN_KEY); any other key, and NO_KEY, does nothing.
+// Acts on one key pressed during the run ('q', 't', READOUTS_KEY,
+// ARROW_UP_KEY, ARROW_DOWN_KEY); any other key, and NO_KEY, does nothing.
 void handle_key(RunState& run, int key);
 
 // One sample at the depth of the pending leg, in the order that is behaviour:

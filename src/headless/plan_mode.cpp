@@ -208,7 +208,7 @@ bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs,
     if (!check_leg_lengths(legs, run.sample_period, end))
         return false;
     warnings.count = 0;
-    PlanTable table(out, csv, run, warnings, dive.readouts, dive_number);
+    PlanTable table(out, csv, run, warnings, dive.run.readouts_shown != 0, dive_number);
     table.header();
     const bool ran = run_plan(dive, legs, table, plan_end, end);
     oxygen_peak = table.oxygen_peak();
@@ -255,7 +255,7 @@ bool breathe_interval(FILE* out, bool csv, DiveState& dive, const LaterDive& lat
                                                 : 0.0f;
     if (csv) {
         static PlanWarnings none;
-        PlanTable table(out, csv, run, none, dive.readouts, dive_number);
+        PlanTable table(out, csv, run, none, dive.run.readouts_shown != 0, dive_number);
         table.interval(interval.samples());
         return true;
     }

@@ -14,7 +14,7 @@ public:
                     OxygenPeak& oxygen_peak, ProgramEnd& end) const override
     {
         const RunState& run = dive.run;
-        dive.readouts = question.readouts;
+        dive.run.readouts_shown = question.readouts ? 1 : 0;
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;

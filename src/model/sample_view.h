@@ -30,7 +30,13 @@ struct SampleView {
     int axis_row_count = 0;                  // entries of ndl_by_row in use
     int16_t ndl_by_row[MAX_AXIS_ROWS] = {};  // NDL at each axis row's depth, minutes; 0 when decompression
     int16_t leading_compartment = 0;         // governs at the current depth: the bar graph marks it
-    Readouts readouts;                       // GF99 and the surface GF, when the run asks for them
+    // With the readouts shown: GF99 and the surface GF, and the time to
+    // surface after 5 more minutes at the present depth on the present gas
+    // (minutes; 0 when that needs no decompression), as the status line shows
+    // it.
+    bool readouts_shown = false;
+    Readouts readouts;
+    double shown_time_to_surface_plus5 = 0.0;
     // The gas breathed, when the run shows one (-x, or any run of the planner
     // kernel): its name, its oxygen partial pressure at the current depth,
     // atm, and whether each axis row's depth lies beyond its limit.

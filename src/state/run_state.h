@@ -63,6 +63,9 @@ struct RunState : DiveClocks, ScreenGeometry, PaceState, RunFiles {
     float inspired_n2 = static_cast<float>(SURFACE_N2);  // fsw absolute
     int16_t autodecompress = 0;                          // the automatic ascent drives the depth
     int16_t graph_mode = 0;                              // bar graph: 0 percent of M-value, 1 pressures
+    // GF99, the surface GF and the time to surface after 5 more minutes are
+    // worked out and shown (--readouts, toggled by READOUTS_KEY).
+    int16_t readouts_shown = 0;
     int16_t log_pressures = 0;                           // the log shows pressures instead of percentages
     LimitState limits;                                   // max_ceiling and leading_compartment of the latest evaluation
     DecoSettings deco;                                   // gas and gradient factors (-x, -g, a profile's lines)
