@@ -101,18 +101,18 @@ TEST(PlanReadouts, ClassicSurfaceGfFollowsTheCeiling)
     EXPECT_LE(std::stod(last_stop[6]), 100.0);
 }
 
-TEST(PlanReadouts, GoWithThePlanAndTheScreenOnly)
+TEST(PlanReadouts, GoWithThePlanTheLogAndTheScreenOnly)
 {
     ScratchDirectory directory;
     directory.write("dive.prof", "100 10\n");
     const std::vector<std::vector<std::string>> refused = {
         {"-m", kWorkmanModel, "--readouts", "--ndl-table"},
-        {"-m", kWorkmanModel, "--readouts", "-p", "dive.prof", "--batch"},
+        {"-m", kWorkmanModel, "--readouts", "--list-models"},
     };
     for (const auto& arguments : refused) {
         const CommandResult result = run_decosim(arguments, directory.path());
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error_output, "decosim: --readouts goes with --plan or the screen\n");
+        EXPECT_EQ(result.error_output, "decosim: --readouts goes with --plan, --batch or the screen\n");
         EXPECT_EQ(result.output, "");
     }
 }

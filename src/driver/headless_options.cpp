@@ -150,8 +150,9 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
                     SURFACE_INTERVAL_WORD);
     if (request.too_many_dives)
         return fail(end, "decosim: %s: a day takes at most %d dives\n", PLAN_WORD, MAX_PLAN_DIVES);
-    if (request.readouts && request.mode != HeadlessMode::plan && request.mode != HeadlessMode::none)
-        return fail(end, "decosim: %s goes with %s or the screen\n", READOUTS_WORD, PLAN_WORD);
+    if (request.readouts && request.mode != HeadlessMode::plan && request.mode != HeadlessMode::batch
+        && request.mode != HeadlessMode::none)
+        return fail(end, "decosim: %s goes with %s, %s or the screen\n", READOUTS_WORD, PLAN_WORD, BATCH_WORD);
     switch (request.mode) {
     case HeadlessMode::none:
         if (request.csv)

@@ -33,7 +33,7 @@ constexpr const char* ADDED_OPTION_LINES[] = {
     " --ndl-table      Print the NDL by depth; FROM:TO:STEP may follow (default 10:190:10 ft)\n",
     " --batch          Replay -p without a terminal into the -l log (-l - or no -l: standard output)\n",
     " --csv            Print --plan, --ndl-table, --batch or --list-models as CSV\n",
-    " --readouts       GF99 and surface GF in the rows of --plan, on the screen (key g)\n",
+    " --readouts       GF99, surface GF: --plan rows, last log columns, the screen (key g)\n",
     " --surface-interval <min> Between two --plan options: a day of dives (1 to 10080 min)\n",
     " --list-models    List the models that -m finds by name\n",
     " --planner        Screen, --batch, --plan, --ndl-table as divers' planners (10, 20 m/min, 3 m stops)\n",

@@ -516,6 +516,8 @@ void run_without_terminal(Simulation& simulation, ScannedOptions& scanned, const
         return;
     saturate_at_surface(simulation.compartments);
     start_conventions(simulation, scanned.headless);
+    if (scanned.headless.mode == HeadlessMode::batch)
+        simulation.run.readouts_logged = scanned.headless.readouts ? 1 : 0;
     run_headless(simulation, scanned.headless, end);
 }
 
@@ -536,6 +538,7 @@ void run_with_terminal(Simulation& simulation, ScannedOptions& scanned, const Fi
     saturate_at_surface(table);
     start_conventions(simulation, scanned.headless);
     run.readouts_shown = scanned.headless.readouts ? 1 : 0;
+    run.readouts_logged = run.readouts_shown;
     install_signal_handlers();
     open_screen();
     run.screen_lines = saturate_to_int16(screen_rows(), 0, INT16_MAX);

@@ -24,10 +24,19 @@ constexpr double READOUT_EXTRA_MIN = 5.0;
 // The readouts of the classic kernel: GF99 and the surface GF of the
 // compartments, and the time to surface after READOUT_EXTRA_MIN more minutes
 // of samples at the present inspired pressure, worked out on a copy.
-void show_classic_readouts(DiveState& dive)
+void show_classic_readouts(DiveState& dive, ViewScope scope)
 {
     const RunState& run = dive.run;
     SampleView& view = dive.view;
+    // The evaluation at the current depth alone leaves the time to surface
+    // now to the whole screen's: the readouts need it beside the later one.
+    if (scope == ViewScope::current_depth) {
+        view.time_to_surface = view.limit.decompression() ? time_to_surface(dive.compartments, run.limits.max_ceiling,
+                                                                             run.sample_period, run.deco,
+                                                                             run.limits.gf_first_stop_ft)
+                                                           : 0.0;
+        view.shown_time_to_surface = view.time_to_surface;
+    }
     view.readouts = classic_readouts(dive.compartments, run.depth_ft);
     CompartmentTable later = dive.compartments;
     const int samples = leg_samples(READOUT_EXTRA_MIN, run.sample_period);
@@ -121,8 +130,8 @@ public:
         else
             compute_sample_view(dive.compartments, run.inspired_n2, dive.axis, run.sample_period, run.limits,
                                 dive.view, run.deco, run.depth_ft);
-        if (dive.run.readouts_shown != 0)
-            show_classic_readouts(dive);
+        if (dive.run.readouts_shown != 0 || dive.run.readouts_logged != 0)
+            show_classic_readouts(dive, scope);
         dive.view.readouts_shown = dive.run.readouts_shown != 0;
     }
 
@@ -264,7 +273,7 @@ public:
         const AxisRows no_rows {0, dive.axis.depth_step, dive.axis.factor};
         compute_planner_view(*dive.planner, dive.compartments, scope == ViewScope::whole_screen ? dive.axis : no_rows,
                              dive.view);
-        if (dive.run.readouts_shown != 0)
+        if (dive.run.readouts_shown != 0 || dive.run.readouts_logged != 0)
             show_planner_readouts(dive);
         dive.view.readouts_shown = dive.run.readouts_shown != 0;
         show_cylinder(dive);

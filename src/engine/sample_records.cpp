@@ -144,12 +144,17 @@ bool SampleRecords::take_sample(DiveState& dive, float sample_depth_ft, ProgramE
 
 LogPlannerHeader planner_log_header(const DiveState& dive)
 {
-    return dive.kernel->log_header(dive);
+    LogPlannerHeader header = dive.kernel->log_header(dive);
+    header.readout_columns = dive.run.readouts_logged != 0;
+    return header;
 }
 
 LogPlannerColumns planner_log_columns(const DiveState& dive)
 {
-    return dive.kernel->log_columns(dive);
+    LogPlannerColumns columns = dive.kernel->log_columns(dive);
+    if (dive.run.readouts_logged != 0)
+        columns.readouts = &dive.view;
+    return columns;
 }
 
 LogPlannerHeader planner_run_log_header(const DiveState& dive)

@@ -63,6 +63,8 @@ int write_log_header(FILE* file, const RunState& run, const CompartmentTable& ta
     if (planner.settings != nullptr)
         std::fputs("gas", file);
     write_cylinder_labels(file, planner, " ");
+    if (planner.readout_columns)
+        std::fputs(" GF99 SurfGF TTS@+5 Delta+5", file);
     std::fputc('\n', file);
     return flush_written(file);
 }
@@ -112,6 +114,8 @@ int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable
     if (planner.settings != nullptr)
         std::fputs(",gas", file);
     write_cylinder_labels(file, planner, ",");
+    if (planner.readout_columns)
+        std::fputs(",GF99 (%),SurfGF (%),TTS@+5 (min),Delta+5 (min)", file);
     std::fputc('\n', file);
     return flush_written(file);
 }

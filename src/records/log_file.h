@@ -27,6 +27,7 @@ struct LogPlannerHeader {
     const PlannerSettings* settings = nullptr;  // null: no planner, the header as ever
     bool helium_columns = false;
     bool cylinder_columns = false;
+    bool readout_columns = false;  // --readouts: GF99, SurfGF, TTS@+5, Delta+5 last
 };
 
 int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table,

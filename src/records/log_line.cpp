@@ -159,6 +159,17 @@ int format_log_line(char* out, const LogLineForm& form, float depth_ft, const Co
         out[length++] = form.csv ? ',' : ' ';
         length += format_tenths(out + length, planner.cylinder_left_bar[c]);
     }
+    if (planner.readouts != nullptr) {
+        const SampleView& view = *planner.readouts;
+        const double shown_now = view.limit.decompression() ? view.shown_time_to_surface : 0.0;
+        const double fields[LOG_READOUT_COLUMNS] = {view.readouts.gf99_percent, view.readouts.surface_gf_percent,
+                                                    view.shown_time_to_surface_plus5,
+                                                    view.shown_time_to_surface_plus5 - shown_now};
+        for (const double value : fields) {
+            out[length++] = form.csv ? ',' : ' ';
+            length += format_tenths(out + length, value);
+        }
+    }
     out[length++] = '\n';
     return length;
 }

@@ -4,6 +4,8 @@
 // ",%d" or ",%.1f". Pure functions: no allocation, no I/O.
 #pragma once
 
+#include "model/sample_view.h"
+
 #include <cstdint>
 
 #include "model/breathing_gas.h"
@@ -19,8 +21,10 @@ constexpr int LOG_FIELD_SIZE = LOG_FIELD_MAX + 1;
 // Room a whole line needs, newline included: the depth, MAX_COMPARTMENTS
 // fields and as many helium fields, each with its separator or padding, and
 // the gas column.
+// Columns of the readouts at the end of a line: GF99, SurfGF, TTS@+5, Delta+5.
+constexpr int LOG_READOUT_COLUMNS = 4;
 constexpr int LOG_LINE_SIZE
-    = (2 * MAX_COMPARTMENTS + 1 + MAX_CYLINDERS) * (LOG_FIELD_SIZE + 1) + GAS_NAME_SIZE + 2;
+    = (2 * MAX_COMPARTMENTS + 1 + MAX_CYLINDERS + LOG_READOUT_COLUMNS) * (LOG_FIELD_SIZE + 1) + GAS_NAME_SIZE + 2;
 
 // The columns a run under a planner's conventions adds after the
 // compartments: with pressures and helium in the run, each compartment's
@@ -35,6 +39,10 @@ struct LogPlannerColumns {
     // cylinder given, bar, indexed as GasPlanSettings::cylinder.
     const GasPlanSettings* gas_plan = nullptr;
     const double* cylinder_left_bar = nullptr;
+    // With --readouts, last: GF99 and the surface GF (percent), the time to
+    // surface after 5 more minutes and its difference from the time to
+    // surface now (minutes), of the sample's view.
+    const SampleView* readouts = nullptr;
 };
 
 // Which line: the padded text columns or CSV; percent of the allowed

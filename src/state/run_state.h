@@ -66,6 +66,8 @@ struct RunState : DiveClocks, ScreenGeometry, PaceState, RunFiles {
     // GF99, the surface GF and the time to surface after 5 more minutes are
     // worked out and shown (--readouts, toggled by READOUTS_KEY).
     int16_t readouts_shown = 0;
+    // The log ends every line with them (--readouts).
+    int16_t readouts_logged = 0;
     int16_t log_pressures = 0;                           // the log shows pressures instead of percentages
     LimitState limits;                                   // max_ceiling and leading_compartment of the latest evaluation
     DecoSettings deco;                                   // gas and gradient factors (-x, -g, a profile's lines)
