@@ -57,6 +57,26 @@ TEST(PlanReadouts, SurfaceGfOfDiveDecosTestsAtTheEndOfEachLeg)
     EXPECT_EQ(rows[4], (std::vector<std::string> {"bottom", "40.000", "10.0", "30.0", "0.000", "208.004"}));
 }
 
+// dive-deco's NDL test on the same conventions: GF 70/70, 20 m on air, 21 min.
+TEST(PlanReadouts, NdlOfDiveDecosTest)
+{
+    ScratchDirectory directory;
+    std::ifstream shipped(kModelsDirectory + "zhl16c.model");
+    std::ostringstream model;
+    for (std::string line; std::getline(shipped, line);)
+        model << (line.rfind("surface-n2:", 0) == 0 ? "surface-n2: 0.79" : line) << "\n";
+    directory.write("zhl16c-air.model", model.str());
+    const CommandResult result = run_decosim({"-m", "zhl16c-air.model", "-u", "m", "--surface-pressure", "1.013",
+                                              "--water", "1.0197162", "--water-vapour", "0.0627", "-g", "70:70",
+                                              "--csv", "--ndl-table", "20:20:1"},
+                                             directory.path());
+    ASSERT_EQ(result.status, 0) << result.error_output;
+    const auto rows = csv_rows(result.output);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], "20.0");
+    EXPECT_EQ(rows[1][1], "21");
+}
+
 // The readouts only add their two columns: every other cell, and standard
 // error, are those of the plan without them, on either kernel.
 TEST(PlanReadouts, AddTwoColumnsAndChangeNothingElse)
