@@ -32,6 +32,7 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {STOP_STEP_WORD, &PlannerOptions::stop_step},       {LAST_STOP_WORD, &PlannerOptions::last_stop},
     {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},       {END_LIMIT_WORD, &PlannerOptions::end_limit},
     {DENSITY_LIMIT_WORD, &PlannerOptions::density_limit}, {END_OXYGEN_WORD, &PlannerOptions::end_oxygen},
+    {SAFETY_STOP_WORD, &PlannerOptions::safety_stop},
 };
 
 struct NamedWater {
@@ -171,6 +172,35 @@ bool read_stops(const PlannerOptions& options, const DepthUnits& units, PlannerS
         return refuse_value(LAST_STOP_WORD, options.last_stop.given ? options.last_stop.text : "", end,
                             "the last stop must be a multiple of the stop step (%g %s)", settings.stop_step,
                             units.name);
+    return true;
+}
+
+// "MINUTES@DEPTH": more than 0 and at most MAX_SAFETY_STOP_MIN minutes, at
+// more than 0 and at most 10 m (30 ft) in the depth unit.
+bool read_safety_stop(const PlannerOptions& options, const DepthUnits& units, PlannerSettings& settings,
+                      ProgramEnd& end)
+{
+    const PlannerArgument& stop = options.safety_stop;
+    if (!stop.given)
+        return true;
+    const double unit_m = depth_unit_metres(units);
+    const double deepest = unit_m == METRES_PER_FOOT ? MAX_SAFETY_STOP_FT : MAX_SAFETY_STOP_M / unit_m;
+    const char* at = std::strchr(stop.text, '@');
+    char minutes_text[QUOTED_ARGUMENT_SIZE];
+    double minutes = 0.0;
+    double depth = 0.0;
+    const bool read = at != nullptr && static_cast<std::size_t>(at - stop.text) < sizeof minutes_text
+                      && std::snprintf(minutes_text, sizeof minutes_text, "%.*s", static_cast<int>(at - stop.text),
+                                       stop.text)
+                             >= 0
+                      && read_number(minutes_text, minutes) && read_number(at + 1, depth);
+    if (!read || !(minutes > 0.0) || minutes > MAX_SAFETY_STOP_MIN || !(depth > 0.0) || depth > deepest)
+        return refuse_value(SAFETY_STOP_WORD, stop.text, end,
+                            "expected MINUTES@DEPTH: more than 0 and at most %g minutes, at more than 0 and at most "
+                            "%g %s",
+                            MAX_SAFETY_STOP_MIN, deepest, units.name);
+    settings.safety_stop_min = minutes;
+    settings.safety_stop_depth = depth;
     return true;
 }
 
@@ -449,6 +479,7 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
         || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
         || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
+        || !read_safety_stop(options, run.units, settings, end)
         || !read_deco_gases(options, run, settings, end))
         return PlannerSettling::refused;
     if (!check_helium(settings, options.bottom_gas_source, run, end))

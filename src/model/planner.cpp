@@ -346,17 +346,36 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
     plan.tissues = start;
 }
 
+// An ascent that needs no stop: straight to the surface, or with a safety
+// stop in the settings, up to its depth at the ascent rate (off the stop grid
+// if it lies off it), its minutes there, then to the surface. A diver
+// already at or above its depth takes none.
+bool ascend_with_safety_stop(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
+                             DivePlan& plan, double depth)
+{
+    const double stop = settings.safety_stop_depth;
+    if (!(settings.safety_stop_min > 0.0) || !(depth > stop))
+        return ascend_switching(table, settings, breathing, plan, depth, 0.0, PlanSegmentKind::ascent,
+                                PlanSegmentKind::final_ascent);
+    if (!ascend_switching(table, settings, breathing, plan, depth, stop, PlanSegmentKind::ascent,
+                          PlanSegmentKind::ascent))
+        return false;
+    travel_keeping(table, breathing.scale, plan.tissues, stop, stop, settings.safety_stop_min, breathing.shares);
+    if (!add_segment(plan, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min, breathing.gas))
+        return false;
+    read_segment(table, settings, breathing.scale, plan);
+    return ascend_switching(table, settings, breathing, plan, stop, 0.0, PlanSegmentKind::ascent,
+                            PlanSegmentKind::final_ascent);
+}
+
 // From depth with the tissues of plan, breathing breathing: straight to the
 // surface when the no-decompression test passes, else to the first stop and
 // stop by stop to the surface.
 bool plan_ascent_from(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
                       DivePlan& plan, double depth)
 {
-    if (passes_no_decompression_test_keeping(table, settings, breathing.scale, plan.tissues, depth, breathing.shares)) {
-        ascend_switching(table, settings, breathing, plan, depth, 0.0, PlanSegmentKind::ascent,
-                         PlanSegmentKind::final_ascent);
-        return true;
-    }
+    if (passes_no_decompression_test_keeping(table, settings, breathing.scale, plan.tissues, depth, breathing.shares))
+        return ascend_with_safety_stop(table, settings, breathing, plan, depth);
     plan.decompression = true;
     plan.first_stop = find_first_stop(table, settings, breathing, plan, depth);
     return plan_stops(table, settings, breathing, plan);

@@ -50,6 +50,7 @@ enum class PlanSegmentKind {
     bottom,        // the rest of a leg at its depth
     ascent,        // travel up: to a shallower leg, to the first stop, between stops
     stop,          // a decompression stop
+    safety_stop,   // the safety stop of an ascent that needs no stop
     final_ascent,  // the travel that reaches the surface
 };
 

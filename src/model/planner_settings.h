@@ -45,6 +45,11 @@ constexpr double MAX_END_LIMIT_M = 100.0;
 constexpr double MIN_END_LIMIT_FT = 3.0;
 constexpr double MAX_END_LIMIT_FT = 330.0;
 
+// The longest safety stop, minutes, and the deepest: 10 m, or 30 ft.
+constexpr double MAX_SAFETY_STOP_MIN = 10.0;
+constexpr double MAX_SAFETY_STOP_M = 10.0;
+constexpr double MAX_SAFETY_STOP_FT = 30.0;
+
 // The END limit of a depth unit (metres per unit): 30 m, or 100 ft.
 double default_end_limit(double depth_unit_m);
 
@@ -103,6 +108,10 @@ struct PlannerSettings {
     // GF99 and the surface GF at the end of every segment of a plan
     // (--readouts).
     bool readouts = false;
+    // A safety stop (--safety-stop MINUTES@DEPTH), taken on an ascent that
+    // needs no stop; 0 minutes: none. Depth in the settings' unit.
+    double safety_stop_min = 0.0;
+    double safety_stop_depth = 0.0;
 };
 
 // The rate of a travel from from_depth to to_depth: the descent rate down,

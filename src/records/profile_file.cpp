@@ -586,6 +586,15 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
                       deco.gas.helium_percent != 0.0 ? helium : "", depth);
         add_convention(conventions, before, token, after);
     }
+    if (settings.safety_stop_min > 0.0) {
+        char minutes[GAS_LINE_SIZE];
+        char depth[GAS_LINE_SIZE];
+        format_exact_number(minutes, settings.safety_stop_min);
+        format_exact_number(depth, settings.safety_stop_depth);
+        char token[3 * GAS_LINE_SIZE];
+        std::snprintf(token, sizeof token, "safety-stop=%s@%s", minutes, depth);
+        add_convention(conventions, before, token, after);
+    }
     add_gas_plan_conventions(conventions, settings.gas_plan, before, after);
 }
 

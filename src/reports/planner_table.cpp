@@ -87,6 +87,8 @@ const char* planner_segment_name(PlanSegmentKind kind)
         return "bottom";
     case PlanSegmentKind::ascent:
         return "ascent";
+    case PlanSegmentKind::safety_stop:
+        return "safety";
     case PlanSegmentKind::stop:
         return "stop";
     case PlanSegmentKind::final_ascent:
