@@ -32,7 +32,7 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {STOP_STEP_WORD, &PlannerOptions::stop_step},       {LAST_STOP_WORD, &PlannerOptions::last_stop},
     {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},       {END_LIMIT_WORD, &PlannerOptions::end_limit},
     {DENSITY_LIMIT_WORD, &PlannerOptions::density_limit}, {END_OXYGEN_WORD, &PlannerOptions::end_oxygen},
-    {SAFETY_STOP_WORD, &PlannerOptions::safety_stop},
+    {SAFETY_STOP_WORD, &PlannerOptions::safety_stop},   {SWITCH_STOP_WORD, &PlannerOptions::switch_stop},
 };
 
 struct NamedWater {
@@ -480,10 +480,13 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
         || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
         || !read_safety_stop(options, run.units, settings, end)
+        || !read_ranged(SWITCH_STOP_WORD, options.switch_stop, "stay at a switch", "minutes", 0.0, MAX_SWITCH_STOP_MIN,
+                        settings.switch_stop_min, end)
         || !read_deco_gases(options, run, settings, end))
         return PlannerSettling::refused;
     if (!check_helium(settings, options.bottom_gas_source, run, end))
         return PlannerSettling::bottom_gas_refused;
+    settings.switch_rows = options.switch_stop.given;
     request.planner = true;
     request.planner_settings = settings;
     request.plan_writer = &planner_plan_writer();

@@ -31,6 +31,7 @@ constexpr const char* END_LIMIT_WORD = "--end-limit";
 constexpr const char* DENSITY_LIMIT_WORD = "--density-limit";
 constexpr const char* END_OXYGEN_WORD = "--end-o2";
 constexpr const char* SAFETY_STOP_WORD = "--safety-stop";
+constexpr const char* SWITCH_STOP_WORD = "--switch-stop";
 
 // Ranges of the values that have none in the model: an altitude, metres
 // (from sea level up); a water density given as a number, kg/l; a rate,
@@ -67,6 +68,7 @@ struct PlannerOptions {
     PlannerArgument density_limit;        // g/l
     PlannerArgument end_oxygen;           // yes or no: oxygen counts as narcotic in the END
     PlannerArgument safety_stop;          // MINUTES@DEPTH
+    PlannerArgument switch_stop;          // minutes
     // Each --gas as given, in order; gas_given counts them all, beyond the
     // ones kept too.
     const char* gas_text[MAX_DECO_GASES] = {};

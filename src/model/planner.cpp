@@ -76,6 +76,21 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
     return true;
 }
 
+// Switches to gas at depth; with the settings' switch rows, stays the switch
+// minutes there on the new gas, as a segment of its own.
+bool take_switch(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing, DivePlan& plan,
+                 double depth, int gas)
+{
+    switch_gas(settings, breathing, gas);
+    if (!settings.switch_rows)
+        return true;
+    travel_keeping(table, breathing.scale, plan.tissues, depth, depth, settings.switch_stop_min, breathing.shares);
+    if (!add_segment(plan, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min, breathing.gas))
+        return false;
+    read_segment(table, settings, breathing.scale, plan);
+    return true;
+}
+
 // Ascends from depth to to_depth, switching where the ascent passes a switch
 // depth; every stretch is a segment of kind, the last one of last_kind.
 bool ascend_switching(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
@@ -87,7 +102,8 @@ bool ascend_switching(const CompartmentTable& table, const PlannerSettings& sett
         if (!move(table, settings, breathing, plan, depth, switch_depth, switch_depth > to_depth ? kind : last_kind))
             return false;
         depth = switch_depth;
-        switch_gas(settings, breathing, gas);
+        if (!take_switch(table, settings, breathing, plan, depth, gas))
+            return false;
     }
     return move(table, settings, breathing, plan, depth, to_depth, last_kind);
 }
@@ -286,7 +302,7 @@ double find_first_stop(const CompartmentTable& table, const PlannerSettings& set
                                travel_minutes(start - depth, settings.ascent_rate), breathing.gas))
                 read_segment(table, settings, breathing.scale, plan);
             start = depth;
-            switch_gas(settings, breathing, gas);
+            take_switch(table, settings, breathing, plan, depth, gas);
         }
     }
     if (depth < start
@@ -308,8 +324,10 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
             return false;
         }
         const int richest = richest_gas_at(settings, breathing.gas, stop);
-        if (richest != breathing.gas)
-            switch_gas(settings, breathing, richest);
+        if (richest != breathing.gas && !take_switch(table, settings, breathing, plan, stop, richest)) {
+            plan.outcome = PlanOutcome::too_many_stops;
+            return false;
+        }
         const double next = next_stop_above(settings, stop);
         const double g = planner_gradient_factor(settings.gradient, next, plan.first_stop);
         double minutes = 0.0;

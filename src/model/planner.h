@@ -51,6 +51,7 @@ enum class PlanSegmentKind {
     ascent,        // travel up: to a shallower leg, to the first stop, between stops
     stop,          // a decompression stop
     safety_stop,   // the safety stop of an ascent that needs no stop
+    gas_switch,    // the stay where the gas changes (--switch-stop), on the new gas
     final_ascent,  // the travel that reaches the surface
 };
 

@@ -50,6 +50,9 @@ constexpr double MAX_SAFETY_STOP_MIN = 10.0;
 constexpr double MAX_SAFETY_STOP_M = 10.0;
 constexpr double MAX_SAFETY_STOP_FT = 30.0;
 
+// The longest stay at a gas switch, minutes.
+constexpr double MAX_SWITCH_STOP_MIN = 10.0;
+
 // The END limit of a depth unit (metres per unit): 30 m, or 100 ft.
 double default_end_limit(double depth_unit_m);
 
@@ -112,6 +115,10 @@ struct PlannerSettings {
     // needs no stop; 0 minutes: none. Depth in the settings' unit.
     double safety_stop_min = 0.0;
     double safety_stop_depth = 0.0;
+    // A row "switch" where the gas changes, staying switch_stop_min minutes
+    // there on the new gas (--switch-stop MINUTES; 0: the row alone).
+    bool switch_rows = false;
+    double switch_stop_min = 0.0;
 };
 
 // The rate of a travel from from_depth to to_depth: the descent rate down,

@@ -586,6 +586,8 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
                       deco.gas.helium_percent != 0.0 ? helium : "", depth);
         add_convention(conventions, before, token, after);
     }
+    if (settings.switch_rows)
+        add_number_convention(conventions, before, "switch-stop", settings.switch_stop_min, after);
     if (settings.safety_stop_min > 0.0) {
         char minutes[GAS_LINE_SIZE];
         char depth[GAS_LINE_SIZE];

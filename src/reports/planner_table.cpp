@@ -89,6 +89,8 @@ const char* planner_segment_name(PlanSegmentKind kind)
         return "ascent";
     case PlanSegmentKind::safety_stop:
         return "safety";
+    case PlanSegmentKind::gas_switch:
+        return "switch";
     case PlanSegmentKind::stop:
         return "stop";
     case PlanSegmentKind::final_ascent:
