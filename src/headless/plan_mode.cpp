@@ -7,6 +7,8 @@
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
 #include "model/sample_view.h"
+#include "headless/contingency.h"
+#include "reports/contingency_block.h"
 #include "reports/day_interval.h"
 
 namespace {
@@ -200,6 +202,19 @@ private:
     long samples_ = 0;
 };
 
+// An automatic ascent that has not ended within its bound.
+bool refuse_unending_ascent(const RunState& run, const PlanEnd& plan_end, ProgramEnd& end)
+{
+    const double depth = static_cast<double>(plan_end.depth_ft) * run.units.factor;
+    if (plan_end.ascent_samples >= MAX_ASCENT_SAMPLES)
+        return fail(end,
+                    "decosim: --plan: the automatic ascent has not ended after %ld samples (%g min; the diver is "
+                    "at %.1f %s)\n",
+                    MAX_ASCENT_SAMPLES, run_time(plan_end.ascent_samples, run.sample_period), depth, run.units.name);
+    return fail(end, "decosim: --plan: the automatic ascent has not ended after %.0f min (the diver is at %.1f %s)\n",
+                MAX_ASCENT_MIN, depth, run.units.name);
+}
+
 // One plan of the day, numbered dive_number (0: a single plan), into out.
 bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, int dive_number,
                      OxygenPeak& oxygen_peak, PlanWarnings& warnings, PlanEnd& plan_end, ProgramEnd& end)
@@ -216,14 +231,7 @@ bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs,
         return false;
     if (plan_end.ascent_unending) {
         std::fflush(out);
-        const double depth = static_cast<double>(plan_end.depth_ft) * run.units.factor;
-        if (plan_end.ascent_samples >= MAX_ASCENT_SAMPLES)
-            return fail(end,
-                        "decosim: --plan: the automatic ascent has not ended after %ld samples (%g min; the diver is "
-                        "at %.1f %s)\n",
-                        MAX_ASCENT_SAMPLES, run_time(plan_end.ascent_samples, run.sample_period), depth, run.units.name);
-        return fail(end, "decosim: --plan: the automatic ascent has not ended after %.0f min (the diver is at %.1f %s)\n",
-                    MAX_ASCENT_MIN, depth, run.units.name);
+        return refuse_unending_ascent(run, plan_end, end);
     }
     table.summary(plan_end);
     return true;
@@ -300,6 +308,122 @@ bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first,
         if (peak.ppo2_atm > oxygen_peak.ppo2_atm)
             oxygen_peak = peak;
         append_dive_warnings(warnings, dive_warnings, dive_number);
+    }
+    return true;
+}
+
+namespace {
+
+// The rows of a contingency as its compact block takes them: the stops
+// listed, the oxygen peak and the warning of a leg that took the diver above
+// the ceiling kept, as the plan's table keeps them.
+class BlockRows final : public PlanRows {
+public:
+    BlockRows(const RunState& run, ContingencyBlock& block, PlanWarnings& warnings)
+        : run_(run)
+        , block_(block)
+        , warnings_(warnings)
+    {
+    }
+
+    void add(const PlanRow& row) override
+    {
+        oxygen_peak_.take(run_.deco.gas, row.depth_ft);
+        const double depth = static_cast<double>(row.depth_ft) * run_.units.factor;
+        if (row.kind == PlanRowKind::stop)
+            add_block_stop(block_, depth, run_time(row.samples, run_.sample_period));
+        if (row.passed_ceiling > 0.0)
+            add_ceiling_warning(warnings_, row.leg, depth, row.passed_ceiling, WarningDepths {run_.units.name, 1});
+    }
+
+    const OxygenPeak& oxygen_peak() const { return oxygen_peak_; }
+
+private:
+    const RunState& run_;
+    ContingencyBlock& block_;
+    PlanWarnings& warnings_;
+    OxygenPeak oxygen_peak_;
+};
+
+// A contingency's plan as a compact block.
+bool write_contingency_plan(FILE* out, DiveState& dive, const ContingencyPlan& plan, OxygenPeak& oxygen_peak,
+                            PlanWarnings& warnings, ProgramEnd& end)
+{
+    const RunState& run = dive.run;
+    // Too large for the stack of a small thread; one plan at a time.
+    static ContingencyBlock block;
+    block = ContingencyBlock {};
+    block.name = plan.name;
+    block.unit = run.units.name;
+    block.minute_decimals = decimals_for(run.sample_period);
+    warnings.count = 0;
+    BlockRows rows(run, block, warnings);
+    PlanEnd plan_end;
+    const bool ran = run_plan(dive, plan.legs, rows, plan_end, end);
+    oxygen_peak = rows.oxygen_peak();
+    if (!ran)
+        return false;
+    if (plan_end.ascent_unending)
+        return refuse_unending_ascent(run, plan_end, end);
+    block.run_time_min = plan_end.run_time_min;
+    block.never_clears = plan_end.stop_never_clears;
+    write_contingency_block(out, block);
+    return true;
+}
+
+// The oxygen peak of a contingency beyond the limit, as a warning.
+void add_oxygen_warning(PlanWarnings& warnings, const OxygenPeak& peak, const DepthUnits& units)
+{
+    if (!peak.beyond_limit() || warnings.count >= MAX_PLAN_WARNINGS)
+        return;
+    std::snprintf(warnings.warning[warnings.count++].text, PLAN_WARNING_SIZE,
+                  "ppO2 reaches %.2f atm at %.1f %s, above the limit of %.2f atm", peak.ppo2_atm,
+                  static_cast<double>(peak.depth_ft) * units.factor, units.name, peak.limit_atm);
+}
+
+}  // namespace
+
+bool write_plan_contingencies(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs,
+                              const ContingencyDeltas& deltas, OxygenPeak& oxygen_peak, PlanWarnings& warnings,
+                              ProgramEnd& end)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static DiveState start;
+    static PlanWarnings plan_warnings;
+    static ContingencyPlan plan;
+    start = dive;
+    LedCsv led;
+    FILE* const main_out = csv ? led.open() : out;
+    if (main_out == nullptr)
+        return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+    PlanEnd plan_end;
+    warnings.count = 0;
+    const bool planned = write_dive_plan(main_out, csv, dive, legs, 0, oxygen_peak, plan_warnings, plan_end, end);
+    if (csv)
+        led.copy(out, "main", true);
+    if (!planned)
+        return false;
+    append_dive_warnings(warnings, plan_warnings, 0);
+    for (int c = 0; c < contingency_count(0); ++c) {
+        make_contingency(legs, deltas, nullptr, start.run.units.name, c, plan);
+        dive = start;
+        dive.run.log_file = nullptr;
+        OxygenPeak peak;
+        bool made = false;
+        if (csv) {
+            FILE* const rows = led.open();
+            if (rows == nullptr)
+                return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+            made = write_dive_plan(rows, true, dive, plan.legs, 0, peak, plan_warnings, plan_end, end);
+            led.copy(out, plan.name, false);
+        } else {
+            made = write_contingency_plan(out, dive, plan, peak, plan_warnings, end);
+        }
+        dive.run.log_file = start.run.log_file;
+        if (!made)
+            return false;
+        add_oxygen_warning(plan_warnings, peak, dive.run.units);
+        append_contingency_warnings(warnings, plan_warnings, plan.name);
     }
     return true;
 }

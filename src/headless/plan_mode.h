@@ -47,3 +47,13 @@ bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, Oxyg
 // clears ends the day.
 bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
                     int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end);
+
+// The plan of legs as write_plan writes it, then its contingencies (the last
+// leg deeper, longer, both, and the abort at half its minutes), each planned
+// from the surface as its own --plan: in plain text a compact block each, in
+// CSV every row of every plan led by a Plan column (main, then the
+// contingency's name). A contingency's warnings and oxygen peak go to
+// warnings led by its name; the log holds the main plan alone.
+bool write_plan_contingencies(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs,
+                              const ContingencyDeltas& deltas, OxygenPeak& oxygen_peak, PlanWarnings& warnings,
+                              ProgramEnd& end);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "headless/contingency.h"
 #include "model/planner.h"
+#include "reports/contingency_block.h"
 #include "reports/gas_table.h"
 #include "reports/planner_ndl_table.h"
 #include "reports/planner_table.h"
@@ -49,11 +51,11 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
 namespace {
 
 // One dive of the day from the tissues start and the day's dose before it:
-// planned, its warnings found and its table written. False, with end filled
-// and nothing written, when it cannot be planned.
-bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
-                    const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
-                    ProgramEnd& end)
+// planned and its warnings found. False, with end filled, when it cannot be
+// planned.
+bool plan_one_dive(const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
+                   const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
+                   ProgramEnd& end)
 {
     PlannerLeg planner_legs[MAX_PLAN_LEGS];
     const int count = std::min(legs.count, MAX_PLAN_LEGS);
@@ -70,6 +72,16 @@ bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSet
     const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
     find_plan_warnings(settings, plan, planner_plan_dose(settings, plan, notes.start_dose), depths, warnings);
     add_cylinder_warnings(settings, plan, notes.legs_end_min, warnings);
+    return true;
+}
+
+// The same, its table written. Nothing is written when it cannot be planned.
+bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
+                    const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
+                    ProgramEnd& end)
+{
+    if (!plan_one_dive(dive, settings, legs, start, notes, plan, warnings, end))
+        return false;
     write_planner_plan(out, csv, dive.run, settings, plan, notes, warnings);
     return true;
 }
@@ -142,4 +154,91 @@ void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const P
         row.beyond_limit = row.ppo2_atm > settings.gas.ppo2_limit_atm;
         table.add(row);
     }
+}
+
+namespace {
+
+// Decimals that show the minutes of the stops and the run time of a block.
+int block_minute_decimals(const ContingencyBlock& block)
+{
+    int decimals = std::max(1, decimals_for(block.run_time_min));
+    for (int s = 0; s < std::min(block.stop_count, MAX_BLOCK_STOPS); ++s)
+        decimals = std::max(decimals, decimals_for(block.stop[s].minutes));
+    return decimals;
+}
+
+// A contingency's plan as a compact block.
+bool write_contingency_plan(FILE* out, const DiveState& dive, const PlannerSettings& settings,
+                            const ContingencyPlan& contingency, const PlannerTissues& start, DivePlan& plan,
+                            PlanWarnings& warnings, ProgramEnd& end)
+{
+    PlannerPlanNotes notes;
+    if (!plan_one_dive(dive, settings, contingency.legs, start, notes, plan, warnings, end))
+        return false;
+    // Too large for the stack of a small thread; one plan at a time.
+    static ContingencyBlock block;
+    block = ContingencyBlock {};
+    block.name = contingency.name;
+    block.unit = dive.run.units.name;
+    block.depth_decimals = decimals_for(settings.stop_step);
+    for (int s = 0; s < plan.segment_count; ++s)
+        if (plan.segment[s].kind == PlanSegmentKind::stop)
+            add_block_stop(block, static_cast<double>(plan.segment[s].depth), plan.segment[s].minutes);
+    block.run_time_min = plan.run_time_min;
+    block.never_clears = plan.outcome == PlanOutcome::stop_never_clears;
+    block.show_exposure = notes.show_exposure;
+    const OxygenDose dose = planner_plan_dose(settings, plan);
+    block.cns_percent = dose.cns_percent;
+    block.otu = dose.otu;
+    block.minute_decimals = block_minute_decimals(block);
+    write_contingency_block(out, block);
+    return true;
+}
+
+}  // namespace
+
+bool write_planner_contingencies(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                                 const PlanLegs& legs, const ContingencyDeltas& deltas, PlanWarnings& warnings,
+                                 ProgramEnd& end)
+{
+    PlannerTissues start;
+    saturate_planner_tissues(dive.compartments, settings, start);
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    static PlanWarnings plan_warnings;
+    static PlannerSettings variant;
+    static ContingencyPlan contingency;
+    LedCsv led;
+    FILE* const main_out = csv ? led.open() : out;
+    if (main_out == nullptr)
+        return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+    PlannerPlanNotes notes;
+    warnings.count = 0;
+    const bool planned = write_one_dive(main_out, csv, dive, settings, legs, start, notes, plan, plan_warnings, end);
+    if (csv)
+        led.copy(out, "main", true);
+    if (!planned)
+        return false;
+    append_dive_warnings(warnings, plan_warnings, 0);
+    for (int c = 0; c < contingency_count(settings.deco_gas_count); ++c) {
+        make_contingency(legs, deltas, &settings, dive.run.units.name, c, contingency);
+        variant = settings;
+        lose_gas(variant, contingency.lost_gas);
+        bool made = false;
+        if (csv) {
+            FILE* const rows = led.open();
+            if (rows == nullptr)
+                return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+            PlannerPlanNotes variant_notes;
+            made = write_one_dive(rows, true, dive, variant, contingency.legs, start, variant_notes, plan,
+                                  plan_warnings, end);
+            led.copy(out, contingency.name, false);
+        } else {
+            made = write_contingency_plan(out, dive, variant, contingency, start, plan, plan_warnings, end);
+        }
+        if (!made)
+            return false;
+        append_contingency_warnings(warnings, plan_warnings, contingency.name);
+    }
+    return true;
 }

@@ -37,3 +37,13 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
 // leaves the surface saturated as settings say.
 void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
                              const DepthLadder& ladder);
+
+// The plan of legs as write_planner_dive_plan writes it, then its
+// contingencies (each decompression gas lost, the last leg deeper, longer,
+// both, and the abort at half its minutes), each planned as its own --plan:
+// in plain text a compact block each, in CSV every row of every plan led by a
+// Plan column (main, then the contingency's name). A contingency's warnings
+// go to warnings led by its name.
+bool write_planner_contingencies(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                                 const PlanLegs& legs, const ContingencyDeltas& deltas, PlanWarnings& warnings,
+                                 ProgramEnd& end);
