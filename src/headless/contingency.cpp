@@ -68,6 +68,15 @@ void lose_gas(PlannerSettings& settings, int lost_gas)
     for (int g = lost_gas; g + 1 < settings.deco_gas_count; ++g)
         settings.deco_gas[g] = settings.deco_gas[g + 1];
     --settings.deco_gas_count;
+    // Its cylinder goes with it: the cylinders follow the gases, the bottom
+    // gas's first.
+    GasPlanSettings& gas_plan = settings.gas_plan;
+    const int cylinder = lost_gas + 1;
+    if (cylinder >= gas_plan.cylinder_count)
+        return;
+    for (int c = cylinder; c + 1 < gas_plan.cylinder_count; ++c)
+        gas_plan.cylinder[c] = gas_plan.cylinder[c + 1];
+    gas_plan.cylinder[--gas_plan.cylinder_count] = Cylinder {};
 }
 
 void append_contingency_warnings(PlanWarnings& all, const PlanWarnings& contingency, const char* name)

@@ -31,7 +31,7 @@ int contingency_count(int deco_gas_count);
 void make_contingency(const PlanLegs& main, const ContingencyDeltas& deltas, const PlannerSettings* settings,
                       const char* unit, int index, ContingencyPlan& plan);
 
-// settings without the decompression gas lost.
+// settings without the decompression gas lost, and without its cylinder.
 void lose_gas(PlannerSettings& settings, int lost_gas);
 
 // Adds the warnings of a contingency to the plan's, each led by its name.
