@@ -156,6 +156,24 @@ TEST(PlanContingency, ALostGasLeavesItsCylinder)
     const std::vector<std::string> expected = rows_of_separate_plan(separate.output);
     ASSERT_NE(separate.output.find("Cylinder"), std::string::npos) << separate.output;
     EXPECT_EQ(rows_of_plan(all.output, "lost EAN50"), expected);
+    // The text block gives each cylinder's litres and the pressure left, as
+    // the separate plan's cylinder rows do.
+    std::string gas_line = "  Gas:";
+    for (const std::string& row : expected) {
+        const std::vector<std::string> cells = cells_of(row);
+        if (cells.size() > 6 && (cells.at(0) == "1" || cells.at(0) == "2"))
+            gas_line += std::string(cells.at(0) == "1" ? " " : "; ") + cells.at(0) + " " + cells.at(1) + " "
+                        + cells.at(4) + " l, " + cells.at(6) + " bar left";
+    }
+    const CommandResult text = run_decosim(with(base, {"--gas", "50@21", "--gas", "100@6", "--cylinder", "24:200",
+                                                       "--cylinder", "7:200", "--cylinder", "5:200", "--plan",
+                                                       "40:20", "--contingency"}));
+    ASSERT_EQ(text.status, 0) << text.error_output;
+    const std::size_t block = text.output.find("Contingency: lost EAN50\n");
+    ASSERT_NE(block, std::string::npos) << text.output;
+    const std::size_t next = text.output.find("\nContingency:", block);
+    EXPECT_NE(text.output.substr(block, next - block).find(gas_line + "\n"), std::string::npos)
+        << gas_line << "\n" << text.output.substr(block, next - block);
 }
 
 // In plain text the main plan is written as alone, then one block a

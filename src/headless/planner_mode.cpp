@@ -192,6 +192,8 @@ bool write_contingency_plan(FILE* out, const DiveState& dive, const PlannerSetti
     block.otu = dose.otu;
     block.minute_decimals = block_minute_decimals(block);
     write_contingency_block(out, block);
+    if (plans_gas(settings.gas_plan))
+        write_cylinder_line(out, settings, plan, notes.legs_end_min);
     return true;
 }
 
