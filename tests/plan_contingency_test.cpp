@@ -247,6 +247,39 @@ TEST(PlanContingency, TheLogHoldsTheMainPlanAlone)
     EXPECT_EQ(directory.read("all.log"), directory.read("alone.log"));
 }
 
+// A contingency the kernel cannot plan says why, as its separate --plan
+// refuses, in its block and on standard error; the other plans go on and
+// the run ends well.
+TEST(PlanContingency, AContingencyThatCannotBePlannedSaysWhy)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::string legs;
+        std::string name;
+        std::string separate_legs;
+    };
+    const std::vector<Case> cases = {
+        {{"-m", kZhl16cModel, "-u", "m"}, "40:1", "abort", "40:0.5"},
+        {{"-m", kZhl16cModel, "-u", "m", "--planner"}, "40:2.1", "+5 m", "45:2.1"},
+    };
+    const std::string prefix = "decosim: --plan: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult all = run_decosim(with(c.options, {"--plan", c.legs, "--contingency"}));
+        ASSERT_EQ(all.status, 0) << all.error_output;
+        const CommandResult separate = run_decosim(with(c.options, {"--plan", c.separate_legs}));
+        ASSERT_EQ(separate.status, 1);
+        ASSERT_EQ(separate.error_output.compare(0, prefix.size(), prefix), 0) << separate.error_output;
+        const std::string reason = separate.error_output.substr(prefix.size());
+        EXPECT_NE(all.output.find("\nContingency: " + c.name + "\n  Not planned: " + reason), std::string::npos)
+            << all.output;
+        EXPECT_NE(all.error_output.find("decosim: warning: --plan: " + c.name + ": not planned: " + reason),
+                  std::string::npos)
+            << all.error_output;
+        EXPECT_NE(all.output.find("\nContingency: +5 min\n"), std::string::npos) << all.output;
+    }
+}
+
 // D:M given: the names and the plans follow it.
 TEST(PlanContingency, TheDeltasGivenNameAndMakeThePlans)
 {

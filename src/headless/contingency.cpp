@@ -88,6 +88,20 @@ void append_contingency_warnings(PlanWarnings& all, const PlanWarnings& continge
     }
 }
 
+void note_unplanned(FILE* out, bool csv, const char* name, ProgramEnd& end, PlanWarnings& warnings)
+{
+    static constexpr char PLAN_PREFIX[] = "decosim: --plan: ";
+    const char* reason = end.message;
+    if (std::strncmp(reason, PLAN_PREFIX, sizeof PLAN_PREFIX - 1) == 0)
+        reason += sizeof PLAN_PREFIX - 1;
+    const int length = static_cast<int>(std::strcspn(reason, "\n"));
+    warnings.count = 0;
+    std::snprintf(warnings.warning[warnings.count++].text, PLAN_WARNING_SIZE, "not planned: %.*s", length, reason);
+    if (!csv)
+        std::fprintf(out, "\nContingency: %s\n  Not planned: %.*s\n", name, length, reason);
+    end = ProgramEnd {};
+}
+
 LedCsv::~LedCsv()
 {
     if (file_ != nullptr)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "common/program_end.h"
 #include "headless/headless_arguments.h"
 #include "model/planner_settings.h"
 #include "reports/plan_warnings.h"
@@ -36,6 +37,12 @@ void lose_gas(PlannerSettings& settings, int lost_gas);
 
 // Adds the warnings of a contingency to the plan's, each led by its name.
 void append_contingency_warnings(PlanWarnings& all, const PlanWarnings& contingency, const char* name);
+
+// A contingency that could not be planned: the refusal in end (as the
+// separate --plan would give it) becomes the warning "not planned: ..." in
+// warnings, in plain text a block with its name and the reason, and end is
+// cleared: the other plans go on.
+void note_unplanned(FILE* out, bool csv, const char* name, ProgramEnd& end, PlanWarnings& warnings);
 
 // The CSV of a plan with contingencies: each plan's rows are written to a
 // buffer, then copied to the output with a first column Plan holding the

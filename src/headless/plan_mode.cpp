@@ -420,9 +420,10 @@ bool write_plan_contingencies(FILE* out, bool csv, DiveState& dive, const PlanLe
             made = write_contingency_plan(out, dive, plan, peak, plan_warnings, end);
         }
         dive.run.log_file = start.run.log_file;
-        if (!made)
-            return false;
-        add_oxygen_warning(plan_warnings, peak, dive.run.units);
+        if (made)
+            add_oxygen_warning(plan_warnings, peak, dive.run.units);
+        else
+            note_unplanned(out, csv, plan.name, end, plan_warnings);
         append_contingency_warnings(warnings, plan_warnings, plan.name);
     }
     return true;

@@ -239,7 +239,7 @@ bool write_planner_contingencies(FILE* out, bool csv, const DiveState& dive, con
             made = write_contingency_plan(out, dive, variant, contingency, start, plan, plan_warnings, end);
         }
         if (!made)
-            return false;
+            note_unplanned(out, csv, contingency.name, end, plan_warnings);
         append_contingency_warnings(warnings, plan_warnings, contingency.name);
     }
     return true;
