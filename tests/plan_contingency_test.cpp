@@ -310,7 +310,7 @@ TEST(PlanContingency, BadInputIsRefused)
         {"-m", kZhl16cModel, "--plan", "9990:20", "--contingency", "15:5"},
         {"-m", kZhl16cModel, "--contingency"},
         {"-m", kZhl16cModel, "--ndl-table", "--contingency"},
-        with(plan, {"--surface-interval", "60", "--plan", "20:20", "--contingency"}),
+        with(plan, {"--surface-interval", "60", "--plan", "3045:20", "--contingency"}),
     };
     for (const std::vector<std::string>& words : cases) {
         std::string line;
@@ -321,6 +321,94 @@ TEST(PlanContingency, BadInputIsRefused)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, "");
         EXPECT_NE(result.error_output.find("--contingency"), std::string::npos) << result.error_output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of dive dive_number in a day's CSV rows (led by the Dive column),
+// its interval row left out.
+std::vector<std::string> rows_of_dive(const std::vector<std::string>& rows, const std::string& dive_number)
+{
+    std::vector<std::string> dive_rows;
+    for (const std::string& row : rows)
+        if (row.compare(0, dive_number.size() + 1, dive_number + ",") == 0
+            && row.find(",interval,") == std::string::npos)
+            dive_rows.push_back(row);
+    return dive_rows;
+}
+
+// In a day of dives each dive gets its contingencies, each planned from the
+// tissues and the oxygen dose the day gives that dive: a contingency's rows
+// are that dive's rows in the day whose legs are so changed. The main plan's
+// rows are the day's without --contingency, and in plain text the day reads
+// as without it once the blocks are taken out, each dive's blocks before
+// the interval that follows it.
+TEST(PlanContingency, EachDiveOfADayGetsItsContingencies)
+{
+    struct DayCase {
+        const char* kernel;
+        std::vector<std::string> options;
+        std::vector<std::string> without_gas;  // the options with the decompression gas lost
+    };
+    const std::vector<DayCase> cases = {
+        {"classic", {"-m", kZhl16cModel, "-u", "m"}, {}},
+        {"planner", {"-m", kZhl16cModel, "-u", "m", "--planner", "--gas", "50@21"},
+         {"-m", kZhl16cModel, "-u", "m", "--planner"}},
+    };
+    const auto day = [](const std::vector<std::string>& options, const std::string& first,
+                        const std::string& second) {
+        return with(options, {"--plan", first, "--surface-interval", "60", "--plan", second});
+    };
+    for (const DayCase& c : cases) {
+        SCOPED_TRACE(c.kernel);
+        const CommandResult all = run_decosim(with(day(c.options, "40:20", "30:25"), {"--contingency", "--csv"}));
+        ASSERT_EQ(all.status, 0) << all.error_output;
+        const CommandResult plain = run_decosim(with(day(c.options, "40:20", "30:25"), {"--csv"}));
+        ASSERT_EQ(plain.status, 0) << plain.error_output;
+        EXPECT_EQ(rows_of_plan(all.output, "main"), rows_of_separate_plan(plain.output));
+        struct Changed {
+            std::string name;
+            std::string dive;
+            std::vector<std::string> separate;
+        };
+        std::vector<Changed> changed = {
+            {"+5 m", "1", day(c.options, "45:20", "30:25")},      {"+5 m", "2", day(c.options, "40:20", "35:25")},
+            {"+5 min", "1", day(c.options, "40:25", "30:25")},    {"+5 min", "2", day(c.options, "40:20", "30:30")},
+            {"+5 m +5 min", "2", day(c.options, "40:20", "35:30")}, {"abort", "1", day(c.options, "40:10", "30:25")},
+            {"abort", "2", day(c.options, "40:20", "30:12.5")},
+        };
+        if (!c.without_gas.empty())
+            changed.push_back({"lost EAN50", "1", day(c.without_gas, "40:20", "30:25")});
+        for (const Changed& change : changed) {
+            SCOPED_TRACE(change.name + " dive " + change.dive);
+            const CommandResult separate = run_decosim(with(change.separate, {"--csv"}));
+            ASSERT_EQ(separate.status, 0) << separate.error_output;
+            const std::vector<std::string> expected
+                = rows_of_dive(rows_of_separate_plan(separate.output), change.dive);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(rows_of_dive(rows_of_plan(all.output, change.name), change.dive), expected);
+        }
+
+        const CommandResult text = run_decosim(with(day(c.options, "40:20", "30:25"), {"--contingency"}));
+        ASSERT_EQ(text.status, 0) << text.error_output;
+        const CommandResult plain_text = run_decosim(day(c.options, "40:20", "30:25"));
+        ASSERT_EQ(plain_text.status, 0) << plain_text.error_output;
+        std::string without_blocks = text.output;
+        int blocks = 0;
+        for (std::size_t at; (at = without_blocks.find("\nContingency: ")) != std::string::npos; ++blocks) {
+            // A block: its blank line, its lines, up to the next blank line.
+            const std::size_t end = without_blocks.find("\n\n", at + 1);
+            without_blocks.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        }
+        EXPECT_EQ(without_blocks, plain_text.output);
+        EXPECT_EQ(blocks, 2 * (c.without_gas.empty() ? 4 : 5));
+        const std::size_t interval = text.output.find("Surface interval:");
+        ASSERT_NE(interval, std::string::npos);
+        EXPECT_LT(text.output.find("\nContingency: abort\n"), interval);
+        EXPECT_GT(text.output.rfind("\nContingency: abort\n"), interval);
     }
 }
 

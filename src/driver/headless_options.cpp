@@ -71,22 +71,23 @@ void take_surface_interval(HeadlessRequest& request, const char* text)
         request.pending_interval = text;
 }
 
-// --contingency's deltas, and a last leg that D deeper the simulator still
-// takes.
+// --contingency's deltas, and the last leg of every dive that D deeper the
+// simulator still takes.
 bool read_contingency(HeadlessRequest& request, const char* unit, double max_depth, ProgramEnd& end)
 {
     char error[PLAN_ERROR_SIZE];
     const bool metric = std::strcmp(unit, "m") == 0;
     if (!parse_contingency(request.contingency_text, metric, request.contingency_deltas, error))
         return fail(end, "decosim: %s %s\n", CONTINGENCY_WORD, error);
-    if (request.legs.count == 0)
-        return true;
-    const double deeper = static_cast<double>(request.legs.leg[request.legs.count - 1].depth)
-                          + request.contingency_deltas.depth;
-    if (deeper > max_depth)
-        return fail(end, "decosim: %s: the last leg %g %s deeper (%g %s) passes the deepest depth (%g %s)\n",
-                    CONTINGENCY_WORD, request.contingency_deltas.depth, unit, deeper, unit,
-                    max_depth, unit);
+    for (int d = 0; d <= request.later_dive_count; ++d) {
+        const PlanLegs& legs = d == 0 ? request.legs : request.later_dives[d - 1].legs;
+        if (legs.count == 0)
+            continue;
+        const double deeper = static_cast<double>(legs.leg[legs.count - 1].depth) + request.contingency_deltas.depth;
+        if (deeper > max_depth)
+            return fail(end, "decosim: %s: the last leg %g %s deeper (%g %s) passes the deepest depth (%g %s)\n",
+                        CONTINGENCY_WORD, request.contingency_deltas.depth, unit, deeper, unit, max_depth, unit);
+    }
     return true;
 }
 
@@ -183,9 +184,6 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
         return fail(end, "decosim: %s goes with %s\n", READOUTS_WORD, PLAN_WORD);
     if (request.contingency && request.mode != HeadlessMode::plan)
         return fail(end, "decosim: %s goes with %s\n", CONTINGENCY_WORD, PLAN_WORD);
-    if (request.contingency && request.later_dive_count > 0)
-        return fail(end, "decosim: %s plans a single dive: it does not go with %s\n", CONTINGENCY_WORD,
-                    SURFACE_INTERVAL_WORD);
     switch (request.mode) {
     case HeadlessMode::none:
         if (request.csv)

@@ -120,7 +120,7 @@ FILE* LedCsv::open()
     return file_;
 }
 
-void LedCsv::copy(FILE* out, const char* name, bool title)
+void LedCsv::copy(FILE* out, const char* name, FirstLine first_line)
 {
     if (file_ == nullptr)
         return;
@@ -133,8 +133,8 @@ void LedCsv::copy(FILE* out, const char* name, bool title)
         const char* line_end = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
         const std::size_t length = line_end != nullptr ? static_cast<std::size_t>(line_end - line + 1)
                                                        : static_cast<std::size_t>(end - line);
-        if (!first || title) {
-            std::fprintf(out, "%s,", first ? "Plan" : name);
+        if (!first || first_line != FirstLine::dropped) {
+            std::fprintf(out, "%s,", first && first_line == FirstLine::title ? "Plan" : name);
             std::fwrite(line, 1, length, out);
         }
         first = false;

@@ -56,9 +56,15 @@ public:
 
     // The buffer for the next plan's rows; null when it cannot be opened.
     FILE* open();
-    // Copies the buffer to out, each line led by name; with title, the
-    // first line (the title row) is led by "Plan", else it is dropped.
-    void copy(FILE* out, const char* name, bool title);
+    // What the buffer's first line is: the title row (led by "Plan"), a
+    // title row to drop (the main plan's stands above), or a row.
+    enum class FirstLine {
+        title,
+        dropped,
+        row,
+    };
+    // Copies the buffer to out, each line led by name.
+    void copy(FILE* out, const char* name, FirstLine first_line);
 
 private:
     FILE* file_ = nullptr;

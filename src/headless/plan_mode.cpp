@@ -287,31 +287,6 @@ bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, Oxyg
     return write_plan_day(out, csv, dive, legs, nullptr, 0, oxygen_peak, warnings, end);
 }
 
-bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
-                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end)
-{
-    // Too large for the stack of a small thread; one plan at a time.
-    static PlanWarnings dive_warnings;
-    PlanEnd plan_end;
-    const int first_number = later_count > 0 ? 1 : 0;
-    warnings.count = 0;
-    if (!write_dive_plan(out, csv, dive, first, first_number, oxygen_peak, dive_warnings, plan_end, end))
-        return false;
-    append_dive_warnings(warnings, dive_warnings, first_number);
-    for (int d = 0; d < later_count && !plan_end.stop_never_clears; ++d) {
-        const int dive_number = d + 2;
-        if (!breathe_interval(out, csv, dive, later[d], dive_number, end))
-            return false;
-        OxygenPeak peak;
-        if (!write_dive_plan(out, csv, dive, later[d].legs, dive_number, peak, dive_warnings, plan_end, end))
-            return false;
-        if (peak.ppo2_atm > oxygen_peak.ppo2_atm)
-            oxygen_peak = peak;
-        append_dive_warnings(warnings, dive_warnings, dive_number);
-    }
-    return true;
-}
-
 namespace {
 
 // The rows of a contingency as its compact block takes them: the stops
@@ -381,50 +356,84 @@ void add_oxygen_warning(PlanWarnings& warnings, const OxygenPeak& peak, const De
                   static_cast<double>(peak.depth_ft) * units.factor, units.name, peak.limit_atm);
 }
 
-}  // namespace
-
-bool write_plan_contingencies(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs,
-                              const ContingencyDeltas& deltas, OxygenPeak& oxygen_peak, PlanWarnings& warnings,
+// The contingencies of the dive of legs whose main plan was made from
+// start: each planned from start again, after the dive's own table; a block
+// each in plain text, their rows led by their names in CSV. Their warnings
+// and oxygen peaks are added to dive_warnings, led by their names. dive is
+// left as it was.
+void write_dive_contingencies(FILE* out, bool csv, DiveState& dive, const DiveState& start, const PlanLegs& legs,
+                              const ContingencyDeltas& deltas, int dive_number, PlanWarnings& dive_warnings,
                               ProgramEnd& end)
 {
     // Too large for the stack of a small thread; one plan at a time.
-    static DiveState start;
+    static DiveState after;
     static PlanWarnings plan_warnings;
     static ContingencyPlan plan;
-    start = dive;
+    after = dive;
     LedCsv led;
-    FILE* const main_out = csv ? led.open() : out;
-    if (main_out == nullptr)
-        return fail(end, "decosim: --plan: no room for the rows of the plan\n");
-    PlanEnd plan_end;
-    warnings.count = 0;
-    const bool planned = write_dive_plan(main_out, csv, dive, legs, 0, oxygen_peak, plan_warnings, plan_end, end);
-    if (csv)
-        led.copy(out, "main", true);
-    if (!planned)
-        return false;
-    append_dive_warnings(warnings, plan_warnings, 0);
     for (int c = 0; c < contingency_count(0); ++c) {
         make_contingency(legs, deltas, nullptr, start.run.units.name, c, plan);
         dive = start;
         dive.run.log_file = nullptr;
         OxygenPeak peak;
+        PlanEnd plan_end;
+        FILE* const rows = csv ? led.open() : nullptr;
         bool made = false;
-        if (csv) {
-            FILE* const rows = led.open();
-            if (rows == nullptr)
-                return fail(end, "decosim: --plan: no room for the rows of the plan\n");
-            made = write_dive_plan(rows, true, dive, plan.legs, 0, peak, plan_warnings, plan_end, end);
-            led.copy(out, plan.name, false);
-        } else {
+        if (csv && rows == nullptr)
+            made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
+        else if (csv)
+            made = write_dive_plan(rows, true, dive, plan.legs, dive_number, peak, plan_warnings, plan_end, end);
+        else
             made = write_contingency_plan(out, dive, plan, peak, plan_warnings, end);
-        }
-        dive.run.log_file = start.run.log_file;
+        if (rows != nullptr)
+            led.copy(out, plan.name, dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
         if (made)
             add_oxygen_warning(plan_warnings, peak, dive.run.units);
         else
             note_unplanned(out, csv, plan.name, end, plan_warnings);
-        append_contingency_warnings(warnings, plan_warnings, plan.name);
+        append_contingency_warnings(dive_warnings, plan_warnings, plan.name);
+    }
+    dive = after;
+}
+
+}  // namespace
+
+bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
+                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end,
+                    const ContingencyDeltas* contingency)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static PlanWarnings dive_warnings;
+    static DiveState start;
+    PlanEnd plan_end;
+    warnings.count = 0;
+    // With contingencies, CSV rows lead with the plan they belong to.
+    LedCsv led;
+    const bool led_rows = csv && contingency != nullptr;
+    for (int d = 0; d <= later_count && (d == 0 || !plan_end.stop_never_clears); ++d) {
+        const int dive_number = later_count > 0 ? d + 1 : 0;
+        FILE* const dive_out = led_rows ? led.open() : out;
+        if (dive_out == nullptr)
+            return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+        if (d > 0 && !breathe_interval(dive_out, csv, dive, later[d - 1], dive_number, end)) {
+            if (led_rows)
+                led.copy(out, "main", LedCsv::FirstLine::row);
+            return false;
+        }
+        const PlanLegs& legs = d == 0 ? first : later[d - 1].legs;
+        if (contingency != nullptr)
+            start = dive;
+        OxygenPeak peak;
+        const bool planned = write_dive_plan(dive_out, csv, dive, legs, dive_number, peak, dive_warnings, plan_end, end);
+        if (led_rows)
+            led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
+        if (d == 0 || peak.ppo2_atm > oxygen_peak.ppo2_atm)
+            oxygen_peak = peak;
+        if (!planned)
+            return false;
+        if (contingency != nullptr)
+            write_dive_contingencies(out, csv, dive, start, legs, *contingency, dive_number, dive_warnings, end);
+        append_dive_warnings(warnings, dive_warnings, dive_number);
     }
     return true;
 }

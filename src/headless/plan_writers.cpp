@@ -18,11 +18,8 @@ public:
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;
-        if (question.contingency != nullptr)
-            return write_plan_contingencies(out, question.csv, dive, *question.legs, *question.contingency,
-                                            oxygen_peak, warnings, end);
         return write_plan_day(out, question.csv, dive, *question.legs, question.later_dives, question.later_dive_count,
-                              oxygen_peak, warnings, end);
+                              oxygen_peak, warnings, end, question.contingency);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override
@@ -40,11 +37,8 @@ public:
         static PlannerSettings settings;
         settings = *question.conventions;
         settings.readouts = question.readouts;
-        if (question.contingency != nullptr)
-            return write_planner_contingencies(out, question.csv, dive, settings, *question.legs,
-                                               *question.contingency, warnings, end);
         return write_planner_day(out, question.csv, dive, settings, *question.legs, question.later_dives,
-                                 question.later_dive_count, warnings, end);
+                                 question.later_dive_count, warnings, end, question.contingency);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override
