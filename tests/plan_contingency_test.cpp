@@ -81,14 +81,14 @@ const std::vector<KernelCase> KERNEL_CASES = {
      "40:20,30:10",
      {{"lost EAN50", {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "100@6", "--plan", "40:20,30:10"}},
       {"lost EAN100", {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--plan", "40:20,30:10"}},
-      {"+5 m", {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan",
-                "40:20,35:10"}},
-      {"+5 min", {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan",
-                  "40:20,30:15"}},
-      {"+5 m +5 min", {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan",
-                       "40:20,35:15"}},
-      {"abort", {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan",
-                 "40:20,30:5"}}}},
+      {"+5 m",
+       {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan", "40:20,35:10"}},
+      {"+5 min",
+       {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan", "40:20,30:15"}},
+      {"+5 m +5 min",
+       {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan", "40:20,35:15"}},
+      {"abort",
+       {"-m", kZhl16cModel, "--planner", "-u", "m", "--gas", "50@21", "--gas", "100@6", "--plan", "40:20,30:5"}}}},
 };
 
 // Every contingency's CSV rows are those of its separate --plan, row for
@@ -98,8 +98,7 @@ TEST(PlanContingency, EachPlanInCsvIsTheSeparatePlanItStandsFor)
 {
     for (const KernelCase& kernel : KERNEL_CASES) {
         SCOPED_TRACE(kernel.kernel);
-        const CommandResult all
-            = run_decosim(with(kernel.options, {"--plan", kernel.legs, "--contingency", "--csv"}));
+        const CommandResult all = run_decosim(with(kernel.options, {"--plan", kernel.legs, "--contingency", "--csv"}));
         ASSERT_EQ(all.status, 0) << all.error_output;
         const CommandResult alone = run_decosim(with(kernel.options, {"--plan", kernel.legs, "--csv"}));
         ASSERT_EQ(alone.status, 0) << alone.error_output;
@@ -146,9 +145,10 @@ PlanFigures figures_of(const std::string& csv, bool classic)
 TEST(PlanContingency, ALostGasLeavesItsCylinder)
 {
     const std::vector<std::string> base = {"-m", kZhl16cModel, "--planner", "-u", "m"};
-    const CommandResult all = run_decosim(with(base, {"--gas", "50@21", "--gas", "100@6", "--cylinder", "24:200",
-                                                      "--cylinder", "7:200", "--cylinder", "5:200", "--plan", "40:20",
-                                                      "--contingency", "--csv"}));
+    const CommandResult all
+        = run_decosim(with(base,
+                           {"--gas", "50@21", "--gas", "100@6", "--cylinder", "24:200", "--cylinder", "7:200",
+                            "--cylinder", "5:200", "--plan", "40:20", "--contingency", "--csv"}));
     ASSERT_EQ(all.status, 0) << all.error_output;
     const CommandResult separate = run_decosim(
         with(base, {"--gas", "100@6", "--cylinder", "24:200", "--cylinder", "5:200", "--plan", "40:20", "--csv"}));
@@ -163,17 +163,19 @@ TEST(PlanContingency, ALostGasLeavesItsCylinder)
         const std::vector<std::string> cells = cells_of(row);
         if (cells.size() > 6 && (cells.at(0) == "1" || cells.at(0) == "2"))
             gas_line += std::string(cells.at(0) == "1" ? " " : "; ") + cells.at(0) + " " + cells.at(1) + " "
-                        + cells.at(4) + " l, " + cells.at(6) + " bar left";
+                + cells.at(4) + " l, " + cells.at(6) + " bar left";
     }
-    const CommandResult text = run_decosim(with(base, {"--gas", "50@21", "--gas", "100@6", "--cylinder", "24:200",
-                                                       "--cylinder", "7:200", "--cylinder", "5:200", "--plan",
-                                                       "40:20", "--contingency"}));
+    const CommandResult text
+        = run_decosim(with(base,
+                           {"--gas", "50@21", "--gas", "100@6", "--cylinder", "24:200", "--cylinder", "7:200",
+                            "--cylinder", "5:200", "--plan", "40:20", "--contingency"}));
     ASSERT_EQ(text.status, 0) << text.error_output;
     const std::size_t block = text.output.find("Contingency: lost EAN50\n");
     ASSERT_NE(block, std::string::npos) << text.output;
     const std::size_t next = text.output.find("\nContingency:", block);
     EXPECT_NE(text.output.substr(block, next - block).find(gas_line + "\n"), std::string::npos)
-        << gas_line << "\n" << text.output.substr(block, next - block);
+        << gas_line << "\n"
+        << text.output.substr(block, next - block);
 }
 
 // In plain text the main plan is written as alone, then one block a
@@ -227,8 +229,7 @@ TEST(PlanContingency, AContingencyWarnsUnderItsName)
             << result.error_output;
         EXPECT_NE(result.error_output.find("decosim: warning: --plan: +5 m +5 min: ppO2"), std::string::npos)
             << result.error_output;
-        EXPECT_EQ(result.error_output.find("decosim: warning: --plan: ppO2"), std::string::npos)
-            << result.error_output;
+        EXPECT_EQ(result.error_output.find("decosim: warning: --plan: ppO2"), std::string::npos) << result.error_output;
         EXPECT_EQ(result.error_output.find("--plan: +5 min: ppO2"), std::string::npos) << result.error_output;
     }
 }
@@ -283,8 +284,8 @@ TEST(PlanContingency, AContingencyThatCannotBePlannedSaysWhy)
 // D:M given: the names and the plans follow it.
 TEST(PlanContingency, TheDeltasGivenNameAndMakeThePlans)
 {
-    const CommandResult all = run_decosim({"-m", kZhl16cModel, "-u", "m", "--plan", "30:20", "--contingency",
-                                           "2.5:10", "--csv"});
+    const CommandResult all
+        = run_decosim({"-m", kZhl16cModel, "-u", "m", "--plan", "30:20", "--contingency", "2.5:10", "--csv"});
     ASSERT_EQ(all.status, 0) << all.error_output;
     const CommandResult separate = run_decosim({"-m", kZhl16cModel, "-u", "m", "--plan", "32.5:30", "--csv"});
     ASSERT_EQ(separate.status, 0) << separate.error_output;
@@ -355,11 +356,11 @@ TEST(PlanContingency, EachDiveOfADayGetsItsContingencies)
     };
     const std::vector<DayCase> cases = {
         {"classic", {"-m", kZhl16cModel, "-u", "m"}, {}},
-        {"planner", {"-m", kZhl16cModel, "-u", "m", "--planner", "--gas", "50@21"},
+        {"planner",
+         {"-m", kZhl16cModel, "-u", "m", "--planner", "--gas", "50@21"},
          {"-m", kZhl16cModel, "-u", "m", "--planner"}},
     };
-    const auto day = [](const std::vector<std::string>& options, const std::string& first,
-                        const std::string& second) {
+    const auto day = [](const std::vector<std::string>& options, const std::string& first, const std::string& second) {
         return with(options, {"--plan", first, "--surface-interval", "60", "--plan", second});
     };
     for (const DayCase& c : cases) {
@@ -375,8 +376,8 @@ TEST(PlanContingency, EachDiveOfADayGetsItsContingencies)
             std::vector<std::string> separate;
         };
         std::vector<Changed> changed = {
-            {"+5 m", "1", day(c.options, "45:20", "30:25")},      {"+5 m", "2", day(c.options, "40:20", "35:25")},
-            {"+5 min", "1", day(c.options, "40:25", "30:25")},    {"+5 min", "2", day(c.options, "40:20", "30:30")},
+            {"+5 m", "1", day(c.options, "45:20", "30:25")},        {"+5 m", "2", day(c.options, "40:20", "35:25")},
+            {"+5 min", "1", day(c.options, "40:25", "30:25")},      {"+5 min", "2", day(c.options, "40:20", "30:30")},
             {"+5 m +5 min", "2", day(c.options, "40:20", "35:30")}, {"abort", "1", day(c.options, "40:10", "30:25")},
             {"abort", "2", day(c.options, "40:20", "30:12.5")},
         };
@@ -386,8 +387,7 @@ TEST(PlanContingency, EachDiveOfADayGetsItsContingencies)
             SCOPED_TRACE(change.name + " dive " + change.dive);
             const CommandResult separate = run_decosim(with(change.separate, {"--csv"}));
             ASSERT_EQ(separate.status, 0) << separate.error_output;
-            const std::vector<std::string> expected
-                = rows_of_dive(rows_of_separate_plan(separate.output), change.dive);
+            const std::vector<std::string> expected = rows_of_dive(rows_of_separate_plan(separate.output), change.dive);
             ASSERT_FALSE(expected.empty());
             EXPECT_EQ(rows_of_dive(rows_of_plan(all.output, change.name), change.dive), expected);
         }

@@ -235,7 +235,8 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
             breathe_interval(dive_out, csv, dive, settings, later[d - 1], notes.dive_number, tissues, dose);
             notes.start_dose = dose;
         }
-        const bool planned = write_one_dive(dive_out, csv, dive, settings, legs, tissues, notes, plan, dive_warnings, end);
+        const bool planned
+            = write_one_dive(dive_out, csv, dive, settings, legs, tissues, notes, plan, dive_warnings, end);
         if (led_rows)
             led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
         if (!planned)
