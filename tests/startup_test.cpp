@@ -46,6 +46,8 @@ const std::string kAddedHelpLines
       " --csv            Print --plan, --ndl-table, --batch or --list-models as CSV\n"
       " --readouts       GF99, surface GF: --plan rows, last log columns, the screen (key g)\n"
       " --surface-interval <min> Between two --plan options: a day of dives (1 to 10080 min)\n"
+      " --contingency [<d>:<m>] With --plan: the plan with each --gas lost, the last leg d deeper,\n"
+      "                  m min longer, both, and an abort at half of it (default 5:5 in m, 15:5 in ft)\n"
       " --list-models    List the models that -m finds by name\n"
       " --planner        Screen, --batch, --plan, --ndl-table as divers' planners (10, 20 m/min, 3 m stops)\n"
       " --water-vapour <bar>                        Water vapour in the lungs (0 to 0.1 bar)\n"

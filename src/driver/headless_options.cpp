@@ -71,6 +71,26 @@ void take_surface_interval(HeadlessRequest& request, const char* text)
         request.pending_interval = text;
 }
 
+// --contingency's deltas, and the last leg of every dive that D deeper the
+// simulator still takes.
+bool read_contingency(HeadlessRequest& request, const char* unit, double max_depth, ProgramEnd& end)
+{
+    char error[PLAN_ERROR_SIZE];
+    const bool metric = std::strcmp(unit, "m") == 0;
+    if (!parse_contingency(request.contingency_text, metric, request.contingency_deltas, error))
+        return fail(end, "decosim: %s %s\n", CONTINGENCY_WORD, error);
+    for (int d = 0; d <= request.later_dive_count; ++d) {
+        const PlanLegs& legs = d == 0 ? request.legs : request.later_dives[d - 1].legs;
+        if (legs.count == 0)
+            continue;
+        const double deeper = static_cast<double>(legs.leg[legs.count - 1].depth) + request.contingency_deltas.depth;
+        if (deeper > max_depth)
+            return fail(end, "decosim: %s: the last leg %g %s deeper (%g %s) passes the deepest depth (%g %s)\n",
+                        CONTINGENCY_WORD, request.contingency_deltas.depth, unit, deeper, unit, max_depth, unit);
+    }
+    return true;
+}
+
 bool refuse(const HeadlessRequest& request, const char* what, ProgramEnd& end)
 {
     return fail(end, "decosim: %s %s\n", request.mode_word, what);
@@ -104,6 +124,16 @@ bool take_headless_option(const char* word, OptionScanner& scanner, int argc, ch
             next_word(scanner);
         }
         take_surface_interval(request, text);
+        return true;
+    }
+    if (names(word, CONTINGENCY_WORD)) {
+        request.contingency = true;
+        request.contingency_text = attached_argument(word, CONTINGENCY_WORD);
+        if (request.contingency_text == nullptr && scanner.option_index < argc
+            && argv[scanner.option_index][0] != '-') {
+            request.contingency_text = argv[scanner.option_index];
+            next_word(scanner);
+        }
         return true;
     }
     if (names(word, NDL_TABLE_WORD)) {
@@ -153,6 +183,8 @@ bool check_headless_request(const HeadlessRequest& request, const RunState& run,
     if (request.readouts && request.mode != HeadlessMode::plan && request.mode != HeadlessMode::batch
         && request.mode != HeadlessMode::none)
         return fail(end, "decosim: %s goes with %s, %s or the screen\n", READOUTS_WORD, PLAN_WORD, BATCH_WORD);
+    if (request.contingency && request.mode != HeadlessMode::plan)
+        return fail(end, "decosim: %s goes with %s\n", CONTINGENCY_WORD, PLAN_WORD);
     switch (request.mode) {
     case HeadlessMode::none:
         if (request.csv)
@@ -202,6 +234,8 @@ bool read_headless_arguments(HeadlessRequest& request, const RunState& run, Prog
             if (!parse_plan_legs(dive.plan_text, max_depth, dive.legs, error))
                 return fail(end, "decosim: %s (dive %d): %s\n", PLAN_WORD, d + 2, error);
         }
+        if (request.contingency && !read_contingency(request, run.units.name, max_depth, end))
+            return false;
     } else if (request.mode == HeadlessMode::ndl_table) {
         char error[LADDER_ERROR_SIZE];
         if (request.ladder_text == nullptr)

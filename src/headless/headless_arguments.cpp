@@ -117,6 +117,24 @@ bool parse_depth_ladder(const char* text, double max_depth, DepthLadder& ladder,
     return true;
 }
 
+bool parse_contingency(const char* text, bool metric, ContingencyDeltas& deltas, char (&error)[PLAN_ERROR_SIZE])
+{
+    const double max_depth = metric ? MAX_CONTINGENCY_DEPTH_M : MAX_CONTINGENCY_DEPTH_FT;
+    deltas.depth = metric ? DEFAULT_CONTINGENCY_DEPTH_M : DEFAULT_CONTINGENCY_DEPTH_FT;
+    deltas.minutes = DEFAULT_CONTINGENCY_MIN;
+    if (text == nullptr)
+        return true;
+    const char* colon = std::strchr(text, ':');
+    if (colon != nullptr && read_decimal_number(text, static_cast<std::size_t>(colon - text), deltas.depth)
+        && read_decimal_number(colon + 1, deltas.minutes) && deltas.depth > 0.0 && deltas.depth <= max_depth
+        && deltas.minutes > 0.0 && deltas.minutes <= MAX_CONTINGENCY_MIN)
+        return true;
+    char quoted[PLAN_ERROR_SIZE / 2];
+    std::snprintf(error, sizeof error, "%s: expected D:M, D above 0 and at most %g %s, M above 0 and at most %g min",
+                  printable_text(text, quoted, sizeof quoted), max_depth, metric ? "m" : "ft", MAX_CONTINGENCY_MIN);
+    return false;
+}
+
 bool parse_surface_interval(const char* text, double& minutes, char (&error)[PLAN_ERROR_SIZE])
 {
     if (read_decimal_number(text, minutes) && minutes >= MIN_SURFACE_INTERVAL_MIN

@@ -38,6 +38,26 @@ struct LaterDive {
     PlanLegs legs;
 };
 
+// The deltas of --contingency D:M: the last leg D display units deeper, M
+// minutes longer.
+struct ContingencyDeltas {
+    double depth = 0.0;
+    double minutes = 0.0;
+};
+// The default deltas: 5 m, or 15 ft, and 5 minutes; the largest taken: 30 m
+// (100 ft) and 60 minutes.
+constexpr double DEFAULT_CONTINGENCY_DEPTH_M = 5.0;
+constexpr double DEFAULT_CONTINGENCY_DEPTH_FT = 15.0;
+constexpr double DEFAULT_CONTINGENCY_MIN = 5.0;
+constexpr double MAX_CONTINGENCY_DEPTH_M = 30.0;
+constexpr double MAX_CONTINGENCY_DEPTH_FT = 100.0;
+constexpr double MAX_CONTINGENCY_MIN = 60.0;
+
+// Reads "D:M" into deltas (null text: the defaults); metric tells the
+// display unit. Both numbers above 0 and at most the largest deltas; false
+// with error filled otherwise.
+bool parse_contingency(const char* text, bool metric, ContingencyDeltas& deltas, char (&error)[PLAN_ERROR_SIZE]);
+
 // Reads a surface interval: a number of minutes from MIN_SURFACE_INTERVAL_MIN
 // to MAX_SURFACE_INTERVAL_MIN. False with error filled otherwise.
 bool parse_surface_interval(const char* text, double& minutes, char (&error)[PLAN_ERROR_SIZE]);

@@ -62,6 +62,8 @@ PlanQuestion plan_question(const HeadlessRequest& request)
     question.later_dive_count = request.later_dive_count;
     question.ladder = &request.ladder;
     question.conventions = &request.planner_settings;
+    if (request.contingency)
+        question.contingency = &request.contingency_deltas;
     return question;
 }
 

@@ -29,6 +29,9 @@ struct HeadlessRequest {
     const char* ladder_text = nullptr;       // --ndl-table's range; null: the default ladder
     bool csv = false;
     bool readouts = false;  // --readouts: GF99 and the surface GF of every row of a plan
+    bool contingency = false;                  // --contingency: the plans for what goes wrong after the main one
+    const char* contingency_text = nullptr;    // its D:M; null: the default deltas
+    ContingencyDeltas contingency_deltas;      // read from contingency_text
     bool log_to_standard_output = false;  // -l - (in a headless mode)
     const char* log_name = nullptr;       // the -l argument in force
     PlanLegs legs;                        // read from plan_text
@@ -52,6 +55,7 @@ constexpr const char* NDL_TABLE_WORD = "--ndl-table";
 constexpr const char* BATCH_WORD = "--batch";
 constexpr const char* CSV_WORD = "--csv";
 constexpr const char* READOUTS_WORD = "--readouts";
+constexpr const char* CONTINGENCY_WORD = "--contingency";
 constexpr const char* SURFACE_INTERVAL_WORD = "--surface-interval";
 constexpr const char* LIST_MODELS_WORD = "--list-models";
 

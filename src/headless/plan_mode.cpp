@@ -7,6 +7,8 @@
 #include "engine/sample_engine.h"
 #include "engine/sample_records.h"
 #include "model/sample_view.h"
+#include "headless/contingency.h"
+#include "reports/contingency_block.h"
 #include "reports/day_interval.h"
 
 namespace {
@@ -200,6 +202,19 @@ private:
     long samples_ = 0;
 };
 
+// An automatic ascent that has not ended within its bound.
+bool refuse_unending_ascent(const RunState& run, const PlanEnd& plan_end, ProgramEnd& end)
+{
+    const double depth = static_cast<double>(plan_end.depth_ft) * run.units.factor;
+    if (plan_end.ascent_samples >= MAX_ASCENT_SAMPLES)
+        return fail(end,
+                    "decosim: --plan: the automatic ascent has not ended after %ld samples (%g min; the diver is "
+                    "at %.1f %s)\n",
+                    MAX_ASCENT_SAMPLES, run_time(plan_end.ascent_samples, run.sample_period), depth, run.units.name);
+    return fail(end, "decosim: --plan: the automatic ascent has not ended after %.0f min (the diver is at %.1f %s)\n",
+                MAX_ASCENT_MIN, depth, run.units.name);
+}
+
 // One plan of the day, numbered dive_number (0: a single plan), into out.
 bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, int dive_number,
                      OxygenPeak& oxygen_peak, PlanWarnings& warnings, PlanEnd& plan_end, ProgramEnd& end)
@@ -216,14 +231,7 @@ bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs,
         return false;
     if (plan_end.ascent_unending) {
         std::fflush(out);
-        const double depth = static_cast<double>(plan_end.depth_ft) * run.units.factor;
-        if (plan_end.ascent_samples >= MAX_ASCENT_SAMPLES)
-            return fail(end,
-                        "decosim: --plan: the automatic ascent has not ended after %ld samples (%g min; the diver is "
-                        "at %.1f %s)\n",
-                        MAX_ASCENT_SAMPLES, run_time(plan_end.ascent_samples, run.sample_period), depth, run.units.name);
-        return fail(end, "decosim: --plan: the automatic ascent has not ended after %.0f min (the diver is at %.1f %s)\n",
-                    MAX_ASCENT_MIN, depth, run.units.name);
+        return refuse_unending_ascent(run, plan_end, end);
     }
     table.summary(plan_end);
     return true;
@@ -279,26 +287,152 @@ bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, Oxyg
     return write_plan_day(out, csv, dive, legs, nullptr, 0, oxygen_peak, warnings, end);
 }
 
+namespace {
+
+// The rows of a contingency as its compact block takes them: the stops
+// listed, the oxygen peak and the warning of a leg that took the diver above
+// the ceiling kept, as the plan's table keeps them.
+class BlockRows final : public PlanRows {
+public:
+    BlockRows(const RunState& run, ContingencyBlock& block, PlanWarnings& warnings)
+        : run_(run)
+        , block_(block)
+        , warnings_(warnings)
+    {
+    }
+
+    void add(const PlanRow& row) override
+    {
+        oxygen_peak_.take(run_.deco.gas, row.depth_ft);
+        const double depth = static_cast<double>(row.depth_ft) * run_.units.factor;
+        if (row.kind == PlanRowKind::stop)
+            add_block_stop(block_, depth, run_time(row.samples, run_.sample_period));
+        if (row.passed_ceiling > 0.0)
+            add_ceiling_warning(warnings_, row.leg, depth, row.passed_ceiling, WarningDepths {run_.units.name, 1});
+    }
+
+    const OxygenPeak& oxygen_peak() const { return oxygen_peak_; }
+
+private:
+    const RunState& run_;
+    ContingencyBlock& block_;
+    PlanWarnings& warnings_;
+    OxygenPeak oxygen_peak_;
+};
+
+// A contingency's plan as a compact block.
+bool write_contingency_plan(FILE* out, DiveState& dive, const ContingencyPlan& plan, OxygenPeak& oxygen_peak,
+                            PlanWarnings& warnings, ProgramEnd& end)
+{
+    const RunState& run = dive.run;
+    // Too large for the stack of a small thread; one plan at a time.
+    static ContingencyBlock block;
+    block = ContingencyBlock {};
+    block.name = plan.name;
+    block.unit = run.units.name;
+    block.minute_decimals = decimals_for(run.sample_period);
+    warnings.count = 0;
+    BlockRows rows(run, block, warnings);
+    PlanEnd plan_end;
+    const bool ran = run_plan(dive, plan.legs, rows, plan_end, end);
+    oxygen_peak = rows.oxygen_peak();
+    if (!ran)
+        return false;
+    if (plan_end.ascent_unending)
+        return refuse_unending_ascent(run, plan_end, end);
+    block.run_time_min = plan_end.run_time_min;
+    block.never_clears = plan_end.stop_never_clears;
+    write_contingency_block(out, block);
+    return true;
+}
+
+// The oxygen peak of a contingency beyond the limit, as a warning.
+void add_oxygen_warning(PlanWarnings& warnings, const OxygenPeak& peak, const DepthUnits& units)
+{
+    if (!peak.beyond_limit() || warnings.count >= MAX_PLAN_WARNINGS)
+        return;
+    std::snprintf(warnings.warning[warnings.count++].text, PLAN_WARNING_SIZE,
+                  "ppO2 reaches %.2f atm at %.1f %s, above the limit of %.2f atm", peak.ppo2_atm,
+                  static_cast<double>(peak.depth_ft) * units.factor, units.name, peak.limit_atm);
+}
+
+// The contingencies of the dive of legs whose main plan was made from
+// start: each planned from start again, after the dive's own table; a block
+// each in plain text, their rows led by their names in CSV. Their warnings
+// and oxygen peaks are added to dive_warnings, led by their names. dive is
+// left as it was.
+void write_dive_contingencies(FILE* out, bool csv, DiveState& dive, const DiveState& start, const PlanLegs& legs,
+                              const ContingencyDeltas& deltas, int dive_number, PlanWarnings& dive_warnings,
+                              ProgramEnd& end)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static DiveState after;
+    static PlanWarnings plan_warnings;
+    static ContingencyPlan plan;
+    after = dive;
+    LedCsv led;
+    for (int c = 0; c < contingency_count(0); ++c) {
+        make_contingency(legs, deltas, nullptr, start.run.units.name, c, plan);
+        dive = start;
+        dive.run.log_file = nullptr;
+        OxygenPeak peak;
+        PlanEnd plan_end;
+        FILE* const rows = csv ? led.open() : nullptr;
+        bool made = false;
+        if (csv && rows == nullptr)
+            made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
+        else if (csv)
+            made = write_dive_plan(rows, true, dive, plan.legs, dive_number, peak, plan_warnings, plan_end, end);
+        else
+            made = write_contingency_plan(out, dive, plan, peak, plan_warnings, end);
+        if (rows != nullptr)
+            led.copy(out, plan.name, dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
+        if (made)
+            add_oxygen_warning(plan_warnings, peak, dive.run.units);
+        else
+            note_unplanned(out, csv, plan.name, end, plan_warnings);
+        append_contingency_warnings(dive_warnings, plan_warnings, plan.name);
+    }
+    dive = after;
+}
+
+}  // namespace
+
 bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
-                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end)
+                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end,
+                    const ContingencyDeltas* contingency)
 {
     // Too large for the stack of a small thread; one plan at a time.
     static PlanWarnings dive_warnings;
+    static DiveState start;
     PlanEnd plan_end;
-    const int first_number = later_count > 0 ? 1 : 0;
     warnings.count = 0;
-    if (!write_dive_plan(out, csv, dive, first, first_number, oxygen_peak, dive_warnings, plan_end, end))
-        return false;
-    append_dive_warnings(warnings, dive_warnings, first_number);
-    for (int d = 0; d < later_count && !plan_end.stop_never_clears; ++d) {
-        const int dive_number = d + 2;
-        if (!breathe_interval(out, csv, dive, later[d], dive_number, end))
+    // With contingencies, CSV rows lead with the plan they belong to.
+    LedCsv led;
+    const bool led_rows = csv && contingency != nullptr;
+    for (int d = 0; d <= later_count && (d == 0 || !plan_end.stop_never_clears); ++d) {
+        const int dive_number = later_count > 0 ? d + 1 : 0;
+        FILE* const dive_out = led_rows ? led.open() : out;
+        if (dive_out == nullptr)
+            return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+        if (d > 0 && !breathe_interval(dive_out, csv, dive, later[d - 1], dive_number, end)) {
+            if (led_rows)
+                led.copy(out, "main", LedCsv::FirstLine::row);
             return false;
+        }
+        const PlanLegs& legs = d == 0 ? first : later[d - 1].legs;
+        if (contingency != nullptr)
+            start = dive;
         OxygenPeak peak;
-        if (!write_dive_plan(out, csv, dive, later[d].legs, dive_number, peak, dive_warnings, plan_end, end))
-            return false;
-        if (peak.ppo2_atm > oxygen_peak.ppo2_atm)
+        const bool planned = write_dive_plan(dive_out, csv, dive, legs, dive_number, peak, dive_warnings, plan_end, end);
+        if (led_rows)
+            led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
+        if (d == 0 || peak.ppo2_atm > oxygen_peak.ppo2_atm)
             oxygen_peak = peak;
+        if (!planned)
+            return false;
+        if (contingency != nullptr)
+            write_dive_contingencies(out, csv, dive, start, legs, *contingency, dive_number, dive_warnings, end);
         append_dive_warnings(warnings, dive_warnings, dive_number);
     }
     return true;

@@ -45,5 +45,13 @@ bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, Oxyg
 // ones; in CSV a row "interval", every row led by the dive's number. A later
 // dive's warnings name it; oxygen_peak is the day's. A dive whose stop never
 // clears ends the day.
+// With contingency, each dive's table is followed by its contingencies (the
+// last leg deeper, longer, both, and the abort at half its minutes), each
+// planned as that dive with its legs so changed: in plain text a compact
+// block each, in CSV every row of every plan led by a Plan column (main,
+// then the contingency's name). A contingency's warnings and oxygen peak are
+// led by its name; the log holds the main plans alone.
 bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
-                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end);
+                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end,
+                    const ContingencyDeltas* contingency = nullptr);
+

@@ -19,7 +19,7 @@ public:
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;
         return write_plan_day(out, question.csv, dive, *question.legs, question.later_dives, question.later_dive_count,
-                              oxygen_peak, warnings, end);
+                              oxygen_peak, warnings, end, question.contingency);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override
@@ -38,7 +38,7 @@ public:
         settings = *question.conventions;
         settings.readouts = question.readouts;
         return write_planner_day(out, question.csv, dive, settings, *question.legs, question.later_dives,
-                                 question.later_dive_count, warnings, end);
+                                 question.later_dive_count, warnings, end, question.contingency);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override

@@ -28,6 +28,9 @@ struct PlanQuestion {
     int later_dive_count = 0;
     const DepthLadder* ladder = nullptr;
     const PlannerSettings* conventions = nullptr;
+    // --contingency: after the main plan, the plans for what goes wrong, with
+    // these deltas; null: the main plan alone.
+    const ContingencyDeltas* contingency = nullptr;
 };
 
 class PlanWriter {

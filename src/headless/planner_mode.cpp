@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "headless/contingency.h"
 #include "model/planner.h"
+#include "reports/contingency_block.h"
 #include "reports/gas_table.h"
 #include "reports/planner_ndl_table.h"
 #include "reports/planner_table.h"
@@ -49,11 +51,11 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
 namespace {
 
 // One dive of the day from the tissues start and the day's dose before it:
-// planned, its warnings found and its table written. False, with end filled
-// and nothing written, when it cannot be planned.
-bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
-                    const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
-                    ProgramEnd& end)
+// planned and its warnings found. False, with end filled, when it cannot be
+// planned.
+bool plan_one_dive(const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
+                   const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
+                   ProgramEnd& end)
 {
     PlannerLeg planner_legs[MAX_PLAN_LEGS];
     const int count = std::min(legs.count, MAX_PLAN_LEGS);
@@ -70,6 +72,16 @@ bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSet
     const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
     find_plan_warnings(settings, plan, planner_plan_dose(settings, plan, notes.start_dose), depths, warnings);
     add_cylinder_warnings(settings, plan, notes.legs_end_min, warnings);
+    return true;
+}
+
+// The same, its table written. Nothing is written when it cannot be planned.
+bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
+                    const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
+                    ProgramEnd& end)
+{
+    if (!plan_one_dive(dive, settings, legs, start, notes, plan, warnings, end))
+        return false;
     write_planner_plan(out, csv, dive.run, settings, plan, notes, warnings);
     return true;
 }
@@ -98,34 +110,6 @@ void breathe_interval(FILE* out, bool csv, const DiveState& dive, const PlannerS
 
 }  // namespace
 
-bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                       const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
-                       ProgramEnd& end)
-{
-    PlannerTissues tissues;
-    saturate_planner_tissues(dive.compartments, settings, tissues);
-    // Too large for the stack of a small thread; one plan at a time.
-    static DivePlan plan;
-    static PlanWarnings dive_warnings;
-    PlannerPlanNotes notes;
-    notes.dive_number = later_count > 0 ? 1 : 0;
-    warnings.count = 0;
-    if (!write_one_dive(out, csv, dive, settings, first, tissues, notes, plan, dive_warnings, end))
-        return false;
-    append_dive_warnings(warnings, dive_warnings, notes.dive_number);
-    for (int d = 0; d < later_count; ++d) {
-        OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
-        tissues = plan.tissues;
-        notes.dive_number = d + 2;
-        breathe_interval(out, csv, dive, settings, later[d], notes.dive_number, tissues, dose);
-        notes.start_dose = dose;
-        if (!write_one_dive(out, csv, dive, settings, later[d].legs, tissues, notes, plan, dive_warnings, end))
-            return false;
-        append_dive_warnings(warnings, dive_warnings, notes.dive_number);
-    }
-    return true;
-}
-
 void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
                              const DepthLadder& ladder)
 {
@@ -142,4 +126,124 @@ void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const P
         row.beyond_limit = row.ppo2_atm > settings.gas.ppo2_limit_atm;
         table.add(row);
     }
+}
+
+namespace {
+
+// Decimals that show the minutes of the stops and the run time of a block.
+int block_minute_decimals(const ContingencyBlock& block)
+{
+    int decimals = std::max(1, decimals_for(block.run_time_min));
+    for (int s = 0; s < std::min(block.stop_count, MAX_BLOCK_STOPS); ++s)
+        decimals = std::max(decimals, decimals_for(block.stop[s].minutes));
+    return decimals;
+}
+
+// A contingency's plan as a compact block.
+bool write_contingency_plan(FILE* out, const DiveState& dive, const PlannerSettings& settings,
+                            const ContingencyPlan& contingency, const PlannerTissues& start, PlannerPlanNotes& notes,
+                            DivePlan& plan, PlanWarnings& warnings, ProgramEnd& end)
+{
+    if (!plan_one_dive(dive, settings, contingency.legs, start, notes, plan, warnings, end))
+        return false;
+    // Too large for the stack of a small thread; one plan at a time.
+    static ContingencyBlock block;
+    block = ContingencyBlock {};
+    block.name = contingency.name;
+    block.unit = dive.run.units.name;
+    block.depth_decimals = decimals_for(settings.stop_step);
+    for (int s = 0; s < plan.segment_count; ++s)
+        if (plan.segment[s].kind == PlanSegmentKind::stop)
+            add_block_stop(block, static_cast<double>(plan.segment[s].depth), plan.segment[s].minutes);
+    block.run_time_min = plan.run_time_min;
+    block.never_clears = plan.outcome == PlanOutcome::stop_never_clears;
+    block.show_exposure = notes.show_exposure;
+    const OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
+    block.cns_percent = dose.cns_percent;
+    block.otu = dose.otu;
+    block.minute_decimals = block_minute_decimals(block);
+    write_contingency_block(out, block);
+    if (plans_gas(settings.gas_plan))
+        write_cylinder_line(out, settings, plan, notes.legs_end_min);
+    return true;
+}
+
+// The contingencies of a dive of legs planned from the tissues start with
+// the dose and number of main_notes, after its own table: a block each in
+// plain text, their rows led by their names in CSV. Their warnings are added
+// to dive_warnings, led by their names.
+void write_dive_contingencies(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                              const PlanLegs& legs, const ContingencyDeltas& deltas, const PlannerTissues& start,
+                              const PlannerPlanNotes& main_notes, PlanWarnings& dive_warnings, ProgramEnd& end)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    static PlanWarnings plan_warnings;
+    static PlannerSettings variant;
+    static ContingencyPlan contingency;
+    LedCsv led;
+    for (int c = 0; c < contingency_count(settings.deco_gas_count); ++c) {
+        make_contingency(legs, deltas, &settings, dive.run.units.name, c, contingency);
+        variant = settings;
+        lose_gas(variant, contingency.lost_gas);
+        PlannerPlanNotes notes;
+        notes.dive_number = main_notes.dive_number;
+        notes.start_dose = main_notes.start_dose;
+        FILE* const rows = csv ? led.open() : nullptr;
+        bool made = false;
+        if (csv && rows == nullptr)
+            made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
+        else if (csv)
+            made = write_one_dive(rows, true, dive, variant, contingency.legs, start, notes, plan, plan_warnings, end);
+        else
+            made = write_contingency_plan(out, dive, variant, contingency, start, notes, plan, plan_warnings, end);
+        if (rows != nullptr)
+            led.copy(out, contingency.name,
+                     notes.dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
+        if (!made)
+            note_unplanned(out, csv, contingency.name, end, plan_warnings);
+        append_contingency_warnings(dive_warnings, plan_warnings, contingency.name);
+    }
+}
+
+}  // namespace
+
+bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
+                       const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
+                       ProgramEnd& end, const ContingencyDeltas* contingency)
+{
+    PlannerTissues tissues;
+    saturate_planner_tissues(dive.compartments, settings, tissues);
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    static PlanWarnings dive_warnings;
+    PlannerPlanNotes notes;
+    notes.dive_number = later_count > 0 ? 1 : 0;
+    warnings.count = 0;
+    // With contingencies, CSV rows lead with the plan they belong to.
+    LedCsv led;
+    const bool led_rows = csv && contingency != nullptr;
+    for (int d = 0; d <= later_count; ++d) {
+        FILE* const dive_out = led_rows ? led.open() : out;
+        if (dive_out == nullptr)
+            return fail(end, "decosim: --plan: no room for the rows of the plan\n");
+        const PlanLegs& legs = d == 0 ? first : later[d - 1].legs;
+        if (d > 0) {
+            OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
+            tissues = plan.tissues;
+            notes.dive_number = d + 1;
+            breathe_interval(dive_out, csv, dive, settings, later[d - 1], notes.dive_number, tissues, dose);
+            notes.start_dose = dose;
+        }
+        const bool planned
+            = write_one_dive(dive_out, csv, dive, settings, legs, tissues, notes, plan, dive_warnings, end);
+        if (led_rows)
+            led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
+        if (!planned)
+            return false;
+        if (contingency != nullptr)
+            write_dive_contingencies(out, csv, dive, settings, legs, *contingency, tissues, notes, dive_warnings, end);
+        append_dive_warnings(warnings, dive_warnings, notes.dive_number);
+    }
+    return true;
 }

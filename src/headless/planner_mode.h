@@ -29,11 +29,18 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
 // (descent included) with the day's tissues and with fresh ones; in CSV a
 // row "interval", and every row leads with the dive's number. A later dive's
 // warnings name it.
+// With contingency, each dive's table is followed by its contingencies (each
+// decompression gas lost, the last leg deeper, longer, both, and the abort
+// at half its minutes), each planned as that dive with its legs so changed:
+// in plain text a compact block each, in CSV every row of every plan led by
+// a Plan column (main, then the contingency's name). A contingency's
+// warnings are led by its name.
 bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
                        const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
-                       ProgramEnd& end);
+                       ProgramEnd& end, const ContingencyDeltas* contingency = nullptr);
 
 // Writes the no-decompression limit of each depth of ladder for a diver who
 // leaves the surface saturated as settings say.
 void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
                              const DepthLadder& ladder);
+

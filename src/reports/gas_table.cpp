@@ -175,6 +175,27 @@ void add_cylinder_warnings(const PlannerSettings& settings, const DivePlan& plan
             add_warnings_of(settings, result.cylinder[c], c, warnings);
 }
 
+void write_cylinder_line(FILE* out, const PlannerSettings& settings, const DivePlan& plan, double legs_end_min)
+{
+    const GasPlanSettings& gas = settings.gas_plan;
+    GasPlan result;
+    plan_gas_use(settings, gas, plan, legs_end_min, result);
+    const char* separator = "  Gas: ";
+    for (int c = 0; c < MAX_CYLINDERS; ++c) {
+        if (!gas.cylinder[c].present)
+            continue;
+        char name[GAS_NAME_SIZE];
+        char used[CELL_SIZE];
+        char left[CELL_SIZE];
+        format_gas_used(used, gas, result.cylinder[c].used_l);
+        format_pressure(left, gas, result.cylinder[c].left_bar, false);
+        std::fprintf(out, "%s%d %s %s %s, %s %s left", separator, c + 1, gas_name(name, plan_gas(settings, c)), used,
+                     imperial(gas) ? "cuft" : "l", left, imperial(gas) ? "psi" : "bar");
+        separator = "; ";
+    }
+    std::fputc('\n', out);
+}
+
 void write_cylinder_table(FILE* out, bool csv, const PlannerSettings& settings, const DivePlan& plan,
                           double legs_end_min, const PlanWarnings& warnings)
 {

@@ -29,6 +29,11 @@ void format_segment_gas(char (&cell)[CELL_SIZE], const PlannerSettings& settings
 void add_cylinder_warnings(const PlannerSettings& settings, const DivePlan& plan, double legs_end_min,
                            PlanWarnings& warnings);
 
+// Writes the gas figures of plan on one line, each cylinder's gas, the
+// litres (or cubic feet) it gives and the pressure left:
+// "  Gas: 1 Air 2559 l, 0.0 bar left; 2 EAN50 313 l, 155.3 bar left".
+void write_cylinder_line(FILE* out, const PlannerSettings& settings, const DivePlan& plan, double legs_end_min);
+
 // Writes the table of the cylinders of plan; in plain text with the warnings
 // of each row after it.
 void write_cylinder_table(FILE* out, bool csv, const PlannerSettings& settings, const DivePlan& plan,
