@@ -50,13 +50,34 @@ bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const P
 
 namespace {
 
+// What the dives of a day are planned with: the run and its model, the
+// planner's settings (a contingency's own where it loses a gas), and where a
+// refusal goes.
+struct DayPlanning {
+    const DiveState& dive;
+    const PlannerSettings& settings;
+    ProgramEnd& end;
+};
+
+// What planning one dive works on: the notes of its table (its number and
+// the day's dose before it in, its legs' end out), its plan and its
+// warnings.
+struct DiveWork {
+    PlannerPlanNotes& notes;
+    DivePlan& plan;
+    PlanWarnings& warnings;
+};
+
 // One dive of the day from the tissues start and the day's dose before it:
 // planned and its warnings found. False, with end filled, when it cannot be
 // planned.
-bool plan_one_dive(const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
-                   const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
-                   ProgramEnd& end)
+bool plan_one_dive(const DayPlanning& day, const PlanLegs& legs, const PlannerTissues& start, const DiveWork& work)
 {
+    const DiveState& dive = day.dive;
+    const PlannerSettings& settings = day.settings;
+    PlannerPlanNotes& notes = work.notes;
+    DivePlan& plan = work.plan;
+    PlanWarnings& warnings = work.warnings;
     PlannerLeg planner_legs[MAX_PLAN_LEGS];
     const int count = std::min(legs.count, MAX_PLAN_LEGS);
     notes.legs_end_min = 0.0;
@@ -66,7 +87,7 @@ bool plan_one_dive(const DiveState& dive, const PlannerSettings& settings, const
     }
     if (!plan_dive(dive.compartments, settings, planner_legs, count, start, plan)
         && plan.outcome != PlanOutcome::stop_never_clears)
-        return refuse_plan(plan, settings, planner_legs, dive.run, end);
+        return refuse_plan(plan, settings, planner_legs, dive.run, day.end);
     notes.show_exposure = dive.run.deco.gas_set || settings.deco_gas_count > 0;
     warnings.count = 0;
     const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
@@ -75,14 +96,14 @@ bool plan_one_dive(const DiveState& dive, const PlannerSettings& settings, const
     return true;
 }
 
-// The same, its table written. Nothing is written when it cannot be planned.
-bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings, const PlanLegs& legs,
-                    const PlannerTissues& start, PlannerPlanNotes& notes, DivePlan& plan, PlanWarnings& warnings,
-                    ProgramEnd& end)
+// The same, its table written to out. Nothing is written when it cannot be
+// planned.
+bool write_one_dive(FILE* out, bool csv, const DayPlanning& day, const PlanLegs& legs, const PlannerTissues& start,
+                    const DiveWork& work)
 {
-    if (!plan_one_dive(dive, settings, legs, start, notes, plan, warnings, end))
+    if (!plan_one_dive(day, legs, start, work))
         return false;
-    write_planner_plan(out, csv, dive.run, settings, plan, notes, warnings);
+    write_planner_plan(out, csv, day.dive.run, day.settings, work.plan, work.notes, work.warnings);
     return true;
 }
 
@@ -90,9 +111,11 @@ bool write_one_dive(FILE* out, bool csv, const DiveState& dive, const PlannerSet
 // tissues and the oxygen dose carried on; then, in plain text, the interval
 // and the NDL at the dive's first depth with these tissues and with fresh
 // ones, in CSV a row "interval".
-void breathe_interval(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                      const LaterDive& later, int dive_number, PlannerTissues& tissues, OxygenDose& dose)
+void breathe_interval(FILE* out, bool csv, const DayPlanning& day, const LaterDive& later, int dive_number,
+                      PlannerTissues& tissues, OxygenDose& dose)
 {
+    const DiveState& dive = day.dive;
+    const PlannerSettings& settings = day.settings;
     PlannerScale air = planner_scale(settings);
     breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
     travel(dive.compartments, air, tissues, 0.0, 0.0, later.interval_min);
@@ -140,12 +163,15 @@ int block_minute_decimals(const ContingencyBlock& block)
 }
 
 // A contingency's plan as a compact block.
-bool write_contingency_plan(FILE* out, const DiveState& dive, const PlannerSettings& settings,
-                            const ContingencyPlan& contingency, const PlannerTissues& start, PlannerPlanNotes& notes,
-                            DivePlan& plan, PlanWarnings& warnings, ProgramEnd& end)
+bool write_contingency_plan(FILE* out, const DayPlanning& day, const ContingencyPlan& contingency,
+                            const PlannerTissues& start, const DiveWork& work)
 {
-    if (!plan_one_dive(dive, settings, contingency.legs, start, notes, plan, warnings, end))
+    if (!plan_one_dive(day, contingency.legs, start, work))
         return false;
+    const DiveState& dive = day.dive;
+    const PlannerSettings& settings = day.settings;
+    const DivePlan& plan = work.plan;
+    const PlannerPlanNotes& notes = work.notes;
     // Too large for the stack of a small thread; one plan at a time.
     static ContingencyBlock block;
     block = ContingencyBlock {};
@@ -172,10 +198,13 @@ bool write_contingency_plan(FILE* out, const DiveState& dive, const PlannerSetti
 // the dose and number of main_notes, after its own table: a block each in
 // plain text, their rows led by their names in CSV. Their warnings are added
 // to dive_warnings, led by their names.
-void write_dive_contingencies(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                              const PlanLegs& legs, const ContingencyDeltas& deltas, const PlannerTissues& start,
-                              const PlannerPlanNotes& main_notes, PlanWarnings& dive_warnings, ProgramEnd& end)
+void write_dive_contingencies(FILE* out, bool csv, const DayPlanning& day, const PlanLegs& legs,
+                              const ContingencyDeltas& deltas, const PlannerTissues& start,
+                              const PlannerPlanNotes& main_notes, PlanWarnings& dive_warnings)
 {
+    const DiveState& dive = day.dive;
+    const PlannerSettings& settings = day.settings;
+    ProgramEnd& end = day.end;
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan plan;
     static PlanWarnings plan_warnings;
@@ -190,13 +219,15 @@ void write_dive_contingencies(FILE* out, bool csv, const DiveState& dive, const 
         notes.dive_number = main_notes.dive_number;
         notes.start_dose = main_notes.start_dose;
         FILE* const rows = csv ? led.open() : nullptr;
+        const DayPlanning variant_day {dive, variant, end};
+        const DiveWork work {notes, plan, plan_warnings};
         bool made = false;
         if (csv && rows == nullptr)
             made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
         else if (csv)
-            made = write_one_dive(rows, true, dive, variant, contingency.legs, start, notes, plan, plan_warnings, end);
+            made = write_one_dive(rows, true, variant_day, contingency.legs, start, work);
         else
-            made = write_contingency_plan(out, dive, variant, contingency, start, notes, plan, plan_warnings, end);
+            made = write_contingency_plan(out, variant_day, contingency, start, work);
         if (rows != nullptr)
             led.copy(out, contingency.name,
                      notes.dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
@@ -220,6 +251,8 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
     PlannerPlanNotes notes;
     notes.dive_number = later_count > 0 ? 1 : 0;
     warnings.count = 0;
+    const DayPlanning day {dive, settings, end};
+    const DiveWork work {notes, plan, dive_warnings};
     // With contingencies, CSV rows lead with the plan they belong to.
     LedCsv led;
     const bool led_rows = csv && contingency != nullptr;
@@ -232,17 +265,16 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
             OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
             tissues = plan.tissues;
             notes.dive_number = d + 1;
-            breathe_interval(dive_out, csv, dive, settings, later[d - 1], notes.dive_number, tissues, dose);
+            breathe_interval(dive_out, csv, day, later[d - 1], notes.dive_number, tissues, dose);
             notes.start_dose = dose;
         }
-        const bool planned
-            = write_one_dive(dive_out, csv, dive, settings, legs, tissues, notes, plan, dive_warnings, end);
+        const bool planned = write_one_dive(dive_out, csv, day, legs, tissues, work);
         if (led_rows)
             led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
         if (!planned)
             return false;
         if (contingency != nullptr)
-            write_dive_contingencies(out, csv, dive, settings, legs, *contingency, tissues, notes, dive_warnings, end);
+            write_dive_contingencies(out, csv, day, legs, *contingency, tissues, notes, dive_warnings);
         append_dive_warnings(warnings, dive_warnings, notes.dive_number);
     }
     return true;
