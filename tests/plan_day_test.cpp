@@ -149,6 +149,13 @@ TEST(PlanDay, RefusesADayThatIsNotOne)
         {{"--plan", "60:20", "--surface-interval", "20000", "--plan", "40:10"},
          "decosim: --surface-interval 20000: the interval must be a number of minutes from 1 to 10080\n"},
         {{"--plan", "60:20", "--surface-interval", "30", "--plan", "40:x"}, ""},
+        // Shorter than the sample period: refused before the first dive is written.
+        {{"-s", "3", "--plan", "60:20", "--surface-interval", "1", "--plan", "40:10"},
+         "decosim: --surface-interval 1 is shorter than one sample (3 min)\n"},
+        {{"-s", "3", "--plan", "60:20", "--surface-interval", "30", "--plan", "40:1"},
+         "decosim: --plan (dive 2): leg 1 (1 min) is shorter than one sample (3 min)\n"},
+        {{"-u", "m", "--planner", "--plan", "30:20", "--surface-interval", "30", "--plan", "40:1"},
+         "decosim: --plan (dive 2): leg 1 (40 m, 1 min) is shorter than its travel from 0 m at 20 m/min (2 min)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());

@@ -407,6 +407,16 @@ bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first,
     static DiveState start;
     PlanEnd plan_end;
     warnings.count = 0;
+    // Every dive's legs and interval hold a sample, or nothing is written.
+    for (int d = 0; d < later_count; ++d) {
+        if (leg_samples(later[d].interval_min, dive.run.sample_period) == 0)
+            return fail(end, "decosim: --surface-interval %g is shorter than one sample (%g min)\n",
+                        later[d].interval_min, static_cast<double>(dive.run.sample_period));
+        for (int i = 0; i < later[d].legs.count; ++i)
+            if (leg_samples(later[d].legs.leg[i].minutes, dive.run.sample_period) == 0)
+                return fail(end, "decosim: --plan (dive %d): leg %d (%g min) is shorter than one sample (%g min)\n",
+                            d + 2, i + 1, later[d].legs.leg[i].minutes, static_cast<double>(dive.run.sample_period));
+    }
     // With contingencies, CSV rows lead with the plan they belong to.
     LedCsv led;
     const bool led_rows = csv && contingency != nullptr;

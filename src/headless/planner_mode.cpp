@@ -40,6 +40,27 @@ bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const Pl
     return true;
 }
 
+// Whether each leg of dive dive_number covers its travel from the depth of
+// the leg before (the surface before the first), as the plan judges it.
+bool check_travels(const PlanLegs& legs, const PlannerSettings& settings, const RunState& run, int dive_number,
+                   ProgramEnd& end)
+{
+    double depth = 0.0;
+    for (int i = 0; i < legs.count; ++i) {
+        const double target = legs.leg[i].depth;
+        const double rate = travel_rate(settings, depth, target);
+        const double travel_min = travel_minutes(std::fabs(target - depth), rate);
+        if (travel_min > legs.leg[i].minutes)
+            return fail(end,
+                        "decosim: --plan (dive %d): leg %d (%g %s, %g min) is shorter than its travel from %g %s at "
+                        "%g %s/min (%g min)\n",
+                        dive_number, i + 1, target, run.units.name, legs.leg[i].minutes, depth, run.units.name, rate,
+                        run.units.name, travel_min);
+        depth = target;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
@@ -243,6 +264,10 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
                        const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
                        ProgramEnd& end, const ContingencyDeltas* contingency)
 {
+    // Every later dive's legs cover their travels, or nothing is written.
+    for (int d = 0; d < later_count; ++d)
+        if (!check_travels(later[d].legs, settings, dive.run, d + 2, end))
+            return false;
     PlannerTissues tissues;
     saturate_planner_tissues(dive.compartments, settings, tissues);
     // Too large for the stack of a small thread; one plan at a time.
