@@ -338,12 +338,25 @@ bool check_helium(const PlannerSettings& settings, const char* bottom_gas_source
 
 }  // namespace
 
+const PlannerConventions& model_conventions()
+{
+    static constexpr PlannerConventions conventions {model_planner_settings, false};
+    return conventions;
+}
+
+const PlannerConventions& divers_conventions()
+{
+    static constexpr PlannerConventions conventions {divers_planner_settings, true};
+    return conventions;
+}
+
 bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
                          PlannerOptions& options)
 {
     if (std::strcmp(word, PLANNER_WORD) == 0) {
-        note_option(options, PLANNER_WORD, options.planner);
-        options.planner = true;
+        note_option(options, PLANNER_WORD, options.planner.given);
+        options.planner.given = true;
+        options.conventions = &divers_conventions();
         return true;
     }
     const char* attached_gas = attached_argument(word, GAS_WORD);
@@ -412,7 +425,7 @@ bool check_gas_needs_planner(const PlannerOptions& options, const RunState& run,
 
 bool check_decompression_gases_need_planner(const PlannerOptions& options, ProgramEnd& end)
 {
-    if (options.gas_given == 0 || options.planner)
+    if (options.gas_given == 0 || options.conventions->takes_decompression_gases)
         return true;
     return fail(end,
                 "decosim: %s: decompression gases need %s (stops, rates and water vapour as divers' planners use "
@@ -469,8 +482,7 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
     if (options.first_word == nullptr)
         return PlannerSettling::settled;
     const double unit_m = depth_unit_metres(run.units);
-    PlannerSettings settings
-        = options.planner ? divers_planner_settings(constants, unit_m) : model_planner_settings(constants, unit_m);
+    PlannerSettings settings = options.conventions->settings(constants, unit_m);
     settings.gas = run.deco.gas;
     settings.gradient = run.deco.gradient;
     if (!read_ranged(WATER_VAPOUR_WORD, options.water_vapour, "water vapour", "bar", MIN_WATER_VAPOUR_BAR,
@@ -487,7 +499,8 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
     if (!check_helium(settings, options.bottom_gas_source, run, end))
         return PlannerSettling::bottom_gas_refused;
     settings.switch_rows = options.switch_stop.given;
-    request.planner = true;
+    request.start_run = start_planner_run;
+    request.note_default_unit = true;
     request.planner_settings = settings;
     request.plan_writer = &planner_plan_writer();
     return PlannerSettling::settled;

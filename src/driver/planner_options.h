@@ -51,8 +51,19 @@ struct PlannerArgument {
 };
 
 // The planner options as the scan found them.
+// The set of conventions the planner options start from, each option given
+// then changing its part: the simulator's own, or (--planner) a divers'
+// planner's, which alone takes decompression gases (--gas).
+struct PlannerConventions {
+    PlannerSettings (*settings)(const ModelConstants& model, double depth_unit_m);
+    bool takes_decompression_gases;
+};
+const PlannerConventions& model_conventions();
+const PlannerConventions& divers_conventions();
+
 struct PlannerOptions {
-    bool planner = false;                 // --planner
+    const PlannerConventions* conventions = &model_conventions();
+    PlannerArgument planner;              // --planner, which chooses divers_conventions
     const char* first_word = nullptr;     // the first of them on the command line; null: none given
     const char* repeated_word = nullptr;  // the first one given twice: refused
     PlannerArgument water_vapour;         // bar
@@ -139,8 +150,9 @@ enum class PlannerSettling {
 // no) and a last stop that is not a multiple of the stop step, a gas with helium and a model without
 // helium columns, a decompression gas malformed, switching deeper than its
 // maximum operating depth or at the depth of another, and otherwise sets
-// request.planner and request.planner_settings: --planner's set or the
-// simulator's own conventions, each option given changing its part, with the
-// gas and the gradient factors of run. End is filled when refused.
+// the planner kernel in request (request.start_run, request.plan_writer,
+// request.planner_settings): the set of options.conventions (--planner's or
+// the simulator's own), each option given changing its part, with the gas
+// and the gradient factors of run. End is filled when refused.
 PlannerSettling settle_planner_options(const PlannerOptions& options, const ModelConstants& constants,
                                        const RunState& run, HeadlessRequest& request, ProgramEnd& end);

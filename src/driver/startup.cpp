@@ -390,7 +390,7 @@ bool read_profile_setting_lines(RunState& run, ScannedOptions& scanned, ProgramE
 // the replayed profile's unit line chose it.
 void note_default_unit(const HeadlessRequest& request, const UnitSource& source)
 {
-    if (request.planner && source.option_argument == nullptr && !source.from_profile)
+    if (request.note_default_unit && source.option_argument == nullptr && !source.from_profile)
         std::fprintf(stderr, "decosim: note: depths in feet (-u m for metres)\n");
 }
 
@@ -487,16 +487,12 @@ bool check_screen_size(int screen_lines, int screen_columns, int compartment_cou
     return true;
 }
 
-// A run of samples (the screen, --batch) under a planner's conventions, when
-// a planner option asked for them: the tissues saturated under them.
+// A run of samples (the screen, --batch) starts on the kernel the planner
+// options chose; --plan and --ndl-table work the dive out their own way.
 void start_conventions(Simulation& simulation, const HeadlessRequest& request)
 {
-    if (!request.planner || (request.mode != HeadlessMode::none && request.mode != HeadlessMode::batch))
-        return;
-    start_planner_kernel(simulation, request.planner_settings);
-    simulation.planner->gas_set = simulation.planner->gas_set || simulation.run.deco.gas_set;
-    show_planner_tissues(*simulation.planner, simulation.compartments);
-    simulation.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(*simulation.planner));
+    if (request.mode == HeadlessMode::none || request.mode == HeadlessMode::batch)
+        request.start_run(simulation, request.planner_settings);
 }
 
 // The modes without a terminal, once the model is loaded: the outputs opened

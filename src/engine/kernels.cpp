@@ -313,3 +313,13 @@ void start_planner_kernel(DiveState& dive, const PlannerSettings& settings)
     if (plans_gas(settings.gas_plan))
         start_cylinder_gauges(dive.cylinders.make(), settings);
 }
+
+void start_classic_run(DiveState&, const PlannerSettings&) {}
+
+void start_planner_run(DiveState& dive, const PlannerSettings& settings)
+{
+    start_planner_kernel(dive, settings);
+    dive.planner->gas_set = dive.planner->gas_set || dive.run.deco.gas_set;
+    show_planner_tissues(*dive.planner, dive.compartments);
+    dive.run.inspired_n2 = static_cast<float>(planner_inspired_fsw(*dive.planner));
+}

@@ -6,6 +6,7 @@
 
 #include "common/program_end.h"
 #include "engine/dive_state.h"
+#include "engine/kernels.h"
 #include "headless/headless_arguments.h"
 #include "headless/plan_writers.h"
 #include "model/planner_settings.h"
@@ -42,11 +43,15 @@ struct HeadlessRequest {
     const char* interval_refusal = nullptr;    // why a --surface-interval cannot stand where it was given
     bool too_many_dives = false;
     DepthLadder ladder {};                // read from ladder_text
-    bool planner = false;                 // a planner option was given: the run takes the planner kernel
-    PlannerSettings planner_settings;     // its conventions, when planner is set
-    // How --plan and --ndl-table work the dive out: start-up chooses it with
-    // the kernel.
+    // The kernel, chosen once at start-up with the planner options: how a
+    // run of samples starts on it, how --plan and --ndl-table work the dive
+    // out, and the conventions of the planner kernel.
+    RunStart start_run = start_classic_run;
     const PlanWriter* plan_writer = &classic_plan_writer();
+    PlannerSettings planner_settings;
+    // A planner option was given, whose depths a diver may read as metres:
+    // start-up says which unit they are in when nothing chose it.
+    bool note_default_unit = false;
 };
 
 // The option words of the modes, as messages name them.
