@@ -14,7 +14,7 @@ namespace {
 
 const std::vector<std::string> kMetric = {"-m", "zhl16c", "-u", "m", "--planner"};
 
-// GasPlanner's "Is subtracted from start pressure" (consumption.spec.ts): 10 l
+// GasPlanner's consumption test "Is subtracted from start pressure": 10 l
 // at 200 bar of air, SAC 20, fresh water, 20 m for 11 min with the descent
 // (1 min at 20 m/min) and the ascent (2 min at 10 m/min): 71 bar used by its
 // count, 71.46 by the ideal law, shown rounded up to 71.5; what is left,

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "model/gas_plan.h"
+#include "test_support.h"
 #include "model/planner.h"
 #include "model/planner_settings.h"
 
@@ -33,32 +34,6 @@ double fresh_ambient_bar(double depth_m)
     return 1.01325 + depth_m * 1.000 * 0.0980665;
 }
 
-struct SegmentSpec {
-    PlanSegmentKind kind;
-    double from_m;
-    double to_m;
-    double minutes;
-    int gas;
-};
-
-// A plan of the segments given, in order, run times summed.
-const DivePlan& plan_of(std::initializer_list<SegmentSpec> segments)
-{
-    static DivePlan plan;
-    plan = DivePlan {};
-    for (const SegmentSpec& spec : segments) {
-        PlanSegment& segment = plan.segment[plan.segment_count++];
-        segment.kind = spec.kind;
-        segment.start_depth = static_cast<float>(spec.from_m);
-        segment.depth = static_cast<float>(spec.to_m);
-        segment.minutes = spec.minutes;
-        plan.run_time_min += spec.minutes;
-        segment.run_time_min = plan.run_time_min;
-        segment.gas = spec.gas;
-    }
-    return plan;
-}
-
 Cylinder cylinder(double volume_l, double start_bar)
 {
     Cylinder made;
@@ -78,7 +53,7 @@ GasPlanSettings one_sac(double sac_l_per_min)
 
 }  // namespace
 
-// GasPlanner, projects/planner/src/app/shared/consumption.spec.ts, "Is
+// GasPlanner, its consumption tests (projects/planner/src/app/shared), "Is
 // subtracted from start pressure": 10 l at 200 bar of air, SAC 20 l/min,
 // fresh water; 0 to 20 m in 1 min, 20 m for 10 min, 20 m to 0 in 2 min:
 // 71 bar used (its real-gas pressure of the litres breathed, rounded up).
@@ -104,7 +79,7 @@ TEST(GasPlanConsumption, GasPlannerSingleCylinder)
     EXPECT_NEAR(segment_gas_l(settings, plan.segment[2], 20.0), 40.0 * fresh_ambient_bar(10.0), 1e-9);
 }
 
-// GasPlanner, consumption.spec.ts, two cylinders (20 l of air and 10 l of
+// GasPlanner, its consumption tests, two cylinders (20 l of air and 10 l of
 // EAN50, both at 200 bar, SAC 20, fresh water): 0 to 30 m in 2 min, 30 m for
 // 10, 30 to 20 m in 2, then EAN50 at 20 m for 1 min and 20 m to 0 in 1 min:
 // 51 bar of air and 10 bar of EAN50. The ideal law: 51.45 and 9.94 bar.

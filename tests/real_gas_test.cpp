@@ -10,6 +10,7 @@
 #include "model/gas_plan.h"
 #include "model/planner.h"
 #include "model/planner_settings.h"
+#include "test_support.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(RealGas, LitresAndPressureGoTogether)
     }
 }
 
-// The GasPlanner profile of consumption.spec.ts ("Is subtracted from start
+// The GasPlanner profile of its consumption tests ("Is subtracted from start
 // pressure", 10 l at 200 bar of air, 714.55 l breathed) and its two-cylinder
 // case (1029.0 l from 20 l of air, 99.4 l from 10 l of EAN50): the physical
 // law, start minus the pressure of what is left, gives 78.5, 57.4 and 10.9
@@ -86,21 +87,12 @@ TEST(RealGas, GasPlannerProfilesByThePhysicalLaw)
     settings.water_density_kg_per_l = FRESH_WATER_KG_PER_L;
     settings.deco_gas_count = 1;
     settings.deco_gas[0].gas.oxygen_percent = 50.0;
-    static DivePlan plan;
-    plan = DivePlan {};
-    const struct {
-        double from, to, minutes;
-        int gas;
-    } segments[] = {{0, 30, 2, 0}, {30, 30, 10, 0}, {30, 20, 2, 0}, {20, 20, 1, 1}, {20, 0, 1, 1}};
-    for (const auto& spec : segments) {
-        PlanSegment& segment = plan.segment[plan.segment_count++];
-        segment.start_depth = static_cast<float>(spec.from);
-        segment.depth = static_cast<float>(spec.to);
-        segment.minutes = spec.minutes;
-        plan.run_time_min += spec.minutes;
-        segment.run_time_min = plan.run_time_min;
-        segment.gas = spec.gas;
-    }
+    const PlanSegmentKind bottom = PlanSegmentKind::bottom;
+    const DivePlan& plan = plan_of({{bottom, 0, 30, 2, 0},
+                                    {bottom, 30, 30, 10, 0},
+                                    {bottom, 30, 20, 2, 0},
+                                    {bottom, 20, 20, 1, 1},
+                                    {bottom, 20, 0, 1, 1}});
     GasPlanSettings gas;
     gas.bottom_sac_l_per_min = 20.0;
     gas.deco_sac_l_per_min = 20.0;
@@ -123,22 +115,11 @@ TEST(RealGas, GasPlannerProfilesByThePhysicalLaw)
 
     // One cylinder of 10 l of air over the first three segments' profile at
     // 20 m: 714.55 l.
-    plan = DivePlan {};
-    const struct {
-        double from, to, minutes;
-    } single[] = {{0, 20, 1}, {20, 20, 10}, {20, 0, 2}};
-    for (const auto& spec : single) {
-        PlanSegment& segment = plan.segment[plan.segment_count++];
-        segment.start_depth = static_cast<float>(spec.from);
-        segment.depth = static_cast<float>(spec.to);
-        segment.minutes = spec.minutes;
-        plan.run_time_min += spec.minutes;
-        segment.run_time_min = plan.run_time_min;
-    }
+    const DivePlan& single = plan_of({{bottom, 0, 20, 1, 0}, {bottom, 20, 20, 10, 0}, {bottom, 20, 0, 2, 0}});
     gas.cylinder[0].volume_l = 10.0;
     gas.cylinder_count = 1;
     gas.cylinder[1].present = false;
-    plan_gas_use(settings, gas, plan, 11.0, result);
+    plan_gas_use(settings, gas, single, 11.0, result);
     EXPECT_NEAR(result.cylinder[0].used_l, 714.55, 0.01);
     EXPECT_NEAR(result.cylinder[0].used_bar, 78.5, 1.0);
     // The minimum gas is the pressure that holds its litres.

@@ -543,3 +543,21 @@ int next_pending_key()
     pending_keys.erase(pending_keys.begin());
     return key;
 }
+
+DivePlan& plan_of(std::initializer_list<GivenSegment> segments)
+{
+    // Too large for the stack of a small thread.
+    static DivePlan plan;
+    plan = DivePlan {};
+    for (const GivenSegment& given : segments) {
+        PlanSegment& segment = plan.segment[plan.segment_count++];
+        segment.kind = given.kind;
+        segment.start_depth = static_cast<float>(given.from);
+        segment.depth = static_cast<float>(given.to);
+        segment.minutes = given.minutes;
+        plan.run_time_min += given.minutes;
+        segment.run_time_min = plan.run_time_min;
+        segment.gas = given.gas;
+    }
+    return plan;
+}

@@ -124,6 +124,20 @@ CommandResult run_decosim(const std::vector<std::string>& arguments, const std::
 // words with more after them.
 std::vector<std::string> with(std::vector<std::string> words, const std::vector<std::string>& more);
 
+// A segment of a plan given by hand: its kind, the depths it runs from and
+// to (the plan's unit), its minutes and the plan gas it breathes.
+struct GivenSegment {
+    PlanSegmentKind kind = PlanSegmentKind::bottom;
+    double from = 0.0;
+    double to = 0.0;
+    double minutes = 0.0;
+    int gas = 0;
+};
+
+// A plan of the segments given, in order, their run times summed (one plan
+// at a time: the same plan is filled again on each call).
+DivePlan& plan_of(std::initializer_list<GivenSegment> segments);
+
 // ---- decosim on a terminal ----
 
 inline const std::string kWorkmanModel = DECOSIM_SOURCE_DIR "/models/usn-workman-1965.model";
