@@ -27,6 +27,17 @@ std::vector<std::vector<std::string>> csv_rows(const std::string& text)
     return rows;
 }
 
+// dive-deco's model: the shipped ZH-L16C whose tissues are saturated with
+// 0.79 nitrogen, as zhl16c-air.model in directory.
+void write_air_saturated_model(ScratchDirectory& directory)
+{
+    std::ifstream shipped(kModelsDirectory + "zhl16c.model");
+    std::ostringstream model;
+    for (std::string line; std::getline(shipped, line);)
+        model << (line.rfind("surface-n2:", 0) == 0 ? "surface-n2: 0.79" : line) << "\n";
+    directory.write("zhl16c-air.model", model.str());
+}
+
 // dive-deco's conventions for its surface GF tests: a ZH-L16C whose tissues
 // are saturated with 0.79 nitrogen, a surface of 1.013 bar, 0.1 bar a metre,
 // water vapour 0.0627 bar, instant moves (no --planner: the model's own
@@ -42,11 +53,7 @@ std::vector<std::string> dive_deco_plan(const std::string& model)
 TEST(PlanReadouts, SurfaceGfOfDiveDecosTestsAtTheEndOfEachLeg)
 {
     ScratchDirectory directory;
-    std::ifstream shipped(kModelsDirectory + "zhl16c.model");
-    std::ostringstream model;
-    for (std::string line; std::getline(shipped, line);)
-        model << (line.rfind("surface-n2:", 0) == 0 ? "surface-n2: 0.79" : line) << "\n";
-    directory.write("zhl16c-air.model", model.str());
+    write_air_saturated_model(directory);
     const CommandResult result = run_decosim(dive_deco_plan("zhl16c-air.model"), directory.path());
     ASSERT_EQ(result.status, 0) << result.error_output;
     const auto rows = csv_rows(result.output);
@@ -61,11 +68,7 @@ TEST(PlanReadouts, SurfaceGfOfDiveDecosTestsAtTheEndOfEachLeg)
 TEST(PlanReadouts, NdlOfDiveDecosTest)
 {
     ScratchDirectory directory;
-    std::ifstream shipped(kModelsDirectory + "zhl16c.model");
-    std::ostringstream model;
-    for (std::string line; std::getline(shipped, line);)
-        model << (line.rfind("surface-n2:", 0) == 0 ? "surface-n2: 0.79" : line) << "\n";
-    directory.write("zhl16c-air.model", model.str());
+    write_air_saturated_model(directory);
     const CommandResult result = run_decosim({"-m", "zhl16c-air.model", "-u", "m", "--surface-pressure", "1.013",
                                               "--water", "1.0197162", "--water-vapour", "0.0627", "-g", "70:70",
                                               "--csv", "--ndl-table", "20:20:1"},

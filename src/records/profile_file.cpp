@@ -499,10 +499,10 @@ void add_number_convention(ConventionsText& conventions, const char* before, con
     add_convention(conventions, before, token, after);
 }
 
-// "NAME=FIRST:SECOND", or "NAME=FIRST" when the two are the same and both
-// are not always written.
+// "NAME=FIRST:SECOND" (with separator in the place of ':'), or "NAME=FIRST"
+// when the two are the same and both are not always written.
 void add_pair_convention(ConventionsText& conventions, const char* before, const char* name, double first,
-                         double second, const char* after, bool both_always = false)
+                         double second, const char* after, bool both_always = false, char separator = ':')
 {
     char one[GAS_LINE_SIZE];
     char other[GAS_LINE_SIZE];
@@ -512,7 +512,7 @@ void add_pair_convention(ConventionsText& conventions, const char* before, const
     if (first == second && !both_always)
         std::snprintf(token, sizeof token, "%s=%s", name, one);
     else
-        std::snprintf(token, sizeof token, "%s=%s:%s", name, one, other);
+        std::snprintf(token, sizeof token, "%s=%s%c%s", name, one, separator, other);
     add_convention(conventions, before, token, after);
 }
 
@@ -588,15 +588,9 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
     }
     if (settings.switch_rows)
         add_number_convention(conventions, before, "switch-stop", settings.switch_stop_min, after);
-    if (settings.safety_stop_min > 0.0) {
-        char minutes[GAS_LINE_SIZE];
-        char depth[GAS_LINE_SIZE];
-        format_exact_number(minutes, settings.safety_stop_min);
-        format_exact_number(depth, settings.safety_stop_depth);
-        char token[3 * GAS_LINE_SIZE];
-        std::snprintf(token, sizeof token, "safety-stop=%s@%s", minutes, depth);
-        add_convention(conventions, before, token, after);
-    }
+    if (settings.safety_stop_min > 0.0)
+        add_pair_convention(conventions, before, "safety-stop", settings.safety_stop_min, settings.safety_stop_depth,
+                            after, true, '@');
     add_gas_plan_conventions(conventions, settings.gas_plan, before, after);
 }
 
