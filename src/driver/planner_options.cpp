@@ -354,8 +354,8 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
                          PlannerOptions& options)
 {
     if (std::strcmp(word, PLANNER_WORD) == 0) {
-        note_option(options, PLANNER_WORD, options.planner.given);
-        options.planner.given = true;
+        note_option(options, PLANNER_WORD, options.planner_word.given);
+        options.planner_word.given = true;
         options.conventions = &divers_conventions();
         return true;
     }

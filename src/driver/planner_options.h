@@ -63,7 +63,7 @@ const PlannerConventions& divers_conventions();
 
 struct PlannerOptions {
     const PlannerConventions* conventions = &model_conventions();
-    PlannerArgument planner;              // --planner, which chooses divers_conventions
+    PlannerArgument planner_word;         // --planner, which chooses divers_conventions
     const char* first_word = nullptr;     // the first of them on the command line; null: none given
     const char* repeated_word = nullptr;  // the first one given twice: refused
     PlannerArgument water_vapour;         // bar
