@@ -13,6 +13,7 @@
 #include "model/planner_settings.h"
 #include "model/pressure_units.h"
 #include "model/stop_grid.h"
+#include "model/vpm_b.h"
 #include "records/profile_file.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {DECO_PPO2_WORD, &PlannerOptions::deco_ppo2},       {END_LIMIT_WORD, &PlannerOptions::end_limit},
     {DENSITY_LIMIT_WORD, &PlannerOptions::density_limit}, {END_OXYGEN_WORD, &PlannerOptions::end_oxygen},
     {SAFETY_STOP_WORD, &PlannerOptions::safety_stop},   {SWITCH_STOP_WORD, &PlannerOptions::switch_stop},
+    {VPM_B_WORD, &PlannerOptions::vpm_b},
 };
 
 struct NamedWater {
@@ -311,6 +313,35 @@ bool read_deco_gases(const PlannerOptions& options, const RunState& run, Planner
     return true;
 }
 
+// --vpm-b CONSERVATISM: a whole number from 0 to MAX_VPM_CONSERVATISM, with
+// a model of sixteen compartments that has helium columns, and without -g
+// (the bubble model has no gradient factors).
+bool read_vpm_b(const PlannerOptions& options, const RunState& run, PlannerSettings& settings, ProgramEnd& end)
+{
+    const PlannerArgument& argument = options.vpm_b;
+    if (!argument.given)
+        return true;
+    double level = 0.0;
+    if (!read_in_range(argument.text, 0.0, MAX_VPM_CONSERVATISM, level) || level != std::floor(level))
+        return refuse_value(VPM_B_WORD, argument.text, end, "the conservatism must be a whole number from 0 to %d",
+                            MAX_VPM_CONSERVATISM);
+    if (run.deco.gradient_set)
+        return fail(end, "decosim: %s works out its own gradients: -g cannot be used with it\n", VPM_B_WORD);
+    constexpr int VPM_B_COMPARTMENTS = 16;
+    int with_helium = 0;
+    while (settings.helium.present && with_helium < MAX_COMPARTMENTS
+           && settings.helium.he_half_time_min[with_helium] > 0.0)
+        ++with_helium;
+    if (with_helium != VPM_B_COMPARTMENTS)
+        return fail(end,
+                    "decosim: %s needs a model of %d compartments with nitrogen and helium half-times "
+                    "(such as zhl16b); %s has %d with helium\n",
+                    VPM_B_WORD, VPM_B_COMPARTMENTS, run.model_name, with_helium);
+    settings.vpm_b.on = true;
+    settings.vpm_b.conservatism = static_cast<int>(level);
+    return true;
+}
+
 // A gas with helium (named by gas) breathed with a model that has no helium
 // columns.
 bool refuse_helium(const char* option, const char* gas, const RunState& run, ProgramEnd& end)
@@ -350,13 +381,31 @@ const PlannerConventions& divers_conventions()
     return conventions;
 }
 
+namespace {
+
+PlannerSettings bubble_planner_settings(const ModelConstants& model, double depth_unit_m)
+{
+    PlannerSettings settings = divers_planner_settings(model, depth_unit_m);
+    settings.water_vapour_bar = VPM_WATER_VAPOUR_BAR;
+    return settings;
+}
+
+}  // namespace
+
+const PlannerConventions& bubble_conventions()
+{
+    static constexpr PlannerConventions conventions {bubble_planner_settings, true};
+    return conventions;
+}
+
 bool take_planner_option(const char* word, OptionScanner& scanner, int argc, char* const argv[],
                          PlannerOptions& options)
 {
     if (std::strcmp(word, PLANNER_WORD) == 0) {
         note_option(options, PLANNER_WORD, options.planner_word.given);
         options.planner_word.given = true;
-        options.conventions = &divers_conventions();
+        if (!options.vpm_b.given)
+            options.conventions = &divers_conventions();
         return true;
     }
     const char* attached_gas = attached_argument(word, GAS_WORD);
@@ -381,6 +430,8 @@ bool take_planner_option(const char* word, OptionScanner& scanner, int argc, cha
         PlannerArgument& argument = options.*option.argument;
         note_option(options, option.word, argument.given);
         argument.given = true;
+        if (option.argument == &PlannerOptions::vpm_b)
+            options.conventions = &bubble_conventions();
         argument.text = attached;
         if (argument.text == nullptr && scanner.option_index < argc) {
             argument.text = argv[scanner.option_index];
@@ -494,7 +545,7 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
         || !read_safety_stop(options, run.units, settings, end)
         || !read_ranged(SWITCH_STOP_WORD, options.switch_stop, "stay at a switch", "minutes", 0.0, MAX_SWITCH_STOP_MIN,
                         settings.switch_stop_min, end)
-        || !read_deco_gases(options, run, settings, end))
+        || !read_deco_gases(options, run, settings, end) || !read_vpm_b(options, run, settings, end))
         return PlannerSettling::refused;
     if (!check_helium(settings, options.bottom_gas_source, run, end))
         return PlannerSettling::bottom_gas_refused;

@@ -32,6 +32,7 @@ constexpr const char* DENSITY_LIMIT_WORD = "--density-limit";
 constexpr const char* END_OXYGEN_WORD = "--end-o2";
 constexpr const char* SAFETY_STOP_WORD = "--safety-stop";
 constexpr const char* SWITCH_STOP_WORD = "--switch-stop";
+constexpr const char* VPM_B_WORD = "--vpm-b";
 
 // Ranges of the values that have none in the model: an altitude, metres
 // (from sea level up); a water density given as a number, kg/l; a rate,
@@ -60,6 +61,9 @@ struct PlannerConventions {
 };
 const PlannerConventions& model_conventions();
 const PlannerConventions& divers_conventions();
+// A divers' planner's conventions with the water vapour of Baker's VPM-B
+// program: what --vpm-b starts from.
+const PlannerConventions& bubble_conventions();
 
 struct PlannerOptions {
     const PlannerConventions* conventions = &model_conventions();
@@ -80,6 +84,7 @@ struct PlannerOptions {
     PlannerArgument end_oxygen;           // yes or no: oxygen counts as narcotic in the END
     PlannerArgument safety_stop;          // MINUTES@DEPTH
     PlannerArgument switch_stop;          // minutes
+    PlannerArgument vpm_b;                // conservatism, 0 to 4
     // Each --gas as given, in order; gas_given counts them all, beyond the
     // ones kept too.
     const char* gas_text[MAX_DECO_GASES] = {};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "headless/contingency.h"
+#include "model/plan_models.h"
 #include "model/planner.h"
 #include "reports/contingency_block.h"
 #include "reports/gas_table.h"
@@ -87,6 +88,8 @@ struct DiveWork {
     PlannerPlanNotes& notes;
     DivePlan& plan;
     PlanWarnings& warnings;
+    // The nuclei the dive starts with on the bubble model (null: fresh).
+    const BubbleNuclei* nuclei = nullptr;
 };
 
 // One dive of the day from the tissues start and the day's dose before it:
@@ -106,10 +109,11 @@ bool plan_one_dive(const DayPlanning& day, const PlanLegs& legs, const PlannerTi
         planner_legs[i] = {static_cast<double>(legs.leg[i].depth), legs.leg[i].minutes};
         notes.legs_end_min += legs.leg[i].minutes;
     }
-    if (!plan_dive(dive.compartments, settings, planner_legs, count, start, plan)
+    if (!plan_dive_on_model(dive.compartments, settings, planner_legs, count, start, work.nuclei, plan)
         && plan.outcome != PlanOutcome::stop_never_clears)
         return refuse_plan(plan, settings, planner_legs, dive.run, day.end);
     notes.show_exposure = dive.run.deco.gas_set || settings.deco_gas_count > 0;
+    notes.compartments = &dive.compartments;
     warnings.count = 0;
     const WarningDepths depths {dive.run.units.name, decimals_for(settings.stop_step)};
     find_plan_warnings(settings, plan, planner_plan_dose(settings, plan, notes.start_dose), depths, warnings);
@@ -133,7 +137,7 @@ bool write_one_dive(FILE* out, bool csv, const DayPlanning& day, const PlanLegs&
 // and the NDL at the dive's first depth with these tissues and with fresh
 // ones, in CSV a row "interval".
 void breathe_interval(FILE* out, bool csv, const DayPlanning& day, const LaterDive& later, int dive_number,
-                      PlannerTissues& tissues, OxygenDose& dose)
+                      PlannerTissues& tissues, const BubbleNuclei& nuclei, OxygenDose& dose)
 {
     const DiveState& dive = day.dive;
     const PlannerSettings& settings = day.settings;
@@ -147,8 +151,10 @@ void breathe_interval(FILE* out, bool csv, const DayPlanning& day, const LaterDi
     interval.dive_number = dive_number;
     interval.minutes = later.interval_min;
     interval.depth = later.legs.count > 0 ? static_cast<double>(later.legs.leg[0].depth) : 0.0;
-    interval.ndl = planner_ndl(dive.compartments, settings, tissues, interval.depth);
-    interval.fresh_ndl = planner_ndl(dive.compartments, settings, fresh, interval.depth);
+    BubbleNuclei fresh_nuclei;
+    start_nuclei(settings.vpm_b, fresh.count, fresh_nuclei);
+    interval.ndl = ndl_on_model(dive.compartments, settings, tissues, nuclei, interval.depth);
+    interval.fresh_ndl = ndl_on_model(dive.compartments, settings, fresh, fresh_nuclei, interval.depth);
     write_planner_interval(out, csv, dive.run, settings, interval);
 }
 
@@ -159,13 +165,15 @@ void write_planner_ndl_table(FILE* out, bool csv, const DiveState& dive, const P
 {
     PlannerTissues start;
     saturate_planner_tissues(dive.compartments, settings, start);
+    BubbleNuclei nuclei;
+    start_nuclei(settings.vpm_b, start.count, nuclei);
     const PlannerScale scale = planner_scale(settings);
     PlannerNdlTable table(out, csv, dive.run, std::max(decimals_for(ladder.step), decimals_for(ladder.from)));
     table.header(settings);
     for (int i = 0; i < ladder.row_count; ++i) {
         PlannerNdlRow row;
         row.depth = ladder_depth(ladder, i);
-        row.ndl = planner_ndl(dive.compartments, settings, start, row.depth);
+        row.ndl = ndl_on_model(dive.compartments, settings, start, nuclei, row.depth);
         row.ppo2_atm = oxygen_pressure_at(scale, settings.gas, row.depth);
         row.beyond_limit = row.ppo2_atm > settings.gas.ppo2_limit_atm;
         table.add(row);
@@ -221,7 +229,8 @@ bool write_contingency_plan(FILE* out, const DayPlanning& day, const Contingency
 // to dive_warnings, led by their names.
 void write_dive_contingencies(FILE* out, bool csv, const DayPlanning& day, const PlanLegs& legs,
                               const ContingencyDeltas& deltas, const PlannerTissues& start,
-                              const PlannerPlanNotes& main_notes, PlanWarnings& dive_warnings)
+                              const PlannerPlanNotes& main_notes, const DiveWork& main_work,
+                              PlanWarnings& dive_warnings)
 {
     const DiveState& dive = day.dive;
     const PlannerSettings& settings = day.settings;
@@ -241,7 +250,7 @@ void write_dive_contingencies(FILE* out, bool csv, const DayPlanning& day, const
         notes.start_dose = main_notes.start_dose;
         FILE* const rows = csv ? led.open() : nullptr;
         const DayPlanning variant_day {dive, variant, end};
-        const DiveWork work {notes, plan, plan_warnings};
+        const DiveWork work {notes, plan, plan_warnings, main_work.nuclei};
         bool made = false;
         if (csv && rows == nullptr)
             made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
@@ -277,7 +286,11 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
     notes.dive_number = later_count > 0 ? 1 : 0;
     warnings.count = 0;
     const DayPlanning day {dive, settings, end};
-    const DiveWork work {notes, plan, dive_warnings};
+    // The bubble model's nuclei at the start of each dive: fresh, then
+    // carried over each interval.
+    static BubbleNuclei day_nuclei;
+    start_nuclei(settings.vpm_b, tissues.count, day_nuclei);
+    const DiveWork work {notes, plan, dive_warnings, &day_nuclei};
     // With contingencies, CSV rows lead with the plan they belong to.
     LedCsv led;
     const bool led_rows = csv && contingency != nullptr;
@@ -290,7 +303,9 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
             OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
             tissues = plan.tissues;
             notes.dive_number = d + 1;
-            breathe_interval(dive_out, csv, day, later[d - 1], notes.dive_number, tissues, dose);
+            day_nuclei = plan.nuclei;
+            repeat_nuclei(settings.vpm_b, plan.run_time_min, later[d - 1].interval_min, day_nuclei);
+            breathe_interval(dive_out, csv, day, later[d - 1], notes.dive_number, tissues, day_nuclei, dose);
             notes.start_dose = dose;
         }
         const bool planned = write_one_dive(dive_out, csv, day, legs, tissues, work);
@@ -299,7 +314,7 @@ bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const Planner
         if (!planned)
             return false;
         if (contingency != nullptr)
-            write_dive_contingencies(out, csv, day, legs, *contingency, tissues, notes, dive_warnings);
+            write_dive_contingencies(out, csv, day, legs, *contingency, tissues, notes, work, dive_warnings);
         append_dive_warnings(warnings, dive_warnings, notes.dive_number);
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/plan_steps.h"
 #include "model/stop_grid.h"
 
 namespace {
@@ -460,4 +461,48 @@ double planner_first_stop(const CompartmentTable& table, const PlannerSettings& 
                           const PlannerTissues& tissues, double depth, ShareCache& shares)
 {
     return first_stop_from(table, settings, scale, tissues, depth, &shares);
+}
+
+bool plan_add_segment(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
+                      DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes)
+{
+    if (!add_segment(plan, kind, start_depth, depth, minutes, breathing.gas))
+        return false;
+    read_segment(table, settings, breathing.scale, plan);
+    return true;
+}
+
+bool plan_ascend_switching(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
+                           DivePlan& plan, double depth, double to_depth, PlanSegmentKind kind,
+                           PlanSegmentKind last_kind)
+{
+    return ascend_switching(table, settings, breathing, plan, depth, to_depth, kind, last_kind);
+}
+
+bool plan_take_switch(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
+                      DivePlan& plan, double depth, int gas)
+{
+    return take_switch(table, settings, breathing, plan, depth, gas);
+}
+
+double plan_next_stop_above(const PlannerSettings& settings, double depth)
+{
+    return next_stop_above(settings, depth);
+}
+
+bool plan_dive_legs(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
+                    const PlannerLeg* legs, int leg_count, DivePlan& plan, double& depth)
+{
+    return plan_legs(table, settings, breathing, legs, leg_count, plan, depth);
+}
+
+bool plan_no_stop_ascent(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
+                         DivePlan& plan, double depth)
+{
+    return ascend_with_safety_stop(table, settings, breathing, plan, depth);
+}
+
+void plan_start(DivePlan& plan, const PlannerTissues& tissues)
+{
+    start_plan(plan, tissues);
 }

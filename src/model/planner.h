@@ -26,6 +26,7 @@
 #include "model/readouts.h"
 #include "model/tissue_ramps.h"
 #include "model/tissue_tolerance.h"
+#include "model/vpm_b.h"
 
 // Most legs a plan takes, and most stops its ascent holds.
 constexpr int MAX_PLANNER_LEGS = 100;
@@ -95,6 +96,12 @@ struct DivePlan {
     // The legs that broke the ceiling, in order.
     CeilingBreach breach[MAX_PLANNER_LEGS];
     int breach_count = 0;
+    // On the VPM-B model: the nuclei at the end of the plan, the passes of
+    // the critical-volume algorithm and the first stop of its first pass
+    // (depth units; 0: none).
+    BubbleNuclei nuclei;
+    int critical_volume_passes = 0;
+    double first_pass_stop = 0.0;
 };
 
 // Works out the plan of legs[0..leg_count) from the surface with the tissues

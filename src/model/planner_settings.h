@@ -11,6 +11,7 @@
 #include "model/gradient_factors.h"
 #include "model/model_constants.h"
 #include "model/pressure_units.h"
+#include "model/vpm_b_settings.h"
 
 // Range of a surface pressure, bar.
 constexpr double MIN_SURFACE_PRESSURE_BAR = 0.5;
@@ -119,6 +120,9 @@ struct PlannerSettings {
     // there on the new gas (--switch-stop MINUTES; 0: the row alone).
     bool switch_rows = false;
     double switch_stop_min = 0.0;
+    // The ascent worked out on the VPM-B bubble model in place of the
+    // gradient factors (--vpm-b CONSERVATISM).
+    VpmBSettings vpm_b;
 };
 
 // The rate of a travel from from_depth to to_depth: the descent rate down,

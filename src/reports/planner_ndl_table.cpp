@@ -27,6 +27,10 @@ void PlannerNdlTable::header(const PlannerSettings& settings)
         write_settings_fields(output_.file, run_.deco);
         std::fputc('\n', output_.file);
         write_planner_settings(output_.file, run_, settings);
+        if (settings.vpm_b.on)
+            std::fprintf(output_.file,
+                         "Decompression: VPM-B +%d, each limit the longest stay whose plan takes no stop\n",
+                         settings.vpm_b.conservatism);
         std::fputc('\n', output_.file);
     }
     write_table_header(output_);

@@ -118,6 +118,41 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
 
 namespace {
 
+// Baker's nitrogen half-times of VPM-B (the ZH-L16 set with compartment 1b),
+// minutes.
+constexpr double BAKER_N2_HALF_TIMES_MIN[] = {5.0,   8.0,   12.5,  18.5,  27.0,  38.3,  54.3,  77.0,
+                                              109.0, 146.0, 187.0, 239.0, 305.0, 390.0, 498.0, 635.0};
+
+// The first compartment whose nitrogen half-time differs from Baker's, or -1.
+int first_half_time_apart(const CompartmentTable& table)
+{
+    const int count = static_cast<int>(sizeof BAKER_N2_HALF_TIMES_MIN / sizeof BAKER_N2_HALF_TIMES_MIN[0]);
+    for (int i = 0; i < count && i < table.compartment_count; ++i)
+        if (static_cast<double>(table.half_time[i]) != BAKER_N2_HALF_TIMES_MIN[i])
+            return i;
+    return -1;
+}
+
+// The bubble model's line above the rows: its conservatism, the passes of
+// the critical-volume algorithm and the first stop of the first pass, and
+// where the model's half-times differ from Baker's.
+void write_bubble_model_line(FILE* out, const RunState& run, const CompartmentTable* table,
+                             const PlannerSettings& settings, const DivePlan& plan)
+{
+    const int decimals = decimals_for(settings.stop_step);
+    std::fprintf(out, "Decompression: VPM-B +%d, %d critical-volume pass%s, the first pass's first stop ",
+                 settings.vpm_b.conservatism, plan.critical_volume_passes,
+                 plan.critical_volume_passes == 1 ? "" : "es");
+    if (plan.first_pass_stop > 0.0)
+        std::fprintf(out, "at %.*f %s\n", decimals, plan.first_pass_stop, run.units.name);
+    else
+        std::fputs("none\n", out);
+    const int apart = table != nullptr ? first_half_time_apart(*table) : -1;
+    if (apart >= 0)
+        std::fprintf(out, "Note: compartment %d of %s has a half-time of %g min, Baker's VPM-B %g min\n", apart + 1,
+                     run.model_name, static_cast<double>(table->half_time[apart]), BAKER_N2_HALF_TIMES_MIN[apart]);
+}
+
 // Columns of a CSV row of the plan: the dive's number in a day, the four of
 // every plan, the gas with its exposure when shown, the gas used with
 // cylinders, the readouts.
@@ -170,6 +205,8 @@ void write_planner_plan(FILE* out, bool csv, const RunState& run, const PlannerS
             std::fputc('\n', out);
             write_planner_settings(out, run, settings);
         }
+        if (settings.vpm_b.on)
+            write_bubble_model_line(out, run, notes.compartments, settings, plan);
         write_text_warnings(out, warnings, WarningPlace::above_rows);
         std::fputc('\n', out);
     }

@@ -24,6 +24,9 @@ struct PlannerPlanNotes {
     // oxygen dose before the dive, from which the dive's goes on.
     int dive_number = 0;
     OxygenDose start_dose;
+    // The model's compartments, whose half-times the bubble model's line
+    // compares with Baker's (null: no comparison).
+    const CompartmentTable* compartments = nullptr;
 };
 
 // The first column of a segment's row: "descent", "bottom", "ascent", "stop"

@@ -1,0 +1,46 @@
+#include "model/plan_models.h"
+
+#include "model/vpm_b_plan.h"
+
+namespace {
+
+const BubbleNuclei& nuclei_or_fresh(const PlannerSettings& settings, const PlannerTissues& tissues,
+                                    const BubbleNuclei* nuclei, BubbleNuclei& fresh)
+{
+    if (nuclei != nullptr)
+        return *nuclei;
+    start_nuclei(settings.vpm_b, tissues.count, fresh);
+    return fresh;
+}
+
+}  // namespace
+
+bool plan_dive_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
+                        int leg_count, const PlannerTissues& start, const BubbleNuclei* nuclei, DivePlan& plan)
+{
+    if (!settings.vpm_b.on)
+        return plan_dive(table, settings, legs, leg_count, start, plan);
+    BubbleNuclei fresh;
+    return plan_vpm_b_dive(table, settings, legs, leg_count, start, nuclei_or_fresh(settings, start, nuclei, fresh),
+                           plan);
+}
+
+bool plan_ascent_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                          const PlannerTissues& tissues, const BubbleNuclei* nuclei, double dive_time_min,
+                          double depth, int gas, DivePlan& plan, ShareCache* shares)
+{
+    if (!settings.vpm_b.on)
+        return shares != nullptr ? plan_ascent(table, settings, tissues, depth, gas, plan, *shares)
+                                 : plan_ascent(table, settings, tissues, depth, gas, plan);
+    BubbleNuclei fresh;
+    return plan_vpm_b_ascent(table, settings, tissues, nuclei_or_fresh(settings, tissues, nuclei, fresh),
+                             dive_time_min, depth, gas, plan);
+}
+
+int ndl_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                 const BubbleNuclei& nuclei, double depth)
+{
+    if (!settings.vpm_b.on)
+        return planner_ndl(table, settings, tissues, depth);
+    return vpm_b_ndl(table, settings, tissues, nuclei, depth);
+}

@@ -1,0 +1,364 @@
+#include "model/vpm_b_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/plan_steps.h"
+#include "model/stop_grid.h"
+
+namespace {
+
+// What a VPM-B ascent works with: the model, the settings and the clock of
+// the dive when the plan began (its stops end on whole minutes of it).
+struct BubblePlanning {
+    const CompartmentTable& table;
+    const PlannerSettings& settings;
+    double clock_min;
+};
+
+// Where the plan stood at the start of the ascent, to plan again from.
+struct AscentStart {
+    PlannerTissues tissues;
+    Breathing breathing;
+    double depth = 0.0;
+    double run_time_min = 0.0;
+    int segment_count = 0;
+    int stop_count = 0;
+};
+
+AscentStart mark_start(const Breathing& breathing, const DivePlan& plan, double depth)
+{
+    AscentStart start;
+    start.tissues = plan.tissues;
+    start.breathing = breathing;
+    start.depth = depth;
+    start.run_time_min = plan.run_time_min;
+    start.segment_count = plan.segment_count;
+    start.stop_count = plan.stop_count;
+    return start;
+}
+
+void return_to(const AscentStart& start, Breathing& breathing, DivePlan& plan)
+{
+    plan.tissues = start.tissues;
+    breathing = start.breathing;
+    plan.run_time_min = start.run_time_min;
+    plan.segment_count = start.segment_count;
+    plan.stop_count = start.stop_count;
+    plan.decompression = false;
+    plan.first_stop = 0.0;
+}
+
+double ascent_rate_at(const PlannerSettings& settings, double depth)
+{
+    return travel_rate(settings, depth, 0.0);
+}
+
+// The minutes up from depth to where the decompression zone starts: the
+// first moment some compartment's gas tension reaches the ambient pressure
+// on the ascent at the rate, breathing the gas of scale; the minutes to the
+// surface when none does.
+double minutes_to_deco_zone(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                            const PlannerTissues& tissues, double depth)
+{
+    const double rate = ascent_rate_at(settings, depth);
+    const double surface_min = travel_minutes(depth, rate);
+    if (!(surface_min > 0.0))
+        return 0.0;
+    auto excess = [&](int i, double minutes) {
+        return gas_tension_after(table, scale, tissues, i, depth, -rate, minutes)
+               - ambient_pressure_fsw(scale, depth - rate * minutes);
+    };
+    double earliest = surface_min;
+    constexpr double ZONE_TOLERANCE_MIN = 1e-4;
+    for (int i = 0; i < tissues.count; ++i) {
+        if (excess(i, 0.0) >= 0.0)
+            return 0.0;
+        if (excess(i, surface_min) < 0.0)
+            continue;
+        double low = 0.0;
+        double high = surface_min;
+        while (high - low > ZONE_TOLERANCE_MIN) {
+            const double middle = 0.5 * (low + high);
+            (excess(i, middle) < 0.0 ? low : high) = middle;
+        }
+        earliest = std::fmin(earliest, high);
+    }
+    return earliest;
+}
+
+double ambient_of(const PlannerScale& scale, double depth)
+{
+    return ambient_pressure_fsw(scale, depth);
+}
+
+// Whether every compartment of tissues tolerates the ambient pressure at
+// depth with gradients.
+bool tolerates(const PlannerTissues& tissues, const BubbleGradients& gradients, double ambient_fsw)
+{
+    return !(bubble_ceiling_fsw(tissues, gradients) > ambient_fsw);
+}
+
+// The first stop of a pass from the start of the decompression zone
+// (zone_depth, tissues there): the ceiling of allowed rounded deeper to the
+// grid, at least the last stop, deepened a step at a time while the travel
+// to it would leave some compartment beyond allowed; never deeper than the
+// grid depth at or above zone_depth. 0: no stop.
+double pass_first_stop(const BubblePlanning& planning, const PlannerScale& scale, const PlannerTissues& tissues,
+                       double zone_depth, const BubbleGradients& allowed)
+{
+    const PlannerSettings& settings = planning.settings;
+    const double step = settings.stop_step;
+    const double ceiling = (bubble_ceiling_fsw(tissues, allowed) - scale.surface_fsw) / scale.fsw_per_depth_unit;
+    double stop = ceiling > 0.0 ? std::fmax(std::ceil(ceiling / step - GRID_TOLERANCE) * step, settings.last_stop) : 0.0;
+    const double deepest = std::floor(zone_depth / step + GRID_TOLERANCE) * step;
+    const double rate = ascent_rate_at(settings, zone_depth);
+    while (stop < deepest) {
+        PlannerTissues after = tissues;
+        travel(planning.table, scale, after, zone_depth, stop, travel_minutes(zone_depth - stop, rate));
+        if (tolerates(after, allowed, ambient_of(scale, stop)))
+            break;
+        stop = stop > 0.0 ? stop + step : settings.last_stop;
+    }
+    return std::fmin(stop, std::fmax(deepest, settings.last_stop));
+}
+
+enum class StopResult { cleared, never_clears, plan_full };
+
+// The least minutes of a stop: to the next whole step of the dive's clock
+// (a whole step when the clock is on one), as Baker's program rounds them.
+double first_stop_minutes(const BubblePlanning& planning, const DivePlan& plan, double step_min)
+{
+    const double clock = planning.clock_min + plan.run_time_min;
+    return (std::floor(clock / step_min) + 1.0) * step_min - clock;
+}
+
+// Whether the gas breathed at stop_depth can ever bring compartment i within
+// gradients at next_ambient_fsw: its inspired inert gas with the other gases,
+// less the gradient weighted by the gas, must lie at or below it.
+bool can_clear(const PlannerScale& scale, const BubbleGradients& gradients, double stop_depth,
+               double next_ambient_fsw)
+{
+    const double n2 = breathed_n2_pressure_fsw(scale, stop_depth);
+    const double he = breathed_he_pressure_fsw(scale, stop_depth);
+    for (int i = 0; i < gradients.count; ++i) {
+        const double loading = n2 + he;
+        const double gradient = loading > 0.0 ? (gradients.n2_fsw[i] * n2 + gradients.he_fsw[i] * he) / loading
+                                              : std::fmin(gradients.n2_fsw[i], gradients.he_fsw[i]);
+        if (n2 + he + other_gases_fsw() - gradient > next_ambient_fsw)
+            return false;
+    }
+    return true;
+}
+
+// The stop at stop_depth: from the least minutes on, a step of minutes at a
+// time, until every compartment tolerates the next stop with the gradients
+// compensated there.
+StopResult hold_stop(const BubblePlanning& planning, const Breathing& breathing, DivePlan& plan, double stop_depth,
+                     double next_depth, const BubbleGradients& compensated)
+{
+    const PlannerSettings& settings = planning.settings;
+    const double step_min = settings.min_stop_min > 0.0 ? settings.min_stop_min : 1.0;
+    const double next_ambient = ambient_of(breathing.scale, next_depth);
+    if (!can_clear(breathing.scale, compensated, stop_depth, next_ambient))
+        return StopResult::never_clears;
+    double minutes = first_stop_minutes(planning, plan, step_min);
+    PlannerTissues& tissues = plan.tissues;
+    travel_keeping(planning.table, breathing.scale, tissues, stop_depth, stop_depth, minutes, breathing.shares);
+    while (!tolerates(tissues, compensated, next_ambient)) {
+        if (minutes > MAX_PLANNED_STOP_MIN)
+            return StopResult::never_clears;
+        travel_keeping(planning.table, breathing.scale, tissues, stop_depth, stop_depth, step_min, breathing.shares);
+        minutes += step_min;
+    }
+    if (!plan_add_segment(planning.table, settings, breathing, plan, PlanSegmentKind::stop, stop_depth, stop_depth,
+                          minutes))
+        return StopResult::plan_full;
+    ++plan.stop_count;
+    return StopResult::cleared;
+}
+
+// One pass of the ascent from the start (at depth) with the gradients
+// allowed: up to first_stop, then stop by stop to the surface, switching to
+// the richest gas at each stop. The largest gradient met on arriving at
+// each stop is kept in seen.
+bool run_pass(const BubblePlanning& planning, Breathing& breathing, DivePlan& plan, double depth, double first_stop,
+              const BubbleGradients& allowed, BubbleNuclei& seen)
+{
+    const CompartmentTable& table = planning.table;
+    const PlannerSettings& settings = planning.settings;
+    plan.decompression = true;
+    plan.first_stop = first_stop;
+    if (!plan_ascend_switching(table, settings, breathing, plan, depth, first_stop, PlanSegmentKind::ascent,
+                               PlanSegmentKind::ascent))
+        return false;
+    const double first_ambient = ambient_of(breathing.scale, first_stop);
+    BubbleGradients compensated;
+    double stop = first_stop;
+    for (int depths = 1;; ++depths) {
+        if (depths > MAX_PLANNED_STOPS) {
+            plan.outcome = PlanOutcome::too_many_stops;
+            return false;
+        }
+        note_actual_gradients(plan.tissues, ambient_of(breathing.scale, stop), seen);
+        const int richest = richest_gas_at(settings, breathing.gas, stop);
+        if (richest != breathing.gas && !plan_take_switch(table, settings, breathing, plan, stop, richest)) {
+            plan.outcome = PlanOutcome::too_many_stops;
+            return false;
+        }
+        const double next = plan_next_stop_above(settings, stop);
+        boyle_compensated_gradients(allowed, first_ambient, ambient_of(breathing.scale, next), compensated);
+        const StopResult held = hold_stop(planning, breathing, plan, stop, next, compensated);
+        if (held != StopResult::cleared) {
+            plan.outcome = held == StopResult::never_clears ? PlanOutcome::stop_never_clears
+                                                            : PlanOutcome::too_many_stops;
+            return false;
+        }
+        if (!plan_ascend_switching(table, settings, breathing, plan, stop, next,
+                                   next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent,
+                                   next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent))
+            return false;
+        if (!(next > 0.0))
+            return true;
+        stop = next;
+    }
+}
+
+// Whether the phase volume times of this pass lie within a minute of the
+// last pass's in some compartment (Baker's test of convergence).
+bool phase_times_converged(const double* phase_min, const double* last_phase_min, int count)
+{
+    constexpr double CONVERGED_WITHIN_MIN = 1.0;
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(phase_min[i] - last_phase_min[i]) <= CONVERGED_WITHIN_MIN)
+            return true;
+    return false;
+}
+
+// The ascent from depth with the tissues and nuclei of plan.
+bool plan_bubble_ascent(const BubblePlanning& planning, Breathing& breathing, DivePlan& plan, double depth)
+{
+    const CompartmentTable& table = planning.table;
+    const PlannerSettings& settings = planning.settings;
+    const AscentStart start = mark_start(breathing, plan, depth);
+    BubbleStart nuclei_start;
+    regenerate_nuclei(plan.nuclei, planning.clock_min + plan.run_time_min, nuclei_start);
+
+    const double zone_min = minutes_to_deco_zone(table, settings, breathing.scale, plan.tissues, depth);
+    const double zone_depth = std::fmax(depth - ascent_rate_at(settings, depth) * zone_min, 0.0);
+    PlannerTissues zone_tissues = plan.tissues;
+    travel(table, breathing.scale, zone_tissues, depth, zone_depth, zone_min);
+
+    BubbleGradients allowed = nuclei_start.initial;
+    double last_phase[MAX_COMPARTMENTS] = {};
+    const BubbleNuclei dive_nuclei = plan.nuclei;
+    for (int pass = 1;; ++pass) {
+        plan.critical_volume_passes = pass;
+        const double first_stop = pass_first_stop(planning, breathing.scale, zone_tissues, zone_depth, allowed);
+        if (pass == 1)
+            plan.first_pass_stop = first_stop;
+        return_to(start, breathing, plan);
+        plan.nuclei = dive_nuclei;
+        if (!(first_stop > 0.0))
+            return plan_no_stop_ascent(table, settings, breathing, plan, depth);
+        if (!run_pass(planning, breathing, plan, depth, first_stop, allowed, plan.nuclei))
+            return false;
+        if (pass == MAX_CRITICAL_VOLUME_PASSES)
+            return true;
+        const double deco_phase_min = plan.run_time_min - (start.run_time_min + zone_min);
+        double surface_phase[MAX_COMPARTMENTS] = {};
+        surface_phase_times(table, breathing.scale, plan.tissues, surface_saturation_fsw(settings), surface_phase);
+        double phase[MAX_COMPARTMENTS] = {};
+        for (int i = 0; i < plan.tissues.count; ++i)
+            phase[i] = deco_phase_min + surface_phase[i];
+        if (phase_times_converged(phase, last_phase, plan.tissues.count))
+            return true;
+        critical_volume_gradients(nuclei_start, deco_phase_min, surface_phase, allowed);
+        std::copy(phase, phase + MAX_COMPARTMENTS, last_phase);
+    }
+}
+
+}  // namespace
+
+void crush_through_segments(const CompartmentTable& table, const PlannerSettings& settings,
+                            const PlannerTissues& start, const DivePlan& plan, int from, int to,
+                            BubbleNuclei& nuclei)
+{
+    PlannerScale scale = planner_scale(settings);
+    PlannerTissues tissues = start;
+    for (int s = from; s < to; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        breathe_gas(scale, plan_gas(settings, segment.gas));
+        const PlannerTissues before = tissues;
+        travel(table, scale, tissues, segment.start_depth, segment.depth, segment.minutes);
+        if (segment.depth > segment.start_depth)
+            crush_nuclei(table, scale, before, tissues, segment.start_depth, segment.depth, segment.minutes, nuclei);
+    }
+}
+
+bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
+                     int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
+{
+    plan_start(plan, start);
+    plan.nuclei = start_nuclei;
+    plan.critical_volume_passes = 0;
+    plan.first_pass_stop = 0.0;
+    Breathing breathing;
+    breathing.scale = planner_scale(settings);
+    double depth = 0.0;
+    if (!plan_dive_legs(table, settings, breathing, legs, leg_count, plan, depth))
+        return false;
+    crush_through_segments(table, settings, start, plan, 0, plan.segment_count, plan.nuclei);
+    if (leg_count > 0 && !(depth > 0.0))
+        return true;
+    const BubblePlanning planning {table, settings, 0.0};
+    return plan_bubble_ascent(planning, breathing, plan, depth);
+}
+
+bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                       const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan)
+{
+    plan_start(plan, tissues);
+    plan.nuclei = nuclei;
+    plan.critical_volume_passes = 0;
+    plan.first_pass_stop = 0.0;
+    Breathing breathing;
+    breathing.scale = planner_scale(settings);
+    switch_gas(settings, breathing, gas);
+    const BubblePlanning planning {table, settings, dive_time_min};
+    return plan_bubble_ascent(planning, breathing, plan, depth);
+}
+
+namespace {
+
+// Whether minutes at depth (the descent included) plan with no stop.
+bool needs_no_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                   const BubbleNuclei& nuclei, double depth, int minutes)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    const PlannerLeg leg {depth, static_cast<double>(minutes)};
+    PlannerSettings plain = settings;
+    plain.safety_stop_min = 0.0;
+    return plan_vpm_b_dive(table, plain, &leg, 1, tissues, nuclei, plan) && !plan.decompression;
+}
+
+}  // namespace
+
+int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+              const BubbleNuclei& nuclei, double depth)
+{
+    const int descent_min
+        = static_cast<int>(std::ceil(travel_minutes(depth, travel_rate(settings, 0.0, depth)) - GRID_TOLERANCE));
+    int passing = descent_min;
+    if (!needs_no_stop(table, settings, tissues, nuclei, depth, passing))
+        return 0;
+    if (needs_no_stop(table, settings, tissues, nuclei, depth, PLANNER_NO_LIMIT))
+        return PLANNER_NO_LIMIT;
+    int failing = PLANNER_NO_LIMIT;
+    while (failing - passing > 1) {
+        const int middle = passing + (failing - passing) / 2;
+        (needs_no_stop(table, settings, tissues, nuclei, depth, middle) ? passing : failing) = middle;
+    }
+    return passing;
+}

@@ -1,0 +1,42 @@
+// Plans on the VPM-B bubble model: the legs as every plan takes them, the
+// nuclei crushed on each descent, then Baker's ascent. From the start of the
+// decompression zone (where some compartment's gas tension first passes the
+// ambient pressure on the way up) the critical-volume algorithm plans the
+// whole ascent, relaxes each compartment's allowable gradient for the time
+// that ascent keeps it supersaturated, and plans again, until a
+// compartment's phase volume time changes by no more than a minute. Each
+// pass's first stop is the ceiling of its gradients rounded deeper to the
+// grid, deepened until the travel to it stays within them; each stop lasts
+// until the gradients, compensated by Boyle's law from the first stop to the
+// next one, let the diver go on, ending on a whole number of minutes of
+// run time as Baker's program ends them.
+#pragma once
+
+#include "model/planner.h"
+
+// Most passes of the critical-volume algorithm; it converges in a few.
+constexpr int MAX_CRITICAL_VOLUME_PASSES = 50;
+
+// plan_dive on the bubble model, from the tissues start and the nuclei
+// start_nuclei (fresh ones for the first dive of a day).
+bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
+                     int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan);
+
+// plan_ascent on the bubble model for a diver dive_time_min minutes into the
+// dive, with nuclei.
+bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+                       const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan);
+
+// Crushes nuclei through every descent among segments [from, to) of plan,
+// whose tissues start from start: the segments are travelled again on their
+// own gases.
+void crush_through_segments(const CompartmentTable& table, const PlannerSettings& settings,
+                            const PlannerTissues& start, const DivePlan& plan, int from, int to,
+                            BubbleNuclei& nuclei);
+
+// The NDL on the bubble model: the largest whole minute of bottom time at
+// depth, the descent included, whose plan from tissues and nuclei needs no
+// stop; PLANNER_NO_LIMIT when every bottom time up to that figure needs
+// none, 0 when none does.
+int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
+              const BubbleNuclei& nuclei, double depth);
