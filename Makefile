@@ -67,6 +67,7 @@ bench:
 	@if [ -x bench/replay_bench ]; then bench/replay_bench build-bench/decosim; fi
 	bench/headless_bench build-bench/decosim
 	bench/batch_bench build-bench/decosim
+	bench/vpm_b_bench build-bench/decosim
 	bench/planner_bench build-bench/decosim
 	bench/plot_bench build-bench/decosim
 	@if [ -x bench/paced_run ]; then bench/paced_run build-bench/decosim; fi

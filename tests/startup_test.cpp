@@ -63,6 +63,8 @@ const std::string kAddedHelpLines
       " --end-o2 yes|no                             Oxygen counts as narcotic in the END (default yes)\n"
       " --safety-stop <min>@<d>                     A safety stop on an ascent that needs none (e.g. 3@5)\n"
       " --switch-stop <min>                         A row where the gas changes, stayed <min> (0 to 10)\n"
+      " --vpm-b <0-4>                               --plan, --ndl-table on the VPM-B bubble model (Baker),\n"
+      "                                             conservatism 0 to 4; a model of 16 compartments with helium\n"
       " --cylinder <l>:<bar>                        With a planner option: a cylinder per gas, bottom\n"
       "                                             gas first (repeat it; - for none; or <cuft>cuft@<psi>psi:<psi>psi)\n"
       " --sac <l>[:<deco>]                          Litres a minute at the surface (default 20:17; or <cuft>cuft)\n"

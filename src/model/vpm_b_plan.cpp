@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/plan_steps.h"
 #include "model/stop_grid.h"
 
 namespace {

@@ -128,7 +128,7 @@ int first_half_time_apart(const CompartmentTable& table)
 {
     const int count = static_cast<int>(sizeof BAKER_N2_HALF_TIMES_MIN / sizeof BAKER_N2_HALF_TIMES_MIN[0]);
     for (int i = 0; i < count && i < table.compartment_count; ++i)
-        if (static_cast<double>(table.half_time[i]) != BAKER_N2_HALF_TIMES_MIN[i])
+        if (table.half_time[i] != static_cast<float>(BAKER_N2_HALF_TIMES_MIN[i]))
             return i;
     return -1;
 }
@@ -140,13 +140,12 @@ void write_bubble_model_line(FILE* out, const RunState& run, const CompartmentTa
                              const PlannerSettings& settings, const DivePlan& plan)
 {
     const int decimals = decimals_for(settings.stop_step);
-    std::fprintf(out, "Decompression: VPM-B +%d, %d critical-volume pass%s, the first pass's first stop ",
-                 settings.vpm_b.conservatism, plan.critical_volume_passes,
-                 plan.critical_volume_passes == 1 ? "" : "es");
+    std::fprintf(out, "Decompression: VPM-B +%d, %d critical-volume pass%s, ", settings.vpm_b.conservatism,
+                 plan.critical_volume_passes, plan.critical_volume_passes == 1 ? "" : "es");
     if (plan.first_pass_stop > 0.0)
-        std::fprintf(out, "at %.*f %s\n", decimals, plan.first_pass_stop, run.units.name);
+        std::fprintf(out, "the first pass's first stop at %.*f %s\n", decimals, plan.first_pass_stop, run.units.name);
     else
-        std::fputs("none\n", out);
+        std::fputs("no stop in the first pass\n", out);
     const int apart = table != nullptr ? first_half_time_apart(*table) : -1;
     if (apart >= 0)
         std::fprintf(out, "Note: compartment %d of %s has a half-time of %g min, Baker's VPM-B %g min\n", apart + 1,

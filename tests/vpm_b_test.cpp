@@ -1,0 +1,234 @@
+// The VPM-B bubble model (--vpm-b CONSERVATISM): the gradients of its
+// nuclei, the run times of Baker's own program as Subsurface's test suite
+// records them, its NDL table, its refusals, and the plans without it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/vpm_b.h"
+#include "test_support.h"
+
+namespace {
+
+const std::vector<std::string> BAKER {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0",
+                                      "--water", "salt"};
+
+// The "Run time: N min" of a plan in plain text; NAN without one.
+double run_time_of(const std::string& text)
+{
+    const std::string key = "Run time: ";
+    const std::size_t at = text.rfind(key);
+    return at == std::string::npos ? NAN : std::stod(text.substr(at + key.size()));
+}
+
+double plan_run_time(const std::vector<std::string>& arguments)
+{
+    const CommandResult result = run_decosim(arguments);
+    EXPECT_EQ(result.status, 0) << result.error_output;
+    return run_time_of(result.output);
+}
+
+TEST(VpmBNuclei, InitialGradientsOfUncrushedNucleiAreBakers)
+{
+    // 2 gamma (gamma_c - gamma) / (gamma_c r): 60,557 Pa (0.5977 atm,
+    // 19.72 fsw) for nitrogen at 0.55 um, 74,015 Pa (0.7305 atm, 24.11 fsw)
+    // for helium at 0.45 um.
+    const double n2_pa = initial_gradient_pascals(0.55e-6);
+    const double he_pa = initial_gradient_pascals(0.45e-6);
+    EXPECT_NEAR(n2_pa, 60557.0, 1.0);
+    EXPECT_NEAR(he_pa, 74015.0, 1.0);
+    EXPECT_NEAR(n2_pa / PASCALS_PER_ATM, 0.5977, 0.0001);
+    EXPECT_NEAR(fsw_of_pascals(he_pa), 24.11, 0.01);
+    EXPECT_NEAR(fsw_of_pascals(n2_pa), 19.72, 0.01);
+}
+
+TEST(VpmBNuclei, ConservatismEnlargesBothRadiiBySubsurfacesFactors)
+{
+    BubbleNuclei fresh;
+    BubbleNuclei careful;
+    start_nuclei(VpmBSettings {true, 0}, 16, fresh);
+    start_nuclei(VpmBSettings {true, 3}, 16, careful);
+    EXPECT_DOUBLE_EQ(careful.critical_radius_n2_m[0], fresh.critical_radius_n2_m[0] * 1.22);
+    EXPECT_DOUBLE_EQ(careful.critical_radius_he_m[15], fresh.critical_radius_he_m[15] * 1.22);
+}
+
+TEST(VpmBNuclei, BoylesLawShrinksTheGradientOnTheWayUp)
+{
+    BubbleGradients allowed;
+    allowed.count = 1;
+    allowed.n2_fsw[0] = 20.0;
+    allowed.he_fsw[0] = 25.0;
+    BubbleGradients same;
+    BubbleGradients halfway;
+    BubbleGradients shallower;
+    boyle_compensated_gradients(allowed, 33.0 + 99.0, 33.0 + 99.0, same);
+    boyle_compensated_gradients(allowed, 33.0 + 99.0, 33.0 + 50.0, halfway);
+    boyle_compensated_gradients(allowed, 33.0 + 99.0, 33.0 + 10.0, shallower);
+    EXPECT_DOUBLE_EQ(same.n2_fsw[0], 20.0);
+    EXPECT_LT(halfway.n2_fsw[0], 20.0);
+    EXPECT_LT(shallower.n2_fsw[0], halfway.n2_fsw[0]);
+    EXPECT_LT(shallower.he_fsw[0], 25.0);
+    // The grown bubble obeys Boyle's law: (P + 2 gamma / r) r^3 is kept, and
+    // the gradient is 2 gamma / r.
+    const double gamma = VPM_SURFACE_TENSION_N_PER_M;
+    const double r_first = 2.0 * gamma / pascals_of_fsw(20.0);
+    const double r_next = 2.0 * gamma / pascals_of_fsw(shallower.n2_fsw[0]);
+    const double first = (pascals_of_fsw(33.0 + 99.0) + pascals_of_fsw(20.0)) * std::pow(r_first, 3.0);
+    const double next = (pascals_of_fsw(33.0 + 10.0) + pascals_of_fsw(shallower.n2_fsw[0])) * std::pow(r_next, 3.0);
+    EXPECT_NEAR(next / first, 1.0, 1e-9);
+}
+
+// Run times of Erik Baker's VPM-B program that Subsurface's planner tests
+// record (tests/testplan.cpp: conservatism 0, salt water, 1 atm, 10 m/min
+// up, 99 m/min down unless stated, last stop 3 m, the deco gases at 21 and
+// 6 m). Subsurface compares its plans with Baker's minutes + 20 s (his
+// program's run time ends at the last stop) within 1 % of that + 60 s; so
+// does this test.
+struct BakerDive {
+    const char* name;
+    std::vector<std::string> arguments;
+    double baker_min;
+};
+
+TEST(VpmBPlans, RunTimesAgreeWithBakersProgramAsSubsurfaceJudgesThem)
+{
+    const BakerDive dives[] = {
+        {"60 m 30 min air", {"--descent-rate", "99", "--plan", "60:30"}, 141.0},
+        {"100 m 10 min Tx18/45, EAN50, O2",
+         {"--descent-rate", "99", "-x", "18/45", "--gas", "50@21", "--gas", "100@6", "--plan", "100:10"},
+         58.0},
+        {"60 m 30 min Tx18/45, EAN50", {"--descent-rate", "99", "-x", "18/45", "--gas", "50@21", "--plan", "60:30"},
+         89.0},
+        {"100 m 60 min Tx18/45, EAN50, O2",
+         {"--descent-rate", "99", "-x", "18/45", "--gas", "50@21", "--gas", "100@6", "--plan", "100:60"},
+         311.0},
+        {"30 m 20 min air, 18 m/min down", {"--descent-rate", "18", "--plan", "30:20"}, 27.0},
+        // The descent to 60 m at 99 m/min; Subsurface's dive takes a minute
+        // for it (161.3 min here, below Baker's figure by more than the
+        // margin).
+        {"20 m to 10 min, then 60 m to 40 min, air", {"--descent-rate", "99", "--plan", "20:10,60:30"}, 167.0},
+    };
+    for (const BakerDive& dive : dives) {
+        std::vector<std::string> arguments = BAKER;
+        arguments.insert(arguments.end(), dive.arguments.begin(), dive.arguments.end());
+        const double benchmark_min = dive.baker_min + 20.0 / 60.0;
+        const double allowed_min = 0.01 * benchmark_min + 1.0;
+        EXPECT_NEAR(plan_run_time(arguments), benchmark_min, allowed_min) << dive.name;
+    }
+}
+
+TEST(VpmBPlans, MoreConservatismDecompressesLonger)
+{
+    double last = 0.0;
+    for (const char* level : {"0", "2", "4"}) {
+        const double run_time = plan_run_time({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", level,
+                                               "--plan", "45:25"});
+        EXPECT_GT(run_time, last) << "+" << level;
+        last = run_time;
+    }
+}
+
+TEST(VpmBPlans, TheHeaderNamesTheModelItsPassesAndHalfTimesApartFromBakers)
+{
+    const CommandResult b = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "2",
+                                         "--plan", "45:25"});
+    ASSERT_EQ(b.status, 0) << b.error_output;
+    EXPECT_NE(b.output.find("\nDecompression: VPM-B +2, "), std::string::npos) << b.output;
+    EXPECT_NE(b.output.find(" critical-volume passes, the first pass's first stop at "), std::string::npos);
+    EXPECT_EQ(b.output.find("Note: "), std::string::npos) << b.output;
+    const CommandResult c = run_decosim({"-m", kModelsDirectory + "zhl16c.model", "-u", "m", "--vpm-b", "2",
+                                         "--plan", "45:25"});
+    EXPECT_NE(c.output.find("Note: compartment 1 of " + kModelsDirectory
+                            + "zhl16c.model has a half-time of 4 min, Baker's VPM-B 5 min\n"),
+              std::string::npos)
+        << c.output;
+    const CommandResult plain = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--planner",
+                                             "--plan", "45:25"});
+    EXPECT_EQ(plain.output.find("VPM-B"), std::string::npos);
+}
+
+TEST(VpmBPlans, ItsOwnConventionsAreADiversPlannersWithBakersWaterVapour)
+{
+    const CommandResult result
+        = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0", "--plan", "30:20"});
+    EXPECT_NE(result.output.find("Water vapour: 0.0493 bar\nAscent: 10 m/min   Descent: 20 m/min   Stops: every "
+                                 "3 m, the last at 3 m, at least 1 min each\n"),
+              std::string::npos)
+        << result.output;
+    const CommandResult vapour = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0",
+                                              "--water-vapour", "0.0627", "--plan", "30:20"});
+    EXPECT_NE(vapour.output.find("Water vapour: 0.0627 bar\n"), std::string::npos);
+}
+
+// The NDL of a depth is the longest bottom time whose plan takes no stop:
+// that plan has none, one minute more has one.
+TEST(VpmBNdlTable, EachLimitIsTheLastBottomTimeWithoutAStop)
+{
+    const std::vector<std::string> model {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+    const CommandResult table = run_decosim(with(model, {"--csv", "--ndl-table", "18:30:6"}));
+    ASSERT_EQ(table.status, 0) << table.error_output;
+    std::istringstream rows(table.output);
+    std::string row;
+    std::getline(rows, row);
+    int checked = 0;
+    int last_ndl = 100000;
+    while (std::getline(rows, row)) {
+        const std::string depth = row.substr(0, row.find(','));
+        const int ndl = std::stoi(row.substr(row.find(',') + 1));
+        EXPECT_LT(ndl, last_ndl) << row;
+        last_ndl = ndl;
+        const std::string within = std::string(depth) + ":" + std::to_string(ndl);
+        const std::string beyond = std::string(depth) + ":" + std::to_string(ndl + 1);
+        const CommandResult no_stop = run_decosim(with(model, {"--csv", "--plan", within}));
+        const CommandResult one_more = run_decosim(with(model, {"--csv", "--plan", beyond}));
+        EXPECT_EQ(no_stop.output.find("\nstop,"), std::string::npos) << within << "\n" << no_stop.output;
+        EXPECT_NE(one_more.output.find("\nstop,"), std::string::npos) << beyond << "\n" << one_more.output;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST(VpmBDays, ALaterDiveCarriesTheTissuesAndNuclei)
+{
+    const std::vector<std::string> model {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+    const double alone = plan_run_time(with(model, {"--plan", "40:20"}));
+    const CommandResult day = run_decosim(with(model, {"--plan", "40:20", "--surface-interval", "60", "--plan",
+                                                       "40:20"}));
+    ASSERT_EQ(day.status, 0) << day.error_output;
+    EXPECT_GT(run_time_of(day.output), alone);
+    EXPECT_NE(day.output.find("Dive 2"), std::string::npos);
+}
+
+TEST(VpmBRefusals, EachNamesTheOptionAndWritesNothing)
+{
+    const std::string zhl16b = kModelsDirectory + "zhl16b.model";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"-m", zhl16b, "--vpm-b", "5", "--plan", "30:20"},
+         "decosim: --vpm-b 5: the conservatism must be a whole number from 0 to 4\n"},
+        {{"-m", zhl16b, "--vpm-b", "1.5", "--plan", "30:20"},
+         "decosim: --vpm-b 1.5: the conservatism must be a whole number from 0 to 4\n"},
+        {{"-m", zhl16b, "--vpm-b", "1e0", "--plan", "30:20"},
+         "decosim: --vpm-b 1e0: the conservatism must be a whole number from 0 to 4\n"},
+        {{"-m", zhl16b, "-g", "30:85", "--vpm-b", "1", "--plan", "30:20"},
+         "decosim: --vpm-b works out its own gradients: -g cannot be used with it\n"},
+        {{"-m", kModelsDirectory + "zhl16a.model", "--vpm-b", "1", "--plan", "30:20"},
+         "decosim: --vpm-b needs a model of 16 compartments with nitrogen and helium half-times (such as zhl16b); "
+             + kModelsDirectory + "zhl16a.model has 0 with helium\n"},
+        {{"-m", zhl16b, "--vpm-b", "1", "--vpm-b", "2", "--plan", "30:20"}, "decosim: --vpm-b given twice\n"},
+        {{"-m", zhl16b, "--vpm-b", "1"}, "decosim: --vpm-b works with --plan and --ndl-table\n"},
+    };
+    for (const auto& refused : cases) {
+        const CommandResult result = run_decosim(refused.arguments);
+        EXPECT_EQ(result.status, 1) << refused.message;
+        EXPECT_EQ(result.error_output, refused.message);
+        EXPECT_EQ(result.output, "");
+    }
+}
+
+}  // namespace
