@@ -150,6 +150,19 @@ TEST(VpmBPlans, TheHeaderNamesTheModelItsPassesAndHalfTimesApartFromBakers)
     EXPECT_EQ(plain.output.find("VPM-B"), std::string::npos);
 }
 
+TEST(VpmBPlans, ReadoutsAreLabelledAsTheModelFilesMValues)
+{
+    const std::vector<std::string> model {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+    const CommandResult with_readouts = run_decosim(with(model, {"--readouts", "--plan", "40:20"}));
+    EXPECT_NE(with_readouts.output.find("\nReadouts: GF99 and SurfGF on the M-values of " + kModelsDirectory
+                                        + "zhl16b.model (VPM-B has none)\n"),
+              std::string::npos)
+        << with_readouts.output;
+    EXPECT_NE(with_readouts.output.find("GF99 (%)  SurfGF (%)"), std::string::npos);
+    const CommandResult without = run_decosim(with(model, {"--plan", "40:20"}));
+    EXPECT_EQ(without.output.find("Readouts:"), std::string::npos);
+}
+
 TEST(VpmBPlans, ItsOwnConventionsAreADiversPlannersWithBakersWaterVapour)
 {
     const CommandResult result

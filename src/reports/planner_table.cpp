@@ -134,8 +134,9 @@ int first_half_time_apart(const CompartmentTable& table)
 }
 
 // The bubble model's line above the rows: its conservatism, the passes of
-// the critical-volume algorithm and the first stop of the first pass, and
-// where the model's half-times differ from Baker's.
+// the critical-volume algorithm and the first stop of the first pass; with
+// readouts, the M-values they are worked out on; where the model's
+// half-times differ from Baker's.
 void write_bubble_model_line(FILE* out, const RunState& run, const CompartmentTable* table,
                              const PlannerSettings& settings, const DivePlan& plan)
 {
@@ -146,6 +147,8 @@ void write_bubble_model_line(FILE* out, const RunState& run, const CompartmentTa
         std::fprintf(out, "the first pass's first stop at %.*f %s\n", decimals, plan.first_pass_stop, run.units.name);
     else
         std::fputs("no stop in the first pass\n", out);
+    if (settings.readouts)
+        std::fprintf(out, "Readouts: GF99 and SurfGF on the M-values of %s (VPM-B has none)\n", run.model_name);
     const int apart = table != nullptr ? first_half_time_apart(*table) : -1;
     if (apart >= 0)
         std::fprintf(out, "Note: compartment %d of %s has a half-time of %g min, Baker's VPM-B %g min\n", apart + 1,
