@@ -5,9 +5,6 @@
 
 namespace {
 
-// The longest stay a search tries: at PLANNER_NO_LIMIT every stay passes.
-constexpr double LONGEST_STAY_MIN = PLANNER_NO_LIMIT - 1;
-
 // The largest whole minute t (counted from elapsed_min minutes before the
 // tissues were at depth) such that staying at depth until t and then
 // ascending straight to the surface passes the no-decompression test;
@@ -27,41 +24,15 @@ int longest_passing_stay(const CompartmentTable& table, const PlannerSettings& s
         return passes_no_decompression_test_keeping(table, settings, scale, stayed, depth, shares);
     };
 
-    const double first = std::ceil(elapsed_min);
-    if (!passes(first))
-        return -1;
     // Tissues saturated at the depth are the most any stay loads.
     PlannerTissues saturated = at_depth;
     for (int i = 0; i < saturated.count; ++i) {
         saturated.n2_pressure_fsw[i] = breathed_n2_pressure_fsw(scale, depth);
         saturated.he_pressure_fsw[i] = scale.helium != nullptr ? breathed_he_pressure_fsw(scale, depth) : 0.0;
     }
-    if (passes_no_decompression_test_keeping(table, settings, scale, saturated, depth, shares))
-        return PLANNER_NO_LIMIT;
-    const double hinted = hint;
-    if (hinted >= first && hinted + 1.0 <= LONGEST_STAY_MIN) {
-        if (hinted == first || passes(hinted)) {
-            if (!passes(hinted + 1.0))
-                return hint;
-        } else if (hinted - 1.0 >= first && (hinted - 1.0 == first || passes(hinted - 1.0))) {
-            return hint - 1;
-        }
-    }
-    // The stay passing is first + passing; double the step until it fails,
-    // then halve the gap.
-    double passing = first;
-    double failing = first + 1.0;
-    while (passes(failing)) {
-        passing = failing;
-        if (failing >= LONGEST_STAY_MIN)
-            return PLANNER_NO_LIMIT;
-        failing = std::fmin(LONGEST_STAY_MIN, first + 2.0 * (failing - first));
-    }
-    while (failing - passing > 1.0) {
-        const double middle = std::floor((passing + failing) / 2.0);
-        (passes(middle) ? passing : failing) = middle;
-    }
-    return static_cast<int>(passing);
+    const auto saturated_passes
+        = [&] { return passes_no_decompression_test_keeping(table, settings, scale, saturated, depth, shares); };
+    return longest_stay_passing(passes, saturated_passes, elapsed_min, hint);
 }
 
 }  // namespace

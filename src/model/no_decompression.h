@@ -3,6 +3,8 @@
 // arrival) and the NDL searches built on it.
 #pragma once
 
+#include <cmath>
+
 #include "model/limits.h"
 #include "model/planner_settings.h"
 #include "model/tissue_tolerance.h"
@@ -67,3 +69,50 @@ int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSetting
 int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                              const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
                              int hint);
+
+// The longest stay a search tries: at PLANNER_NO_LIMIT every stay passes.
+constexpr double LONGEST_STAY_MIN = PLANNER_NO_LIMIT - 1;
+
+// The search of the NDLs over a model's test: the largest whole minute t
+// from ceil(elapsed_min) on for which passes(t) (staying until t, then the
+// model's test of the ascent); PLANNER_NO_LIMIT when saturated_passes()
+// (tissues saturated at the depth, the most any stay loads, pass), -1 when
+// the first whole minute does not pass. With a hint of a moment before
+// (NO_NDL_HINT: none), the stays hint and hint + 1 are tried first, or
+// hint - 1 and hint: a passing stay followed by a failing one is the figure
+// the search finds when the test, once failing, fails for every longer
+// stay; otherwise the search runs in full, doubling the step until a stay
+// fails, then halving the gap.
+template <typename Passes, typename SaturatedPasses>
+int longest_stay_passing(const Passes& passes, const SaturatedPasses& saturated_passes, double elapsed_min, int hint)
+{
+    const double first = std::ceil(elapsed_min);
+    if (!passes(first))
+        return -1;
+    if (saturated_passes())
+        return PLANNER_NO_LIMIT;
+    const double hinted = hint;
+    if (hinted >= first && hinted + 1.0 <= LONGEST_STAY_MIN) {
+        if (hinted == first || passes(hinted)) {
+            if (!passes(hinted + 1.0))
+                return hint;
+        } else if (hinted - 1.0 >= first && (hinted - 1.0 == first || passes(hinted - 1.0))) {
+            return hint - 1;
+        }
+    }
+    // The stay passing is first + passing; double the step until it fails,
+    // then halve the gap.
+    double passing = first;
+    double failing = first + 1.0;
+    while (passes(failing)) {
+        passing = failing;
+        if (failing >= LONGEST_STAY_MIN)
+            return PLANNER_NO_LIMIT;
+        failing = std::fmin(LONGEST_STAY_MIN, first + 2.0 * (failing - first));
+    }
+    while (failing - passing > 1.0) {
+        const double middle = std::floor((passing + failing) / 2.0);
+        (passes(middle) ? passing : failing) = middle;
+    }
+    return static_cast<int>(passing);
+}

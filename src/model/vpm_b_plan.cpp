@@ -361,3 +361,38 @@ int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, co
     }
     return passing;
 }
+
+int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                           const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
+                           double from_depth, double depth, int gas, int hint)
+{
+    const double travel_min
+        = travel_minutes(std::fabs(depth - from_depth), travel_rate(settings, from_depth, depth));
+    PlannerTissues arrived = tissues;
+    travel(table, scale, arrived, from_depth, depth, travel_min);
+    BubbleNuclei crushed = nuclei;
+    if (depth > from_depth)
+        crush_nuclei(table, scale, tissues, arrived, from_depth, depth, travel_min, crushed);
+    PlannerSettings plain = settings;
+    plain.safety_stop_min = 0.0;
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan plan;
+    const auto ascends_without_stop = [&](const PlannerTissues& at_depth, double minutes) {
+        return plan_vpm_b_ascent(table, plain, at_depth, crushed, dive_time_min + minutes, depth, gas, plan)
+               && !plan.decompression;
+    };
+    const auto passes = [&](double minutes) {
+        PlannerTissues stayed = arrived;
+        travel(table, scale, stayed, depth, depth, minutes - travel_min);
+        return ascends_without_stop(stayed, minutes);
+    };
+    const auto saturated_passes = [&] {
+        PlannerTissues saturated = arrived;
+        for (int i = 0; i < saturated.count; ++i) {
+            saturated.n2_pressure_fsw[i] = breathed_n2_pressure_fsw(scale, depth);
+            saturated.he_pressure_fsw[i] = scale.helium != nullptr ? breathed_he_pressure_fsw(scale, depth) : 0.0;
+        }
+        return ascends_without_stop(saturated, LONGEST_STAY_MIN);
+    };
+    return longest_stay_passing(passes, saturated_passes, travel_min, hint);
+}

@@ -40,3 +40,14 @@ void crush_through_segments(const CompartmentTable& table, const PlannerSettings
 // none, 0 when none does.
 int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
               const BubbleNuclei& nuclei, double depth);
+
+// The NDL on the bubble model of a diver dive_time_min minutes into the
+// dive, at from_depth now with tissues and nuclei, breathing plan gas gas on
+// scale, for depth: the travel there at the rate of its direction (a descent
+// crushing the nuclei), then the longest whole-minute stay, counted from
+// now, whose ascent takes no stop; PLANNER_NO_LIMIT when every stay's takes
+// none, -1 when the ascent from the arrival takes one. With from_depth ==
+// depth it is the NDL of staying. hint as longest_stay_passing takes it.
+int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                           const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
+                           double from_depth, double depth, int gas, int hint);
