@@ -24,6 +24,10 @@ constexpr int MAX_LEG_REST_STRETCHES = 2;
 // Most stretches the queue holds: every segment of a plan, after the rest of
 // a leg.
 constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS + MAX_LEG_REST_STRETCHES;
+// An ascent's plan has no legs: the room their segments leave holds the
+// stretches more that the bands of the ascent rate split travels into, in
+// the rest of a leg and in the ascent, which crosses each band's depth once.
+static_assert(2 * MAX_PLANNER_LEGS >= 2 * MAX_ASCENT_BANDS, "the queue holds a banded ascent");
 // The serial of a hold: the dive staying where the queue ended.
 constexpr int64_t HOLD_SERIAL = -1;
 // Rows of the NDL column whose search starts from the row's figure of the
