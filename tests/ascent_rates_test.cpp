@@ -365,6 +365,7 @@ TEST(AscentRatePlans, SubsurfacesMetricPlanWithItsLastSixMetres)
 
 TEST(AscentRatePlans, RefusesAMalformedListNamingTheOption)
 {
+    const std::string long_list = "9." + std::string(70, '0') + ",3." + std::string(50, '0') + "@6";
     const std::string form = "expected RATE or RATE,RATE@DEPTH,... (the depths decreasing)\n";
     const std::string rate = "each rate must be a number of m a minute from 0.1 to 1000\n";
     const std::string depth = "the depth of each rate must be a number of m above 0 and at most 1000\n";
@@ -388,6 +389,8 @@ TEST(AscentRatePlans, RefusesAMalformedListNamingTheOption)
         {"9@6,3@3", form},
         {"9,3@6@2", form},
         {"9,8@8,7@7,6@6,5@5,4@4,3@3,2@2,1@1", "at most 7 rates by depth follow the first\n"},
+        // Longer than a recording's c: line holds.
+        {long_list.c_str(), "a list of rates takes at most 115 characters\n"},
     };
     ScratchDirectory directory;
     ASSERT_TRUE(directory.ok());

@@ -179,9 +179,45 @@ bool split_rate_item(const char* text, RateItem& item)
     return length > 0 && (at == nullptr || std::memchr(at + 1, '@', item.depth_length) == nullptr);
 }
 
+// The rate of item into rate; refused, naming the list text, outside the
+// range of a single rate.
+bool read_item_rate(const char* text, const RateItem& item, const DepthUnits& units, double& rate, ProgramEnd& end)
+{
+    if (read_decimal_number(item.rate, item.rate_length, rate) && rate >= MIN_RATE && rate <= MAX_RATE)
+        return true;
+    return refuse_value(ASCENT_RATE_WORD, text, end, "each rate must be a number of %s a minute from %g to %g",
+                        units.name, MIN_RATE, MAX_RATE);
+}
+
+// The band of item ("RATE@DEPTH") into settings after the bands read so
+// far: its depth above 0 and shallower than the band's before it.
+bool read_band(const char* text, const RateItem& item, const DepthUnits& units, PlannerSettings& settings,
+               ProgramEnd& end)
+{
+    const int count = settings.ascent_band_count;
+    if (count == MAX_ASCENT_BANDS)
+        return refuse_value(ASCENT_RATE_WORD, text, end, "at most %d rates by depth follow the first",
+                            MAX_ASCENT_BANDS);
+    AscentBand band;
+    if (!read_item_rate(text, item, units, band.rate, end))
+        return false;
+    if (!read_decimal_number(item.depth, item.depth_length, band.from_depth) || !(band.from_depth > 0.0)
+        || band.from_depth > MAX_BAND_DEPTH)
+        return refuse_value(ASCENT_RATE_WORD, text, end,
+                            "the depth of each rate must be a number of %s above 0 and at most %g", units.name,
+                            MAX_BAND_DEPTH);
+    const double deeper = count > 0 ? settings.ascent_band[count - 1].from_depth : INFINITY;
+    if (!(band.from_depth < deeper))
+        return refuse_value(ASCENT_RATE_WORD, text, end, "the depths must decrease along the list (%g %s after %g %s)",
+                            band.from_depth, units.name, deeper, units.name);
+    settings.ascent_band[count] = band;
+    settings.ascent_band_count = count + 1;
+    return true;
+}
+
 // --ascent-rate R,R2@D2,...: R below the first depth, each later rate from
 // its depth up, the depths above 0 and decreasing along the list; every
-// rate in the range of a single one.
+// rate in the range of a single one. Nothing is kept of a list refused.
 bool read_ascent_bands(const char* text, const DepthUnits& units, PlannerSettings& settings, ProgramEnd& end)
 {
     // What a recording's convention line "c:ascent-rate=LIST" holds.
@@ -196,28 +232,9 @@ bool read_ascent_bands(const char* text, const DepthUnits& units, PlannerSetting
         if (!split_rate_item(at, item) || first != (item.depth == nullptr))
             return refuse_value(ASCENT_RATE_WORD, text, end, "%s", ASCENT_RATES_FORM)
                 || mark_cause(end, EndCause::form);
-        if (!first && read.ascent_band_count == MAX_ASCENT_BANDS)
-            return refuse_value(ASCENT_RATE_WORD, text, end, "at most %d rates by depth follow the first",
-                                MAX_ASCENT_BANDS);
-        double rate = 0.0;
-        if (!read_decimal_number(item.rate, item.rate_length, rate) || rate < MIN_RATE || rate > MAX_RATE)
-            return refuse_value(ASCENT_RATE_WORD, text, end, "each rate must be a number of %s a minute from %g to %g",
-                                units.name, MIN_RATE, MAX_RATE);
-        if (first) {
-            read.ascent_rate = rate;
-            continue;
-        }
-        double depth = 0.0;
-        if (!read_decimal_number(item.depth, item.depth_length, depth) || !(depth > 0.0) || depth > MAX_BAND_DEPTH)
-            return refuse_value(ASCENT_RATE_WORD, text, end,
-                                "the depth of each rate must be a number of %s above 0 and at most %g", units.name,
-                                MAX_BAND_DEPTH);
-        const int count = read.ascent_band_count;
-        if (count > 0 && !(depth < read.ascent_band[count - 1].from_depth))
-            return refuse_value(ASCENT_RATE_WORD, text, end, "the depths must decrease along the list (%g %s after %g %s)",
-                                depth, units.name, read.ascent_band[count - 1].from_depth, units.name);
-        read.ascent_band[count] = {rate, depth};
-        read.ascent_band_count = count + 1;
+        if (first ? !read_item_rate(text, item, units, read.ascent_rate, end)
+                  : !read_band(text, item, units, read, end))
+            return false;
     }
     settings = read;
     return true;

@@ -264,11 +264,8 @@ bool append_planner_leg(PlannerDive& dive, double depth, double minutes)
 {
     TravelStretches travel;
     split_travel(dive.settings, queue_end_depth(dive), depth, travel);
-    double travel_min = 0.0;
-    for (int s = 0; s < travel.count; ++s)
-        travel_min += travel.stretch[s].minutes;
     start_queued_leg(dive);
-    return queue_stretches(dive, travel) && queue_stretch(dive, depth, minutes - travel_min);
+    return queue_stretches(dive, travel) && queue_stretch(dive, depth, minutes - stretches_minutes(travel));
 }
 
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes)

@@ -196,11 +196,12 @@ int16_t samples_covering(double minutes, float sample_period);
 // MAX_LEG_SAMPLES.
 int16_t samples_within(double minutes, float sample_period);
 
-// Appends to the queue, from where it ends: a leg (the travel at its rate,
-// then the stay for the rest of minutes, or the travel alone when longer), a
-// ramp (the depth running linearly to depth over minutes; none: a move at
-// once, made by the sample that begins it), a replayed depth-key move (made
-// at the end of the sample that reaches it). False when the queue is full.
+// Appends to the queue, from where it ends: a leg (the travel at its rates,
+// a stretch for each band of the ascent rate it crosses, then the stay for
+// the rest of minutes, or the travel alone when longer), a ramp (the depth
+// running linearly to depth over minutes; none: a move at once, made by the
+// sample that begins it), a replayed depth-key move (made at the end of the
+// sample that reaches it). False when the queue is full.
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes);
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes);
 bool append_planner_move(PlannerDive& dive, double depth);
@@ -211,8 +212,9 @@ double queued_minutes_left(const PlannerDive& dive);
 // Queues the ascent from where what is queued ends (the rest of a leg, less
 // than a sample), as plan_ascent works it out from the tissues there: on the
 // gas breathed there where it can be breathed, else on the richest gas that
-// can (ascent_start_gas), switching as the plan does. Gives the minutes
-// queued, that rest included.
+// can (ascent_start_gas), switching as the plan does, each travel across a
+// band of the ascent rate a stretch per band. Gives the minutes queued, that
+// rest included.
 PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& table, double& minutes);
 
 // Moves the dive through minutes of the queued stretches, and stays where

@@ -51,23 +51,26 @@ void split_timed_travel(const PlannerSettings& settings, double from_depth, doub
         stretches.stretch[0].minutes = minutes;
         return;
     }
-    double travelled_min = 0.0;
-    for (int s = 0; s < stretches.count; ++s)
-        travelled_min += stretches.stretch[s].minutes;
+    const double travelled_min = stretches_minutes(stretches);
     if (!(travelled_min > 0.0))
         return;
     for (int s = 0; s < stretches.count; ++s)
         stretches.stretch[s].minutes *= minutes / travelled_min;
 }
 
-double travel_minutes_at_rates(const PlannerSettings& settings, double from_depth, double to_depth)
+double stretches_minutes(const TravelStretches& stretches)
 {
-    TravelStretches stretches;
-    split_travel(settings, from_depth, to_depth, stretches);
     double minutes = 0.0;
     for (int s = 0; s < stretches.count; ++s)
         minutes += stretches.stretch[s].minutes;
     return minutes;
+}
+
+double travel_minutes_at_rates(const PlannerSettings& settings, double from_depth, double to_depth)
+{
+    TravelStretches stretches;
+    split_travel(settings, from_depth, to_depth, stretches);
+    return stretches_minutes(stretches);
 }
 
 double travel_at_rates(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
@@ -75,11 +78,9 @@ double travel_at_rates(const CompartmentTable& table, const PlannerSettings& set
 {
     TravelStretches stretches;
     split_travel(settings, from_depth, to_depth, stretches);
-    double minutes = 0.0;
     for (int s = 0; s < stretches.count; ++s) {
         const TravelStretch& stretch = stretches.stretch[s];
         travel_keeping(table, scale, tissues, stretch.from_depth, stretch.to_depth, stretch.minutes, shares);
-        minutes += stretch.minutes;
     }
-    return minutes;
+    return stretches_minutes(stretches);
 }

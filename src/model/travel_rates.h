@@ -34,6 +34,9 @@ void split_travel(const PlannerSettings& settings, double from_depth, double to_
 void split_timed_travel(const PlannerSettings& settings, double from_depth, double to_depth, double minutes,
                         TravelStretches& stretches);
 
+// The minutes of stretches, added in their order.
+double stretches_minutes(const TravelStretches& stretches);
+
 // Minutes of the travel from from_depth to to_depth at the rates of
 // settings: the sum of its stretches' minutes, in their order.
 double travel_minutes_at_rates(const PlannerSettings& settings, double from_depth, double to_depth);
