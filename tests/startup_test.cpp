@@ -54,6 +54,7 @@ const std::string kAddedHelpLines
       " --surface-pressure <bar> | --altitude <m>   Surface (0.5 to 1.1 bar; 0 to 6000 m)\n"
       " --water salt|fresh|en13319|<kg/l>           Water density (0.9 to 1.3 kg/l)\n"
       " --ascent-rate <r>, --descent-rate <r>       Travel rates, display units a minute\n"
+      "                                             ascent by depth: 9,3@6 (9, then 3 from 6 up)\n"
       " --stop-step <d>, --last-stop <d>            Stop grid and last stop, display units\n"
       " -x<o2>/<he>[:<max>]                         With a planner option: trimix (-x 18/45); -x 18 is 18/0\n"
       " --gas <o2>[/<he>][@<d>]                     With --planner: decompression gas, repeatable (up to 5)\n"

@@ -154,6 +154,103 @@ bool read_rate(const char* word, const PlannerArgument& rate, const DepthUnits& 
     return read_ranged(word, rate, "rate", unit, MIN_RATE, MAX_RATE, value, end);
 }
 
+// The form of a list of ascent rates by depth, as its refusal says.
+constexpr const char* ASCENT_RATES_FORM = "expected RATE or RATE,RATE@DEPTH,... (the depths decreasing)";
+
+// The item of a list of ascent rates that begins at text: up to the next
+// comma or the end, its rate before an '@' and its depth after it.
+struct RateItem {
+    const char* rate = nullptr;
+    std::size_t rate_length = 0;
+    const char* depth = nullptr;  // null: no '@'
+    std::size_t depth_length = 0;
+    const char* next = nullptr;  // after the comma that ends it; null at the end
+};
+
+// False when the item is empty, or holds more than one '@'.
+bool split_rate_item(const char* text, RateItem& item)
+{
+    const char* comma = std::strchr(text, ',');
+    const std::size_t length = comma != nullptr ? static_cast<std::size_t>(comma - text) : std::strlen(text);
+    const char* at = static_cast<const char*>(std::memchr(text, '@', length));
+    item.rate = text;
+    item.rate_length = at != nullptr ? static_cast<std::size_t>(at - text) : length;
+    item.depth = at != nullptr ? at + 1 : nullptr;
+    item.depth_length = at != nullptr ? length - item.rate_length - 1 : 0;
+    item.next = comma != nullptr ? comma + 1 : nullptr;
+    return length > 0 && (at == nullptr || std::memchr(at + 1, '@', item.depth_length) == nullptr);
+}
+
+// The rate of item into rate; refused, naming the list text, outside the
+// range of a single rate.
+bool read_item_rate(const char* text, const RateItem& item, const DepthUnits& units, double& rate, ProgramEnd& end)
+{
+    if (read_decimal_number(item.rate, item.rate_length, rate) && rate >= MIN_RATE && rate <= MAX_RATE)
+        return true;
+    return refuse_value(ASCENT_RATE_WORD, text, end, "each rate must be a number of %s a minute from %g to %g",
+                        units.name, MIN_RATE, MAX_RATE);
+}
+
+// The band of item ("RATE@DEPTH") into settings after the bands read so
+// far: its depth above 0 and shallower than the band's before it.
+bool read_band(const char* text, const RateItem& item, const DepthUnits& units, PlannerSettings& settings,
+               ProgramEnd& end)
+{
+    const int count = settings.ascent_band_count;
+    if (count == MAX_ASCENT_BANDS)
+        return refuse_value(ASCENT_RATE_WORD, text, end, "at most %d rates by depth follow the first",
+                            MAX_ASCENT_BANDS);
+    AscentBand band;
+    if (!read_item_rate(text, item, units, band.rate, end))
+        return false;
+    if (!read_decimal_number(item.depth, item.depth_length, band.from_depth) || !(band.from_depth > 0.0)
+        || band.from_depth > MAX_BAND_DEPTH)
+        return refuse_value(ASCENT_RATE_WORD, text, end,
+                            "the depth of each rate must be a number of %s above 0 and at most %g", units.name,
+                            MAX_BAND_DEPTH);
+    const double deeper = count > 0 ? settings.ascent_band[count - 1].from_depth : INFINITY;
+    if (!(band.from_depth < deeper))
+        return refuse_value(ASCENT_RATE_WORD, text, end, "the depths must decrease along the list (%g %s after %g %s)",
+                            band.from_depth, units.name, deeper, units.name);
+    settings.ascent_band[count] = band;
+    settings.ascent_band_count = count + 1;
+    return true;
+}
+
+// --ascent-rate R,R2@D2,...: R below the first depth, each later rate from
+// its depth up, the depths above 0 and decreasing along the list; every
+// rate in the range of a single one. Nothing is kept of a list refused.
+bool read_ascent_bands(const char* text, const DepthUnits& units, PlannerSettings& settings, ProgramEnd& end)
+{
+    // What a recording's convention line "c:ascent-rate=LIST" holds.
+    constexpr std::size_t LONGEST_LIST = MAX_SETTING_TEXT - (sizeof "ascent-rate=" - 1);
+    if (std::strlen(text) > LONGEST_LIST)
+        return refuse_value(ASCENT_RATE_WORD, text, end, "a list of rates takes at most %zu characters", LONGEST_LIST);
+    PlannerSettings read = settings;
+    read.ascent_band_count = 0;
+    RateItem item;
+    for (const char* at = text; at != nullptr; at = item.next) {
+        const bool first = at == text;
+        if (!split_rate_item(at, item) || first != (item.depth == nullptr))
+            return refuse_value(ASCENT_RATE_WORD, text, end, "%s", ASCENT_RATES_FORM)
+                || mark_cause(end, EndCause::form);
+        if (first ? !read_item_rate(text, item, units, read.ascent_rate, end)
+                  : !read_band(text, item, units, read, end))
+            return false;
+    }
+    settings = read;
+    return true;
+}
+
+// --ascent-rate: a single rate, read as every rate is, or rates by depth.
+bool read_ascent_rates(const PlannerArgument& argument, const DepthUnits& units, PlannerSettings& settings,
+                       ProgramEnd& end)
+{
+    if (!argument.given || std::strchr(argument.text, ',') == nullptr)
+        return read_rate(ASCENT_RATE_WORD, argument, units, settings.ascent_rate, end);
+    return read_ascent_bands(argument.text, units, settings, end);
+}
+
 bool read_stop_depth(const char* word, const char* what, const PlannerArgument& stop, const DepthUnits& units,
                      double& value, ProgramEnd& end)
 {
@@ -542,7 +639,7 @@ PlannerSettling settle_planner_options(const PlannerOptions& options, const Mode
     if (!read_ranged(WATER_VAPOUR_WORD, options.water_vapour, "water vapour", "bar", MIN_WATER_VAPOUR_BAR,
                      MAX_WATER_VAPOUR_BAR, settings.water_vapour_bar, end)
         || !read_surface(options, settings, end) || !read_water(options.water, settings, end)
-        || !read_rate(ASCENT_RATE_WORD, options.ascent_rate, run.units, settings.ascent_rate, end)
+        || !read_ascent_rates(options.ascent_rate, run.units, settings, end)
         || !read_rate(DESCENT_RATE_WORD, options.descent_rate, run.units, settings.descent_rate, end)
         || !read_stops(options, run.units, settings, end) || !read_gas_check_limits(options, run.units, settings, end)
         || !read_safety_stop(options, run.units, settings, end)

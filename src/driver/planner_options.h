@@ -44,6 +44,9 @@ constexpr double MIN_RATE = 0.1;
 constexpr double MAX_RATE = 1000.0;
 constexpr double MIN_STOP_DEPTH = 0.1;
 constexpr double MAX_STOP_DEPTH = 100.0;
+// The deepest depth from which a rate of --ascent-rate R,R2@D2 may hold,
+// display units (any depth above 0 up to it).
+constexpr double MAX_BAND_DEPTH = 1000.0;
 
 // A planner option that takes a value, as the scan found it.
 struct PlannerArgument {
@@ -74,7 +77,7 @@ struct PlannerOptions {
     PlannerArgument surface_pressure;     // bar
     PlannerArgument altitude;             // metres
     PlannerArgument water;                // salt, fresh, en13319 or kg/l
-    PlannerArgument ascent_rate;          // display units a minute
+    PlannerArgument ascent_rate;          // display units a minute, or RATE,RATE@DEPTH,... by depth
     PlannerArgument descent_rate;         // display units a minute
     PlannerArgument stop_step;            // display units
     PlannerArgument last_stop;            // display units

@@ -54,7 +54,7 @@ double piece_gas_l(const PlannerSettings& settings, const DivePiece& piece, doub
     segment.depth = static_cast<float>(piece.to_depth);
     segment.minutes = piece.minutes;
     segment.gas = plan_gas_of(settings, piece.mix);
-    return segment.gas < 0 ? 0.0 : segment_gas_l(settings, segment, sac_l_per_min);
+    return segment.gas < 0 ? 0.0 : linear_segment_gas_l(settings, segment, sac_l_per_min);
 }
 
 bool on_the_way_up(const DivePiece& piece, double deepest)

@@ -9,6 +9,7 @@
 #include "engine/planner_dive.h"
 #include "model/ascent.h"
 #include "model/breathing_gas.h"
+#include "model/travel_rates.h"
 #include "records/profile_file.h"
 
 namespace {
@@ -16,8 +17,13 @@ namespace {
 // A share of a sample period below which queued minutes count as a whole
 // sample more or less, against the rounding of sums of minutes.
 constexpr double SAMPLE_SHARE_TOLERANCE = 1e-9;
-// Stretches one replayed record may queue: a travel, a stay and a move.
-constexpr int QUEUE_ROOM_PER_RECORD = 3;
+// Stretches one replayed record may queue: a travel (a stretch for each
+// band of the ascent rate it crosses), a stay and a move.
+int queue_room_per_record(const PlannerSettings& settings)
+{
+    constexpr int STAY_AND_MOVE = 2;
+    return 1 + extra_travel_stretches(settings) + STAY_AND_MOVE;
+}
 
 bool unreadable_replay(const RunState& run, const ProfileRecord& record, int64_t line, ProgramEnd& end)
 {
@@ -119,7 +125,7 @@ LegTaken take_replayed_planner_time(DiveState& dive, ProgramEnd& end)
     bool at_end = false;
     const auto more_may_come = [&]() {
         return !at_end && !dive.gas_switch.pending
-            && planner.stretch_count - planner.next_stretch < MAX_STRETCHES - QUEUE_ROOM_PER_RECORD;
+            && planner.stretch_count - planner.next_stretch < MAX_STRETCHES - queue_room_per_record(planner.settings);
     };
     while (more_may_come() && runnable_samples(queued_minutes_left(planner), period, true) <= 0) {
         ProfileRecord record;

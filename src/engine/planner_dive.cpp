@@ -7,6 +7,7 @@
 #include "common/leg_length.h"
 #include "model/ascent_gas.h"
 #include "model/sample_warning.h"
+#include "model/travel_rates.h"
 
 namespace {
 
@@ -36,15 +37,6 @@ void compact_queue(PlannerDive& dive)
 double queue_end_depth(const PlannerDive& dive)
 {
     return dive.stretch_count > dive.next_stretch ? dive.stretch[dive.stretch_count - 1].to_depth : dive.depth;
-}
-
-// Minutes of the travel from the queue's end to depth, at the rate of its
-// direction.
-double travel_from_queue_end(const PlannerDive& dive, double depth)
-{
-    const double from = queue_end_depth(dive);
-    return travel_minutes(std::fabs(depth - from),
-                          travel_rate(dive.settings, from, depth));
 }
 
 // Appends a stretch from the queue's end to to_depth over minutes (none: a
@@ -256,11 +248,24 @@ void queue_bottom_gas(PlannerDive& dive)
     dive.queued_mix = plan_gas(dive.settings, 0);
 }
 
+namespace {
+// Appends the stretches of stretches, each over its minutes, on the queued
+// gas or on plan gas gas when it is 0 or more. False when the queue is full.
+bool queue_stretches(PlannerDive& dive, const TravelStretches& stretches, int gas = -1)
+{
+    for (int s = 0; s < stretches.count; ++s)
+        if (!queue_stretch(dive, stretches.stretch[s].to_depth, stretches.stretch[s].minutes, gas))
+            return false;
+    return true;
+}
+}  // namespace
+
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes)
 {
-    const double travel_min = travel_from_queue_end(dive, depth);
+    TravelStretches travel;
+    split_travel(dive.settings, queue_end_depth(dive), depth, travel);
     start_queued_leg(dive);
-    return queue_stretch(dive, depth, travel_min) && queue_stretch(dive, depth, minutes - travel_min);
+    return queue_stretches(dive, travel) && queue_stretch(dive, depth, minutes - stretches_minutes(travel));
 }
 
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes)
@@ -352,8 +357,12 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
     const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan, dive.shares);
     start_queued_leg(dive);
-    for (int s = 0; s < plan.segment_count; ++s)
-        queue_stretch(dive, plan.segment[s].depth, plan.segment[s].minutes, plan.segment[s].gas);
+    for (int s = 0; s < plan.segment_count; ++s) {
+        const PlanSegment& segment = plan.segment[s];
+        TravelStretches stretches;
+        split_timed_travel(dive.settings, segment.start_depth, segment.depth, segment.minutes, stretches);
+        queue_stretches(dive, stretches, segment.gas);
+    }
     minutes = queued_minutes_left(dive);
     // The ceiling shown during the ascent counts from the ascent's own first
     // stop.
@@ -574,7 +583,7 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     view.shown_gas = gas;
     view.ppo2_atm = oxygen_pressure_at(dive.scale, gas, dive.depth);
     view.conventions_shown = true;
-    view.ascent_rate = dive.settings.ascent_rate;
+    view.ascent_rate = ascent_rate_at(dive.settings, dive.depth);
     view.descent_rate = dive.settings.descent_rate;
     view.stop_step = dive.settings.stop_step;
     view.dose_shown = true;

@@ -24,6 +24,10 @@ constexpr int MAX_LEG_REST_STRETCHES = 2;
 // Most stretches the queue holds: every segment of a plan, after the rest of
 // a leg.
 constexpr int MAX_STRETCHES = MAX_PLAN_SEGMENTS + MAX_LEG_REST_STRETCHES;
+// An ascent's plan has no legs: the room their segments leave holds the
+// stretches more that the bands of the ascent rate split travels into, in
+// the rest of a leg and in the ascent, which crosses each band's depth once.
+static_assert(2 * MAX_PLANNER_LEGS >= 2 * MAX_ASCENT_BANDS, "the queue holds a banded ascent");
 // The serial of a hold: the dive staying where the queue ended.
 constexpr int64_t HOLD_SERIAL = -1;
 // Rows of the NDL column whose search starts from the row's figure of the
@@ -192,11 +196,12 @@ int16_t samples_covering(double minutes, float sample_period);
 // MAX_LEG_SAMPLES.
 int16_t samples_within(double minutes, float sample_period);
 
-// Appends to the queue, from where it ends: a leg (the travel at its rate,
-// then the stay for the rest of minutes, or the travel alone when longer), a
-// ramp (the depth running linearly to depth over minutes; none: a move at
-// once, made by the sample that begins it), a replayed depth-key move (made
-// at the end of the sample that reaches it). False when the queue is full.
+// Appends to the queue, from where it ends: a leg (the travel at its rates,
+// a stretch for each band of the ascent rate it crosses, then the stay for
+// the rest of minutes, or the travel alone when longer), a ramp (the depth
+// running linearly to depth over minutes; none: a move at once, made by the
+// sample that begins it), a replayed depth-key move (made at the end of the
+// sample that reaches it). False when the queue is full.
 bool append_planner_leg(PlannerDive& dive, double depth, double minutes);
 bool append_planner_ramp(PlannerDive& dive, double depth, double minutes);
 bool append_planner_move(PlannerDive& dive, double depth);
@@ -207,8 +212,9 @@ double queued_minutes_left(const PlannerDive& dive);
 // Queues the ascent from where what is queued ends (the rest of a leg, less
 // than a sample), as plan_ascent works it out from the tissues there: on the
 // gas breathed there where it can be breathed, else on the richest gas that
-// can (ascent_start_gas), switching as the plan does. Gives the minutes
-// queued, that rest included.
+// can (ascent_start_gas), switching as the plan does, each travel across a
+// band of the ascent rate a stretch per band. Gives the minutes queued, that
+// rest included.
 PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& table, double& minutes);
 
 // Moves the dive through minutes of the queued stretches, and stays where

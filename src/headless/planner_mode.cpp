@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "headless/contingency.h"
 #include "model/plan_models.h"
 #include "model/planner.h"
+#include "model/travel_rates.h"
 #include "reports/contingency_block.h"
 #include "reports/gas_table.h"
 #include "reports/planner_ndl_table.h"
@@ -13,6 +15,30 @@
 #include "reports/table_output.h"
 
 namespace {
+
+// Capacity of the rates of a travel: a rate for each of its stretches.
+constexpr std::size_t RATES_TEXT_SIZE = 64 * MAX_TRAVEL_STRETCHES;
+
+// The rates of the travel from from_depth to to_depth, in unit: "R UNIT/min",
+// then ", R UNIT/min from D UNIT" for each band of the ascent rate it
+// crosses into.
+const char* travel_rates_text(char (&text)[RATES_TEXT_SIZE], const PlannerSettings& settings, double from_depth,
+                              double to_depth, const char* unit)
+{
+    TravelStretches stretches;
+    split_travel(settings, from_depth, to_depth, stretches);
+    std::size_t used = 0;
+    text[0] = '\0';
+    for (int s = 0; s < stretches.count && used < sizeof text; ++s) {
+        const TravelStretch& stretch = stretches.stretch[s];
+        const int written
+            = s == 0 ? std::snprintf(text, sizeof text, "%g %s/min", stretch.rate, unit)
+                     : std::snprintf(text + used, sizeof text - used, ", %g %s/min from %g %s", stretch.rate, unit,
+                                     stretch.from_depth, unit);
+        used += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+    return text;
+}
 
 // Why a plan could not be made.
 bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const PlannerLeg* legs, const RunState& run,
@@ -23,12 +49,13 @@ bool refuse_plan(const DivePlan& plan, const PlannerSettings& settings, const Pl
     case PlanOutcome::leg_shorter_than_travel: {
         const int leg = plan.failed_leg;
         const double from = leg > 0 ? legs[leg - 1].depth : 0.0;
-        const double rate = travel_rate(settings, from, legs[leg].depth);
+        char rates[RATES_TEXT_SIZE];
         return fail(end,
                     "decosim: --plan: leg %d (%g %s, %g min) is shorter than its travel "
-                    "from %g %s at %g %s/min (%g min)\n",
-                    leg + 1, legs[leg].depth, unit, legs[leg].minutes, from, unit, rate, unit,
-                    travel_minutes(std::fabs(legs[leg].depth - from), rate));
+                    "from %g %s at %s (%g min)\n",
+                    leg + 1, legs[leg].depth, unit, legs[leg].minutes, from, unit,
+                    travel_rates_text(rates, settings, from, legs[leg].depth, unit),
+                    travel_minutes_at_rates(settings, from, legs[leg].depth));
     }
     case PlanOutcome::too_many_stops:
         return fail(end, "decosim: --plan: the ascent needs more than %d stops\n", MAX_PLANNED_STOPS);
@@ -49,14 +76,14 @@ bool check_travels(const PlanLegs& legs, const PlannerSettings& settings, const 
     double depth = 0.0;
     for (int i = 0; i < legs.count; ++i) {
         const double target = legs.leg[i].depth;
-        const double rate = travel_rate(settings, depth, target);
-        const double travel_min = travel_minutes(std::fabs(target - depth), rate);
+        const double travel_min = travel_minutes_at_rates(settings, depth, target);
+        char rates[RATES_TEXT_SIZE];
         if (travel_min > legs.leg[i].minutes)
             return fail(end,
                         "decosim: --plan (dive %d): leg %d (%g %s, %g min) is shorter than its travel from %g %s at "
-                        "%g %s/min (%g min)\n",
-                        dive_number, i + 1, target, run.units.name, legs.leg[i].minutes, depth, run.units.name, rate,
-                        run.units.name, travel_min);
+                        "%s (%g min)\n",
+                        dive_number, i + 1, target, run.units.name, legs.leg[i].minutes, depth, run.units.name,
+                        travel_rates_text(rates, settings, depth, target, run.units.name), travel_min);
         depth = target;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "model/planner.h"
 #include "model/pressure_units.h"
+#include "model/travel_rates.h"
 
 static_assert(MAX_CYLINDERS == 1 + MAX_DECO_GASES, "a cylinder for the bottom gas and each decompression gas");
 
@@ -211,11 +212,26 @@ double segment_mean_ambient_bar(const PlannerSettings& settings, const PlanSegme
     return ambient_bar_at(settings, mid_depth);
 }
 
-double segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment, double sac_l_per_min)
+double linear_segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment, double sac_l_per_min)
 {
     if (segment.gas == SURFACE_AIR_GAS || (!(segment.start_depth > 0.0f) && !(segment.depth > 0.0f)))
         return 0.0;
     return sac_l_per_min * segment_mean_ambient_bar(settings, segment) * segment.minutes;
+}
+
+double segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment, double sac_l_per_min)
+{
+    if (segment.gas == SURFACE_AIR_GAS || (!(segment.start_depth > 0.0f) && !(segment.depth > 0.0f)))
+        return 0.0;
+    TravelStretches stretches;
+    split_timed_travel(settings, segment.start_depth, segment.depth, segment.minutes, stretches);
+    double litres = 0.0;
+    for (int s = 0; s < stretches.count; ++s) {
+        const TravelStretch& stretch = stretches.stretch[s];
+        const double mid_depth = (stretch.from_depth + stretch.to_depth) / 2.0;
+        litres += sac_l_per_min * ambient_bar_at(settings, mid_depth) * stretch.minutes;
+    }
+    return litres;
 }
 
 double planned_segment_gas_l(const PlannerSettings& settings, const GasPlanSettings& gas, const PlanSegment& segment,

@@ -7,7 +7,8 @@
 // cylinder of V litres at P bar gauge holds V x P litres). A segment breathes
 //     SAC x its mean ambient pressure (bar, on the plan's pressure scale) x
 //     its minutes,
-// a linear travel at the pressure of its mid-depth. The legs breathe at the
+// a linear travel at the pressure of its mid-depth (a travel up whose rate
+// changes on the way, each stretch at its own). The legs breathe at the
 // bottom SAC, the ascent from its first row on at the deco SAC; a stretch at
 // the surface (a leg at 0, a surface interval) breathes air, from no
 // cylinder. Subsurface counts the same figure in atm (1 atm = 1.01325 bar),
@@ -94,9 +95,14 @@ bool on_the_legs(const PlanSegment& segment, double legs_end_min);
 // Mean ambient pressure of segment, bar: the pressure at its mid-depth.
 double segment_mean_ambient_bar(const PlannerSettings& settings, const PlanSegment& segment);
 
-// Litres a segment breathes at sac_l_per_min from its gas's cylinder; 0 at
-// the surface.
+// Litres a segment of a plan breathes at sac_l_per_min from its gas's
+// cylinder; 0 at the surface. A travel up across a depth where the ascent
+// rate changes breathes stretch by stretch, each at its own mid-depth.
 double segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment, double sac_l_per_min);
+
+// The same for a segment over which the depth changes linearly, whatever
+// the rates (a sample's piece of the dive): at its mid-depth.
+double linear_segment_gas_l(const PlannerSettings& settings, const PlanSegment& segment, double sac_l_per_min);
 
 // The same at the SAC of its place in the plan (the legs end at legs_end_min).
 double planned_segment_gas_l(const PlannerSettings& settings, const GasPlanSettings& gas, const PlanSegment& segment,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/travel_rates.h"
+
 namespace {
 
 // The largest whole minute t (counted from elapsed_min minutes before the
@@ -42,7 +44,7 @@ bool passes_no_decompression_test_keeping(const CompartmentTable& table, const P
                                           ShareCache* shares)
 {
     PlannerTissues arrived = tissues;
-    travel_keeping(table, scale, arrived, depth, 0.0, travel_minutes(depth, settings.ascent_rate), shares);
+    travel_at_rates(table, settings, scale, arrived, depth, 0.0, shares);
     const double high = high_fraction(settings.gradient);
     for (int i = 0; i < arrived.count; ++i)
         if (over_tolerated(inert_pressure(arrived, i),
@@ -88,10 +90,8 @@ int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& se
 int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                              const PlannerTissues& tissues, double from_depth, double depth)
 {
-    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
-                                             travel_rate(settings, from_depth, depth));
     PlannerTissues arrived = tissues;
-    travel(table, scale, arrived, from_depth, depth, travel_min);
+    const double travel_min = travel_at_rates(table, settings, scale, arrived, from_depth, depth, nullptr);
     return longest_passing_stay(table, settings, scale, arrived, depth, travel_min);
 }
 
@@ -99,9 +99,7 @@ int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSetting
                              const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
                              int hint)
 {
-    const double travel_min = travel_minutes(std::fabs(depth - from_depth),
-                                             travel_rate(settings, from_depth, depth));
     PlannerTissues arrived = tissues;
-    travel(table, scale, arrived, from_depth, depth, travel_min, shares);
+    const double travel_min = travel_at_rates(table, settings, scale, arrived, from_depth, depth, &shares);
     return longest_passing_stay(table, settings, scale, arrived, depth, travel_min, &shares, hint);
 }

@@ -1,6 +1,6 @@
 // The no-decompression test of a divers' planner (ascend straight to the
-// surface at the rate; every compartment tolerates the surface with HIGH on
-// arrival) and the NDL searches built on it.
+// surface at the ascent rates; every compartment tolerates the surface with
+// HIGH on arrival) and the NDL searches built on it.
 #pragma once
 
 #include <cmath>
@@ -13,8 +13,8 @@
 constexpr int PLANNER_NO_LIMIT = NO_LIMIT;
 
 // The no-decompression test: from depth, ascend straight to the surface at
-// the ascent rate; true when on arrival every compartment tolerates the
-// surface with HIGH. tissues are not changed.
+// the ascent rates in force on the way; true when on arrival every
+// compartment tolerates the surface with HIGH. tissues are not changed.
 bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSettings& settings,
                                   const PlannerTissues& tissues, double depth);
 
@@ -55,7 +55,7 @@ int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& se
                         const PlannerTissues& tissues, double depth, ShareCache& shares, int hint);
 
 // The NDL of a row of depth for a diver at from_depth now, breathing the gas
-// of scale, counted from now: the travel there at the rate of its direction,
+// of scale, counted from now: the travel there at the rates of its direction,
 // then the longest whole-minute stay after which the no-decompression test
 // passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
 // needed on arrival (a travel of a fraction of a minute counts as the whole

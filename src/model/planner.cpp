@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/stop_grid.h"
+#include "model/travel_rates.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void read_segment(const CompartmentTable& table, const PlannerSettings& settings
     segment.readouts = tissue_readouts(table, scale, plan.tissues, segment.depth);
 }
 
-// Travels from from_depth to to_depth at the rate of its direction and
+// Travels from from_depth to to_depth at the rates of its direction and
 // records the segment; kind_up is the kind of a move up.
 bool move(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing, DivePlan& plan,
           double from_depth, double to_depth, PlanSegmentKind kind_up)
@@ -68,8 +69,7 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
         return true;
     const bool down = to_depth > from_depth;
     const double minutes
-        = travel_minutes(std::fabs(to_depth - from_depth), travel_rate(settings, from_depth, to_depth));
-    travel_keeping(table, breathing.scale, plan.tissues, from_depth, to_depth, minutes, breathing.shares);
+        = travel_at_rates(table, settings, breathing.scale, plan.tissues, from_depth, to_depth, breathing.shares);
     if (!add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas))
         return false;
     read_segment(table, settings, breathing.scale, plan);
@@ -189,8 +189,7 @@ double first_stop_from(const CompartmentTable& table, const PlannerSettings& set
 {
     for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
          ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
-        travel_keeping(table, scale, tissues, depth, ceiling, travel_minutes(depth - ceiling, settings.ascent_rate),
-                       shares);
+        travel_at_rates(table, settings, scale, tissues, depth, ceiling, shares);
         depth = ceiling;
     }
     return depth;
@@ -208,7 +207,7 @@ double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings
     while (depth > to_depth) {
         const double next = std::fmax(to_depth, next_stop_above(settings, depth));
         const double point = next < depth ? next : to_depth;
-        travel(table, scale, tissues, depth, point, travel_minutes(depth - point, settings.ascent_rate));
+        travel_at_rates(table, settings, scale, tissues, depth, point, nullptr);
         depth = point;
         const double ceiling = planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
         if (!(static_cast<float>(ceiling) > static_cast<float>(depth)))
@@ -245,7 +244,7 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
     double first_stop = 0.0;
     for (int leg = 0; leg < leg_count; ++leg) {
         const double target = legs[leg].depth;
-        const double travel_min = travel_minutes(std::fabs(target - depth), travel_rate(settings, depth, target));
+        const double travel_min = travel_minutes_at_rates(settings, depth, target);
         if (travel_min > legs[leg].minutes) {
             plan.outcome = PlanOutcome::leg_shorter_than_travel;
             plan.failed_leg = leg;
@@ -293,20 +292,19 @@ double find_first_stop(const CompartmentTable& table, const PlannerSettings& set
         int gas = 0;
         const bool switching = next_switch(settings, breathing.gas, depth, ceiling, switch_depth, gas);
         const double target = switching ? switch_depth : ceiling;
-        travel_keeping(table, breathing.scale, tissues, depth, target,
-                       travel_minutes(depth - target, settings.ascent_rate), breathing.shares);
+        travel_at_rates(table, settings, breathing.scale, tissues, depth, target, breathing.shares);
         depth = target;
         if (switching) {
             if (depth < start
                 && add_segment(plan, PlanSegmentKind::ascent, start, depth,
-                               travel_minutes(start - depth, settings.ascent_rate), breathing.gas))
+                               travel_minutes_at_rates(settings, start, depth), breathing.gas))
                 read_segment(table, settings, breathing.scale, plan);
             start = depth;
             take_switch(table, settings, breathing, plan, depth, gas);
         }
     }
     if (depth < start
-        && add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes(start - depth, settings.ascent_rate),
+        && add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth),
                        breathing.gas))
         read_segment(table, settings, breathing.scale, plan);
     return depth;
@@ -446,8 +444,13 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
         return;
     }
     const BreathingGas& gas = plan_gas(settings, segment.gas);
-    add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, segment.start_depth),
-                        oxygen_pressure_at(scale, gas, segment.depth), segment.minutes);
+    TravelStretches stretches;
+    split_timed_travel(settings, segment.start_depth, segment.depth, segment.minutes, stretches);
+    for (int s = 0; s < stretches.count; ++s) {
+        const TravelStretch& stretch = stretches.stretch[s];
+        add_oxygen_exposure(dose, oxygen_pressure_at(scale, gas, stretch.from_depth),
+                            oxygen_pressure_at(scale, gas, stretch.to_depth), stretch.minutes);
+    }
 }
 
 double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,

@@ -138,7 +138,8 @@ bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings,
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
                  double depth, int gas, DivePlan& plan, ShareCache& shares);
 
-// Adds the oxygen exposure of segment, breathing its gas, to dose.
+// Adds the oxygen exposure of segment, breathing its gas, to dose: a travel
+// up across a depth where the ascent rate changes stretch by stretch.
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose);
 

@@ -57,9 +57,13 @@ double surface_pressure_at_altitude_bar(double altitude_m)
     return SEA_LEVEL_BAR * std::pow(1.0 - ALTITUDE_LAPSE_PER_M * altitude_m, ALTITUDE_EXPONENT);
 }
 
-double travel_rate(const PlannerSettings& settings, double from_depth, double to_depth)
+double ascent_rate_at(const PlannerSettings& settings, double deeper_depth)
 {
-    return to_depth > from_depth ? settings.descent_rate : settings.ascent_rate;
+    double rate = settings.ascent_rate;
+    for (int k = 0; k < settings.ascent_band_count; ++k)
+        if (deeper_depth <= settings.ascent_band[k].from_depth)
+            rate = settings.ascent_band[k].rate;
+    return rate;
 }
 
 const BreathingGas& plan_gas(const PlannerSettings& settings, int index)

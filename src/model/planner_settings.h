@@ -67,6 +67,16 @@ constexpr double MAX_DENSITY_LIMIT_G_PER_L = 10.0;
 // The END limit of a depth unit (metres per unit): 30 m, or 100 ft.
 double default_end_limit(double depth_unit_m);
 
+// Most depths at which the ascent rate changes (--ascent-rate R,R2@D2,...).
+constexpr int MAX_ASCENT_BANDS = 7;
+
+// A rate of the ascent from a depth up: from from_depth to the depth of the
+// next band, or to the surface from the shallowest.
+struct AscentBand {
+    double rate = 0.0;        // depth units a minute
+    double from_depth = 0.0;  // depth units
+};
+
 // A decompression gas and the depth (depth units) from which the ascent may
 // breathe it.
 struct DecoGas {
@@ -87,6 +97,11 @@ struct PlannerSettings {
     // plan: 1 for metres, METRES_PER_FOOT for feet.
     double depth_unit_m = METRES_PER_FOOT;
     double ascent_rate = 0.0;   // depth units a minute; 0: moves up are instant
+    // The slower rates of the shallower water, from the deepest band to the
+    // shallowest (their depths decreasing): a band's rate holds from its
+    // depth up; ascent_rate holds below the first (none: everywhere).
+    AscentBand ascent_band[MAX_ASCENT_BANDS];
+    int ascent_band_count = 0;
     double descent_rate = 0.0;  // depth units a minute; 0: moves down are instant
     double stop_step = STOP_SPACING;  // depth units between stops
     double last_stop = STOP_SPACING;  // depth units, a multiple of stop_step
@@ -125,9 +140,10 @@ struct PlannerSettings {
     VpmBSettings vpm_b;
 };
 
-// The rate of a travel from from_depth to to_depth: the descent rate down,
-// the ascent rate up (and for no move), depth units a minute.
-double travel_rate(const PlannerSettings& settings, double from_depth, double to_depth);
+// The rate up through water whose deeper end is deeper_depth (depth units):
+// the rate of the shallowest band whose depth is at or below it, else the
+// ascent rate; depth units a minute.
+double ascent_rate_at(const PlannerSettings& settings, double deeper_depth);
 
 // Index of the gas of a plan: 0 the bottom gas, k the decompression gas
 // deco_gas[k - 1], SURFACE_AIR_GAS the air breathed at the surface.

@@ -55,7 +55,8 @@ struct SampleView {
     // the depth shows in reverse video.
     bool above_ceiling = false;
     // The travel conventions the extension row shows when conventions_shown:
-    // the travel rates (0: instant) and the stop step, display units.
+    // the travel rates (0: instant; the ascent rate the one in force from the
+    // diver's depth up) and the stop step, display units.
     bool conventions_shown = false;
     double ascent_rate = 0.0;
     double descent_rate = 0.0;

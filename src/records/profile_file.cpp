@@ -499,6 +499,27 @@ void add_number_convention(ConventionsText& conventions, const char* before, con
     add_convention(conventions, before, token, after);
 }
 
+// Capacity of "ascent-rate=R[,R2@D2...]": a number of GAS_LINE_SIZE for each
+// rate and depth of the most bands.
+constexpr std::size_t ASCENT_RATE_CONVENTION_SIZE = 2 * (MAX_ASCENT_BANDS + 1) * GAS_LINE_SIZE;
+
+// "ascent-rate=R", then ",R@D" for each band of the ascent rate.
+void add_ascent_rate_convention(ConventionsText& conventions, const char* before, const PlannerSettings& settings,
+                                const char* after)
+{
+    char token[ASCENT_RATE_CONVENTION_SIZE];
+    char number[GAS_LINE_SIZE];
+    format_exact_number(number, settings.ascent_rate);
+    int used = std::snprintf(token, sizeof token, "ascent-rate=%s", number);
+    for (int k = 0; k < settings.ascent_band_count && used > 0 && used < static_cast<int>(sizeof token); ++k) {
+        char depth[GAS_LINE_SIZE];
+        format_exact_number(number, settings.ascent_band[k].rate);
+        format_exact_number(depth, settings.ascent_band[k].from_depth);
+        used += std::snprintf(token + used, sizeof token - static_cast<std::size_t>(used), ",%s@%s", number, depth);
+    }
+    add_convention(conventions, before, token, after);
+}
+
 // "NAME=FIRST:SECOND" (with separator in the place of ':'), or "NAME=FIRST"
 // when the two are the same and both are not always written.
 void add_pair_convention(ConventionsText& conventions, const char* before, const char* name, double first,
@@ -559,7 +580,7 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
     if (settings.water_density_kg_per_l > 0.0)
         add_number_convention(conventions, before, "water", settings.water_density_kg_per_l, after);
     if (settings.ascent_rate > 0.0)
-        add_number_convention(conventions, before, "ascent-rate", settings.ascent_rate, after);
+        add_ascent_rate_convention(conventions, before, settings, after);
     if (settings.descent_rate > 0.0)
         add_number_convention(conventions, before, "descent-rate", settings.descent_rate, after);
     add_number_convention(conventions, before, "stop-step", settings.stop_step, after);

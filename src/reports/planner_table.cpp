@@ -109,6 +109,9 @@ void write_planner_settings(FILE* out, const RunState& run, const PlannerSetting
         std::fputs("Water: 1 ft = 1 fsw", out);
     std::fprintf(out, "   Water vapour: %g bar\n", settings.water_vapour_bar);
     write_rate(out, "Ascent", settings.ascent_rate, unit);
+    for (int k = 0; k < settings.ascent_band_count; ++k)
+        std::fprintf(out, ", %g %s/min from %g %s", settings.ascent_band[k].rate, unit,
+                     settings.ascent_band[k].from_depth, unit);
     write_rate(out, "   Descent", settings.descent_rate, unit);
     std::fprintf(out, "   Stops: every %g %s, the last at %g %s", settings.stop_step, unit, settings.last_stop, unit);
     if (settings.min_stop_min > 0.0)
