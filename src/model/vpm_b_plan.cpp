@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/stop_grid.h"
+#include "model/travel_rates.h"
 
 namespace {
 
@@ -48,42 +49,57 @@ void return_to(const AscentStart& start, Breathing& breathing, DivePlan& plan)
     plan.first_stop = 0.0;
 }
 
-double ascent_rate_at(const PlannerSettings& settings, double depth)
-{
-    return travel_rate(settings, depth, 0.0);
-}
+// Where the decompression zone starts on the ascent from depth at the
+// settings' rates, breathing the gas of scale: the first moment some
+// compartment's gas tension reaches the ambient pressure. Its depth and the
+// minutes up to it; the surface and the whole ascent's minutes when none
+// does.
+struct DecoZone {
+    double depth = 0.0;
+    double minutes = 0.0;
+};
 
-// The minutes up from depth to where the decompression zone starts: the
-// first moment some compartment's gas tension reaches the ambient pressure
-// on the ascent at the rate, breathing the gas of scale; the minutes to the
-// surface when none does.
-double minutes_to_deco_zone(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                            const PlannerTissues& tissues, double depth)
+DecoZone find_deco_zone(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                        const PlannerTissues& tissues, double depth)
 {
-    const double rate = ascent_rate_at(settings, depth);
-    const double surface_min = travel_minutes(depth, rate);
-    if (!(surface_min > 0.0))
-        return 0.0;
-    auto excess = [&](int i, double minutes) {
-        return gas_tension_after(table, scale, tissues, i, depth, -rate, minutes)
-               - ambient_pressure_fsw(scale, depth - rate * minutes);
-    };
-    double earliest = surface_min;
     constexpr double ZONE_TOLERANCE_MIN = 1e-4;
-    for (int i = 0; i < tissues.count; ++i) {
-        if (excess(i, 0.0) >= 0.0)
-            return 0.0;
-        if (excess(i, surface_min) < 0.0)
-            continue;
-        double low = 0.0;
-        double high = surface_min;
-        while (high - low > ZONE_TOLERANCE_MIN) {
-            const double middle = 0.5 * (low + high);
-            (excess(i, middle) < 0.0 ? low : high) = middle;
+    TravelStretches stretches;
+    split_travel(settings, depth, 0.0, stretches);
+    PlannerTissues start = tissues;
+    DecoZone zone {depth, 0.0};
+    for (int k = 0; k < stretches.count; ++k) {
+        const TravelStretch& stretch = stretches.stretch[k];
+        const double rate = stretch.minutes > 0.0 ? (stretch.from_depth - stretch.to_depth) / stretch.minutes : 0.0;
+        auto excess = [&](int i, double minutes) {
+            return gas_tension_after(table, scale, start, i, stretch.from_depth, -rate, minutes)
+                   - ambient_pressure_fsw(scale, stretch.from_depth - rate * minutes);
+        };
+        double earliest = INFINITY;
+        for (int i = 0; i < start.count; ++i) {
+            if (excess(i, 0.0) >= 0.0) {
+                earliest = 0.0;
+                break;
+            }
+            if (excess(i, stretch.minutes) < 0.0)
+                continue;
+            double low = 0.0;
+            double high = stretch.minutes;
+            while (high - low > ZONE_TOLERANCE_MIN) {
+                const double middle = 0.5 * (low + high);
+                (excess(i, middle) < 0.0 ? low : high) = middle;
+            }
+            earliest = std::fmin(earliest, high);
         }
-        earliest = std::fmin(earliest, high);
+        if (earliest < INFINITY) {
+            zone.depth = std::fmax(stretch.from_depth - rate * earliest, 0.0);
+            zone.minutes += earliest;
+            return zone;
+        }
+        travel(table, scale, start, stretch.from_depth, stretch.to_depth, stretch.minutes);
+        zone.minutes += stretch.minutes;
+        zone.depth = stretch.to_depth;
     }
-    return earliest;
+    return zone;
 }
 
 double ambient_of(const PlannerScale& scale, double depth)
@@ -111,10 +127,9 @@ double pass_first_stop(const BubblePlanning& planning, const PlannerScale& scale
     const double ceiling = (bubble_ceiling_fsw(tissues, allowed) - scale.surface_fsw) / scale.fsw_per_depth_unit;
     double stop = ceiling > 0.0 ? std::fmax(std::ceil(ceiling / step - GRID_TOLERANCE) * step, settings.last_stop) : 0.0;
     const double deepest = std::floor(zone_depth / step + GRID_TOLERANCE) * step;
-    const double rate = ascent_rate_at(settings, zone_depth);
     while (stop < deepest) {
         PlannerTissues after = tissues;
-        travel(planning.table, scale, after, zone_depth, stop, travel_minutes(zone_depth - stop, rate));
+        travel_at_rates(planning.table, settings, scale, after, zone_depth, stop, nullptr);
         if (tolerates(after, allowed, ambient_of(scale, stop)))
             break;
         stop = stop > 0.0 ? stop + step : settings.last_stop;
@@ -243,10 +258,11 @@ bool plan_bubble_ascent(const BubblePlanning& planning, Breathing& breathing, Di
     BubbleStart nuclei_start;
     regenerate_nuclei(plan.nuclei, planning.clock_min + plan.run_time_min, nuclei_start);
 
-    const double zone_min = minutes_to_deco_zone(table, settings, breathing.scale, plan.tissues, depth);
-    const double zone_depth = std::fmax(depth - ascent_rate_at(settings, depth) * zone_min, 0.0);
+    const DecoZone zone = find_deco_zone(table, settings, breathing.scale, plan.tissues, depth);
+    const double zone_min = zone.minutes;
+    const double zone_depth = zone.depth;
     PlannerTissues zone_tissues = plan.tissues;
-    travel(table, breathing.scale, zone_tissues, depth, zone_depth, zone_min);
+    travel_at_rates(table, settings, breathing.scale, zone_tissues, depth, zone_depth, nullptr);
 
     BubbleGradients allowed = nuclei_start.initial;
     double last_phase[MAX_COMPARTMENTS] = {};
@@ -289,7 +305,12 @@ void crush_through_segments(const CompartmentTable& table, const PlannerSettings
         const PlanSegment& segment = plan.segment[s];
         breathe_gas(scale, plan_gas(settings, segment.gas));
         const PlannerTissues before = tissues;
-        travel(table, scale, tissues, segment.start_depth, segment.depth, segment.minutes);
+        TravelStretches stretches;
+        split_timed_travel(settings, segment.start_depth, segment.depth, segment.minutes, stretches);
+        for (int k = 0; k < stretches.count; ++k) {
+            const TravelStretch& stretch = stretches.stretch[k];
+            travel(table, scale, tissues, stretch.from_depth, stretch.to_depth, stretch.minutes);
+        }
         if (segment.depth > segment.start_depth)
             crush_nuclei(table, scale, before, tissues, segment.start_depth, segment.depth, segment.minutes, nuclei);
     }
@@ -348,7 +369,7 @@ int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, co
               const BubbleNuclei& nuclei, double depth)
 {
     const int descent_min
-        = static_cast<int>(std::ceil(travel_minutes(depth, travel_rate(settings, 0.0, depth)) - GRID_TOLERANCE));
+        = static_cast<int>(std::ceil(travel_minutes_at_rates(settings, 0.0, depth) - GRID_TOLERANCE));
     int passing = descent_min;
     if (!needs_no_stop(table, settings, tissues, nuclei, depth, passing))
         return 0;
@@ -366,10 +387,8 @@ int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings&
                            const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
                            double from_depth, double depth, int gas, int hint)
 {
-    const double travel_min
-        = travel_minutes(std::fabs(depth - from_depth), travel_rate(settings, from_depth, depth));
     PlannerTissues arrived = tissues;
-    travel(table, scale, arrived, from_depth, depth, travel_min);
+    const double travel_min = travel_at_rates(table, settings, scale, arrived, from_depth, depth, nullptr);
     BubbleNuclei crushed = nuclei;
     if (depth > from_depth)
         crush_nuclei(table, scale, tissues, arrived, from_depth, depth, travel_min, crushed);

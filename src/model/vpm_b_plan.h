@@ -29,7 +29,7 @@ bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& set
 
 // Crushes nuclei through every descent among segments [from, to) of plan,
 // whose tissues start from start: the segments are travelled again on their
-// own gases.
+// own gases, an ascent crossing the settings' rate bands stretch by stretch.
 void crush_through_segments(const CompartmentTable& table, const PlannerSettings& settings,
                             const PlannerTissues& start, const DivePlan& plan, int from, int to,
                             BubbleNuclei& nuclei);
