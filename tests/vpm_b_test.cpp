@@ -234,7 +234,6 @@ TEST(VpmBRefusals, EachNamesTheOptionAndWritesNothing)
          "decosim: --vpm-b needs a model of 16 compartments with nitrogen and helium half-times (such as zhl16b); "
              + kModelsDirectory + "zhl16a.model has 0 with helium\n"},
         {{"-m", zhl16b, "--vpm-b", "1", "--vpm-b", "2", "--plan", "30:20"}, "decosim: --vpm-b given twice\n"},
-        {{"-m", zhl16b, "--vpm-b", "1"}, "decosim: --vpm-b works with --plan and --ndl-table\n"},
     };
     for (const auto& refused : cases) {
         const CommandResult result = run_decosim(refused.arguments);

@@ -614,9 +614,6 @@ bool check_planner_request(const PlannerOptions& options, const HeadlessRequest&
                     NDL_TABLE_WORD, BATCH_WORD);
     if (request.mode == HeadlessMode::plan && request.log_name != nullptr)
         return fail(end, "decosim: %s with %s writes no log (-l)\n", PLAN_WORD, options.first_word);
-    // The bubble model plans; the screen and --batch do not run it.
-    if (options.vpm_b.given && request.mode != HeadlessMode::plan && request.mode != HeadlessMode::ndl_table)
-        return fail(end, "decosim: %s works with %s and %s\n", VPM_B_WORD, PLAN_WORD, NDL_TABLE_WORD);
     for (const ValueOption& option : VALUE_OPTIONS) {
         const PlannerArgument& argument = options.*option.argument;
         if (argument.given && argument.text == nullptr)

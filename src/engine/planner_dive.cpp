@@ -6,6 +6,7 @@
 
 #include "common/leg_length.h"
 #include "model/ascent_gas.h"
+#include "model/plan_models.h"
 #include "model/sample_warning.h"
 #include "model/travel_rates.h"
 
@@ -125,6 +126,24 @@ void decay_dose_at_surface(PlannerDive& dive, double minutes)
     dive.dose.cns_percent *= dive.surface_decay_share;
 }
 
+// The bubble model's nuclei through a stretch below the surface: a later
+// dive's first one ends the interval (Baker's repetitive procedure), and a
+// descent crushes them.
+void follow_nuclei(const CompartmentTable& table, PlannerDive& dive, const PlannerTissues& before,
+                   double from_depth, double to_depth, double minutes)
+{
+    if (!dive.settings.vpm_b.on)
+        return;
+    if (dive.surface_interval_min > 0.0) {
+        repeat_nuclei(dive.settings.vpm_b, dive.dive_clock_min, dive.surface_interval_min, dive.nuclei);
+        dive.dive_clock_min = 0.0;
+        dive.surface_interval_min = 0.0;
+    }
+    dive.dive_clock_min += minutes;
+    if (to_depth > from_depth)
+        crush_nuclei(table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes, dive.nuclei);
+}
+
 // Moves the tissues and the oxygen dose through minutes from from_depth to
 // to_depth on the gas breathed.
 void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_depth, double to_depth,
@@ -137,9 +156,13 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
         // At the surface the diver breathes air, whatever gas is chosen.
         travel(table, dive.air_scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
         decay_dose_at_surface(dive, minutes);
+        if (dive.dive_clock_min > 0.0)
+            dive.surface_interval_min += minutes;
         return;
     }
+    const PlannerTissues before = dive.tissues;
     travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
+    follow_nuclei(table, dive, before, from_depth, to_depth, minutes);
     const BreathingGas& gas = breathed_gas(dive);
     add_oxygen_exposure(dive.dose, oxygen_pressure_at(dive.scale, gas, from_depth),
                         oxygen_pressure_at(dive.scale, gas, to_depth), minutes);
@@ -175,6 +198,9 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.first_stop = 0.0;
     dive.gas_set = settings.deco_gas_count > 0;
     saturate_planner_tissues(table, dive.settings, dive.tissues);
+    start_nuclei(dive.settings.vpm_b, dive.tissues.count, dive.nuclei);
+    dive.dive_clock_min = 0.0;
+    dive.surface_interval_min = 0.0;
     dive.depth = 0.0;
     clear_queue(dive);
     dive.piece_count = 0;
@@ -355,7 +381,9 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     QueueEnd start;
     find_queue_end(dive, table, start);
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
-    const bool planned = plan_ascent(table, dive.settings, start.tissues, start.depth, gas, plan, dive.shares);
+    const bool planned = plan_ascent_on_model(table, dive.settings, start.tissues, &dive.nuclei,
+                                              dive.dive_clock_min + queued_minutes_left(dive), start.depth, gas, plan,
+                                              &dive.shares);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s) {
         const PlanSegment& segment = plan.segment[s];
@@ -526,16 +554,28 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
         dive.first_stop = 0.0;
 }
 
+// Whether a diver who owes decompression is above the ceiling of the
+// moment: the ceiling with the gradient factor of the dive's first stop, or
+// on the bubble model the first stop of its ascent from here, shown_ceiling.
+bool above_ceiling(const PlannerDive& dive, const CompartmentTable& table, double shown_ceiling)
+{
+    const double ceiling = dive.settings.vpm_b.on ? shown_ceiling
+                                                   : planner_ceiling_for_first_stop(table, dive.settings, dive.scale,
+                                                                                    dive.tissues, dive.depth,
+                                                                                    dive.first_stop);
+    return static_cast<float>(ceiling) > static_cast<float>(dive.depth);
+}
+
 // The NDL of axis row row at depth, its search started from the row's figure
 // of the view before.
 int row_ndl(PlannerDive& dive, const CompartmentTable& table, int row, double depth)
 {
     if (row >= MAX_HINTED_NDL_ROWS)
-        return planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth, dive.shares,
-                                        NO_NDL_HINT);
+        return ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.nuclei,
+                                         dive.dive_clock_min, dive.depth, depth, dive.gas, dive.shares, NO_NDL_HINT);
     int& hint = dive.ndl_hint_by_row[row];
-    hint = planner_ndl_after_travel(table, dive.settings, dive.scale, dive.tissues, dive.depth, depth, dive.shares,
-                                    hint);
+    hint = ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.nuclei, dive.dive_clock_min,
+                                     dive.depth, depth, dive.gas, dive.shares, hint);
     return hint;
 }
 }  // namespace
@@ -547,29 +587,27 @@ double shown_time_to_surface(double minutes)
 
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
-    const int here = planner_ndl_staying(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares,
-                                         dive.ndl_hint_here);
+    const int here = ndl_staying_on_model(table, dive.settings, dive.scale, dive.tissues, dive.nuclei,
+                                          dive.dive_clock_min, dive.depth, dive.gas, dive.shares, dive.ndl_hint_here);
     dive.ndl_hint_here = here;
     const bool decompression = here < 0;
     view.limit = decompression ? Limit {LimitKind::decompression, 0}
         : here >= NO_LIMIT     ? Limit {LimitKind::unlimited, 0}
                                : Limit {LimitKind::no_decompression, here};
-    view.ceiling = std::fmax(0.0, planner_ceiling(table, dive.settings, dive.scale, dive.tissues));
     view.time_to_surface = 0.0;
+    DivePlan& plan = dive.scratch;
+    plan.decompression = false;
     if (decompression) {
-        DivePlan& plan = dive.scratch;
         const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
-        view.time_to_surface
-            = plan_ascent(table, dive.settings, dive.tissues, dive.depth, gas, plan, dive.shares) ? plan.run_time_min
-                                                                                                 : INFINITY;
+        view.time_to_surface = plan_ascent_on_model(table, dive.settings, dive.tissues, &dive.nuclei,
+                                                    dive.dive_clock_min, dive.depth, gas, plan, &dive.shares)
+                                   ? plan.run_time_min
+                                   : INFINITY;
     }
+    view.ceiling = shown_ceiling_on_model(table, dive.settings, dive.scale, dive.tissues, plan);
     view.shown_time_to_surface = shown_time_to_surface(view.time_to_surface);
     note_first_stop(dive, table, decompression);
-    view.above_ceiling
-        = decompression
-          && static_cast<float>(planner_ceiling_for_first_stop(table, dive.settings, dive.scale, dive.tissues,
-                                                               dive.depth, dive.first_stop))
-                 > static_cast<float>(dive.depth);
+    view.above_ceiling = decompression && above_ceiling(dive, table, view.ceiling);
     view.axis_row_count = axis.count < MAX_AXIS_ROWS ? axis.count : MAX_AXIS_ROWS;
     const BreathingGas& gas = breathed_gas(dive);
     for (int row = 0; row < view.axis_row_count; ++row) {

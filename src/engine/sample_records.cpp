@@ -163,6 +163,7 @@ LogPlannerHeader planner_run_log_header(const DiveState& dive)
     header.settings = &dive.planner->settings;
     header.helium_columns = dive.run.log_pressures != 0 && dive.planner->settings.helium.present;
     header.cylinder_columns = dive.run.log_pressures != 0 && dive.cylinders;
+    header.bubble_columns = dive.planner->settings.vpm_b.on;
     return header;
 }
 
@@ -179,6 +180,8 @@ LogPlannerColumns planner_run_log_columns(const DiveState& dive)
         columns.gas_plan = &planner.settings.gas_plan;
         columns.cylinder_left_bar = dive.cylinders->left_bar;
     }
+    if (planner.settings.vpm_b.on)
+        columns.bubble = &dive.view;
     return columns;
 }
 

@@ -45,9 +45,9 @@ bool replay_profile(DiveState& dive, bool csv, SampleOutput* watch, ProgramEnd& 
                  run.log_name, end))
         return false;
     start_log_block(log_block, log);
-    // The readouts of the log are the view's: each sample is evaluated at its
-    // depth.
-    if (run.readouts_logged != 0)
+    // The readouts of the log, and the bubble model's ceiling and time to
+    // surface, are the view's: each sample is evaluated at its depth.
+    if (run.readouts_logged != 0 || planner.bubble_columns)
         dive.view_scope = ViewScope::current_depth;
     ReplayedProfile profile;
     BlockLog records(log_block, log_line_form(run, csv, planner_log_columns(dive)));

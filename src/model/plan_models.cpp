@@ -2,6 +2,8 @@
 
 #include "model/vpm_b_plan.h"
 
+#include <cmath>
+
 namespace {
 
 const BubbleNuclei& nuclei_or_fresh(const PlannerSettings& settings, const PlannerTissues& tissues,
@@ -43,4 +45,32 @@ int ndl_on_model(const CompartmentTable& table, const PlannerSettings& settings,
     if (!settings.vpm_b.on)
         return planner_ndl(table, settings, tissues, depth);
     return vpm_b_ndl(table, settings, tissues, nuclei, depth);
+}
+
+int ndl_after_travel_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                              const PlannerScale& scale, const PlannerTissues& tissues, const BubbleNuclei& nuclei,
+                              double dive_time_min, double from_depth, double depth, int gas, ShareCache& shares,
+                              int hint)
+{
+    if (settings.vpm_b.on)
+        return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, from_depth, depth, gas,
+                                      hint);
+    return planner_ndl_after_travel(table, settings, scale, tissues, from_depth, depth, shares, hint);
+}
+
+double shown_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                              const PlannerScale& scale, const PlannerTissues& tissues, const DivePlan& ascent)
+{
+    if (settings.vpm_b.on)
+        return ascent.decompression ? ascent.first_stop : 0.0;
+    return std::fmax(0.0, planner_ceiling(table, settings, scale, tissues));
+}
+
+int ndl_staying_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                         const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
+                         double depth, int gas, ShareCache& shares, int hint)
+{
+    if (settings.vpm_b.on)
+        return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, depth, depth, gas, hint);
+    return planner_ndl_staying(table, settings, scale, tissues, depth, shares, hint);
 }

@@ -20,3 +20,25 @@ bool plan_ascent_on_model(const CompartmentTable& table, const PlannerSettings& 
 // depth, on the settings' model: planner_ndl, or vpm_b_ndl.
 int ndl_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
                  const BubbleNuclei& nuclei, double depth);
+
+// The NDL of a diver dive_time_min minutes into the dive, at from_depth with
+// tissues (and nuclei on the bubble model), breathing plan gas gas on scale,
+// for depth, on the settings' model: planner_ndl_after_travel's figure with
+// shares and hint, or vpm_b_ndl_after_travel's.
+int ndl_after_travel_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                              const PlannerScale& scale, const PlannerTissues& tissues, const BubbleNuclei& nuclei,
+                              double dive_time_min, double from_depth, double depth, int gas, ShareCache& shares,
+                              int hint);
+
+// The ceiling shown for a diver with tissues on scale, depth units, on the
+// settings' model: the deepest depth the tissues tolerate with LOW, or on
+// the bubble model the first stop of ascent, the bubble model's ascent from
+// here (0 without decompression).
+double shown_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                              const PlannerScale& scale, const PlannerTissues& tissues, const DivePlan& ascent);
+
+// The NDL of staying at depth now, on the settings' model:
+// planner_ndl_staying's figure with shares and hint, or the bubble model's.
+int ndl_staying_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                         const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
+                         double depth, int gas, ShareCache& shares, int hint);

@@ -65,6 +65,8 @@ int write_log_header(FILE* file, const RunState& run, const CompartmentTable& ta
     write_cylinder_labels(file, planner, " ");
     if (planner.readout_columns)
         std::fputs(" GF99 SurfGF TTS@+5 Delta+5", file);
+    if (planner.bubble_columns)
+        std::fprintf(file, " ceiling (%s) TTS (min)", run.units.name);
     std::fputc('\n', file);
     return flush_written(file);
 }
@@ -116,6 +118,8 @@ int write_log_csv_header(FILE* file, const RunState& run, const CompartmentTable
     write_cylinder_labels(file, planner, ",");
     if (planner.readout_columns)
         std::fputs(",GF99 (%),SurfGF (%),TTS@+5 (min),Delta+5 (min)", file);
+    if (planner.bubble_columns)
+        std::fprintf(file, ",ceiling (%s),TTS (min)", run.units.name);
     std::fputc('\n', file);
     return flush_written(file);
 }

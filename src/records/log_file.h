@@ -28,6 +28,7 @@ struct LogPlannerHeader {
     bool helium_columns = false;
     bool cylinder_columns = false;
     bool readout_columns = false;  // --readouts: GF99, SurfGF, TTS@+5, Delta+5 last
+    bool bubble_columns = false;   // --vpm-b: the ceiling and the time to surface at the very end
 };
 
 int write_log_header(FILE* file, const RunState& run, const CompartmentTable& table,

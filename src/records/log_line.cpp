@@ -170,6 +170,15 @@ int format_log_line(char* out, const LogLineForm& form, float depth_ft, const Co
             length += format_tenths(out + length, value);
         }
     }
+    if (planner.bubble != nullptr) {
+        const SampleView& view = *planner.bubble;
+        const double fields[LOG_BUBBLE_COLUMNS]
+            = {view.ceiling, view.limit.decompression() ? view.shown_time_to_surface : 0.0};
+        for (const double value : fields) {
+            out[length++] = form.csv ? ',' : ' ';
+            length += format_tenths(out + length, value);
+        }
+    }
     out[length++] = '\n';
     return length;
 }

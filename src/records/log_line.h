@@ -23,8 +23,12 @@ constexpr int LOG_FIELD_SIZE = LOG_FIELD_MAX + 1;
 // the gas column.
 // Columns of the readouts at the end of a line: GF99, SurfGF, TTS@+5, Delta+5.
 constexpr int LOG_READOUT_COLUMNS = 4;
+// Columns of the bubble model at the very end: the ceiling and the time to
+// surface of its ascent.
+constexpr int LOG_BUBBLE_COLUMNS = 2;
 constexpr int LOG_LINE_SIZE
-    = (2 * MAX_COMPARTMENTS + 1 + MAX_CYLINDERS + LOG_READOUT_COLUMNS) * (LOG_FIELD_SIZE + 1) + GAS_NAME_SIZE + 2;
+    = (2 * MAX_COMPARTMENTS + 1 + MAX_CYLINDERS + LOG_READOUT_COLUMNS + LOG_BUBBLE_COLUMNS) * (LOG_FIELD_SIZE + 1)
+      + GAS_NAME_SIZE + 2;
 
 // The columns a run under a planner's conventions adds after the
 // compartments: with pressures and helium in the run, each compartment's
@@ -43,6 +47,10 @@ struct LogPlannerColumns {
     // surface after 5 more minutes and its difference from the time to
     // surface now (minutes), of the sample's view.
     const SampleView* readouts = nullptr;
+    // With --vpm-b, at the very end: the ceiling (display units) and the
+    // time to surface (whole minutes, 0 without decompression) of the
+    // sample's view, which the bubble model's ascent gives.
+    const SampleView* bubble = nullptr;
 };
 
 // Which line: the padded text columns or CSV; percent of the allowed

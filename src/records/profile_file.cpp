@@ -612,6 +612,8 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
     if (settings.safety_stop_min > 0.0)
         add_pair_convention(conventions, before, "safety-stop", settings.safety_stop_min, settings.safety_stop_depth,
                             after, true, '@');
+    if (settings.vpm_b.on)
+        add_number_convention(conventions, before, "vpm-b", settings.vpm_b.conservatism, after);
     add_gas_plan_conventions(conventions, settings.gas_plan, before, after);
 }
 
