@@ -88,3 +88,68 @@ TEST(VpmBRuns, TheLogEndsWithTheCeilingAndTimeToSurfaceAndAProfileLineReplaysIt)
 }
 
 }  // namespace
+
+namespace {
+
+// decosim-plot --compare of a VPM-B log beside a Bühlmann one draws the
+// ceiling the VPM-B log holds, sample by sample; it works out none itself.
+TEST(VpmBRuns, PlotCompareDrawsTheLoggedCeiling)
+{
+    ScratchDirectory directory;
+    ASSERT_TRUE(directory.ok());
+    directory.write("dive.prof", "40 25\n3 10\n");
+    const std::string model = kModelsDirectory + "zhl16b.model";
+    const CommandResult buhlmann = run_decosim(
+        {"-m", model, "-u", "m", "--planner", "-P", "-p", "dive.prof", "--batch", "-l", "buhlmann.log"},
+        directory.path());
+    const CommandResult bubble = run_decosim(
+        {"-m", model, "-u", "m", "--vpm-b", "0", "-P", "-p", "dive.prof", "--batch", "-l", "bubble.log"},
+        directory.path());
+    ASSERT_EQ(buhlmann.status, 0) << buhlmann.error_output;
+    ASSERT_EQ(bubble.status, 0) << bubble.error_output;
+    const CommandResult plot
+        = run_command({std::string(DECOSIM_SOURCE_DIR) + "/tools/decosim-plot", "--compare",
+                       directory.file("buhlmann.log"), directory.file("bubble.log"), "-o",
+                       directory.file("compare.png"), "--data", directory.file("data")});
+    ASSERT_EQ(plot.status, 0) << plot.error_output;
+    EXPECT_NE(plot.error_output.find("bubble.log: a VPM-B log: its ceiling is the one it logged"), std::string::npos)
+        << plot.error_output;
+    // The ceiling column of each sample line, and the fifth column of the
+    // plotted rows (time, loading, leading compartment, NDL, ceiling).
+    std::vector<std::string> logged;
+    std::istringstream log(directory.read("bubble.log"));
+    int line_number = 0;
+    for (std::string line; std::getline(log, line);)
+        if (++line_number > 4 && line.find('\t') != std::string::npos) {
+            std::istringstream words(line);
+            std::vector<std::string> fields;
+            for (std::string word; words >> word;)
+                fields.push_back(word);
+            logged.push_back(fields[fields.size() - 2]);
+        }
+    std::vector<std::string> drawn;
+    std::istringstream rows(directory.read("data/model-2.tsv"));
+    for (std::string row; std::getline(rows, row);) {
+        if (row.empty() || row[0] == '#')
+            continue;
+        std::istringstream cells(row);
+        std::vector<std::string> fields;
+        for (std::string cell; cells >> cell;)
+            fields.push_back(cell);
+        drawn.push_back(fields.size() > 4 ? fields[4] : "");
+    }
+    ASSERT_EQ(drawn.size(), logged.size());
+    int stops = 0;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const double ceiling = std::stod(logged[k]);
+        if (ceiling > 0.0) {
+            ++stops;
+            EXPECT_DOUBLE_EQ(std::stod(drawn[k]), ceiling) << "sample " << k + 1;
+        } else {
+            EXPECT_EQ(drawn[k], "NaN") << "sample " << k + 1;
+        }
+    }
+    EXPECT_GT(stops, 5);
+}
+
+}  // namespace
