@@ -185,7 +185,10 @@ TEST(GasSettings, ReadsOxygenAndHelium)
     };
     for (const auto& g : good) {
         SCOPED_TRACE(g.text);
+        // Read over a trimix read before: a later setting replaces the whole
+        // gas (a nitrox percentage leaves no helium behind).
         BreathingGas gas;
+        ASSERT_EQ(read_mixture_setting("18/48", gas), nullptr);
         ASSERT_EQ(read_mixture_setting(g.text, gas), nullptr);
         EXPECT_EQ(gas.oxygen_percent, g.oxygen);
         EXPECT_EQ(gas.helium_percent, g.helium);

@@ -99,6 +99,10 @@ std::string limit_row_after(const std::vector<std::string>& arguments, const std
     session.type(minutes + "\r");
     if (!session.wait_for_text_at(kStatusRow1, 15, status, kScreenWaitMs))
         return "no status: " + session.screen_dump();
+    // The prompt for the next leg comes once the leg's last sample is drawn
+    // whole: the second status line may lag the first until then.
+    if (!wait_for_prompt(session, kDepthPrompt))
+        return "no prompt after the leg: " + session.screen_dump();
     return session.row_text(kStatusRow2);
 }
 

@@ -459,6 +459,12 @@ TEST(StartUpWithoutTerminal, UnitsAndSamplePeriodThatAreNotPositiveNumbers)
          1,
          "decosim: {dir}/dive.profile:1: the unit line has no factor\n",
          {{"small.model", kSmallModel}, {"dive.profile", "u:m\n60 10\n"}}},
+        // The name never runs into the next line, whose colon is no factor.
+        {"profile unit line without a factor before a setting line",
+         {"-p", "{dir}/dive.profile", "-m", kSmall},
+         1,
+         "decosim: {dir}/dive.profile:1: the unit line has no factor\n",
+         {{"small.model", kSmallModel}, {"dive.profile", "u:m\nx:32\n60 10\n"}}},
     });
 }
 

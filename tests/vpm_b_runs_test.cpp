@@ -41,6 +41,8 @@ TEST(VpmBRuns, TheScreensTimeToSurfaceAndAscentAreThePlans)
                           + std::to_string(static_cast<int>(std::ceil(run_time - 25.0))) + " min"),
               std::string::npos)
         << session.screen_dump();
+    // The bars count against the tension the nuclei allow at 40 m.
+    EXPECT_NE(session.row_text(0).find("|  % VPM-B allowed"), std::string::npos) << session.screen_dump();
     session.type("d\r");
     ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kScreenWaitMs))
         << session.screen_dump();

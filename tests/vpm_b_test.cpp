@@ -55,6 +55,41 @@ TEST(VpmBNuclei, ConservatismEnlargesBothRadiiBySubsurfacesFactors)
     EXPECT_DOUBLE_EQ(careful.critical_radius_he_m[15], fresh.critical_radius_he_m[15] * 1.22);
 }
 
+// The surface phase volume time is the integral of a compartment's
+// supersaturation at the surface until it falls to nothing, over the
+// supersaturation on arrival; here with the nitrogen below the surface's and
+// helium above it, worked out by a sum of small steps.
+TEST(VpmBNuclei, SurfacePhaseTimeIsTheIntegralOfTheSupersaturation)
+{
+    CompartmentTable table;
+    table.compartment_count = 1;
+    table.half_time[0] = 27.0f;
+    HeliumCoefficients helium;
+    helium.present = true;
+    helium.he_half_time_min[0] = 10.21;
+    PlannerScale scale;
+    scale.helium = &helium;
+    PlannerTissues tissues;
+    tissues.count = 1;
+    const double surface_n2 = 24.0;
+    tissues.n2_pressure_fsw[0] = 20.0;
+    tissues.he_pressure_fsw[0] = 10.0;
+    double phase_min[1] = {};
+    surface_phase_times(table, scale, tissues, surface_n2, phase_min);
+    constexpr double LN_2 = 0.69314718055994530942;
+    constexpr double STEP_MIN = 1e-4;
+    double integral = 0.0;
+    for (double t = 0.0;; t += STEP_MIN) {
+        const double n2 = surface_n2 + (20.0 - surface_n2) * std::exp(-LN_2 / 27.0 * t);
+        const double he = 10.0 * std::exp(-LN_2 / 10.21 * t);
+        const double excess = n2 + he - surface_n2;
+        if (excess <= 0.0)
+            break;
+        integral += excess * STEP_MIN;
+    }
+    EXPECT_NEAR(phase_min[0], integral / (20.0 + 10.0 - surface_n2), 1e-3);
+}
+
 TEST(VpmBNuclei, BoylesLawShrinksTheGradientOnTheWayUp)
 {
     BubbleGradients allowed;
@@ -106,10 +141,9 @@ TEST(VpmBPlans, RunTimesAgreeWithBakersProgramAsSubsurfaceJudgesThem)
          {"--descent-rate", "99", "-x", "18/45", "--gas", "50@21", "--gas", "100@6", "--plan", "100:60"},
          311.0},
         {"30 m 20 min air, 18 m/min down", {"--descent-rate", "18", "--plan", "30:20"}, 27.0},
-        // The descent to 60 m at 99 m/min; Subsurface's dive takes a minute
-        // for it (161.3 min here, below Baker's figure by more than the
-        // margin).
-        {"20 m to 10 min, then 60 m to 40 min, air", {"--descent-rate", "99", "--plan", "20:10,60:30"}, 167.0},
+        {"60 m 30 min air, EAN50", {"--descent-rate", "99", "--gas", "50@21", "--plan", "60:30"}, 95.0},
+        // A minute down from 20 m to 60 m: 40 m/min.
+        {"20 m to 10 min, then 60 m to 40 min, air", {"--descent-rate", "40", "--plan", "20:10,60:30"}, 167.0},
     };
     for (const BakerDive& dive : dives) {
         std::vector<std::string> arguments = BAKER;

@@ -42,7 +42,7 @@ void build_percent_row(const RunState& run, const CompartmentTable& table, int i
 void build_pressure_row(const RunState&, const CompartmentTable& table, int i, BarScale scale, int width, GraphRow& row)
 {
     row.value_text[0] = '\0';
-    row.bar = pressure_bar_row(table.n2_pressure[i], table.m_value[i], scale, width);
+    row.bar = pressure_bar_row(table.n2_pressure[i], shown_allowance(table, i), scale, width);
 }
 
 void draw_compartment_number(int row, int i, int leading_compartment)
@@ -147,8 +147,10 @@ void draw_percent_bars(const RunState& run, const CompartmentTable& table, int l
 {
     bool compressed = false;
     for (int i = 0; i < table.compartment_count; ++i)
-        compressed = compressed || table.n2_pressure[i] > table.m_value[i];
-    draw_bar_graph(run, table, leading_compartment, compressed ? percent_header_200.text : percent_header_100.text,
+        compressed = compressed || table.n2_pressure[i] > shown_allowance(table, i);
+    const HeaderText& header = table.bubble_allowance ? (compressed ? bubble_header_200 : bubble_header_100)
+                                                      : (compressed ? percent_header_200 : percent_header_100);
+    draw_bar_graph(run, table, leading_compartment, header.text,
                    compressed ? COMPRESSED_SCALE : NORMAL_SCALE, build_percent_row);
 }
 

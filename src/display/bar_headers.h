@@ -9,6 +9,10 @@
 // cell k in column 9 + 4k of the screen.
 inline constexpr HeaderText percent_header_100 = percent_scale_header(NORMAL_SCALE);
 inline constexpr HeaderText percent_header_200 = percent_scale_header(COMPRESSED_SCALE);
+// The same of the VPM-B bubble model, whose bars count against the tension
+// the nuclei allow.
+inline constexpr HeaderText bubble_header_100 = percent_scale_header(NORMAL_SCALE, "  % VPM-B allowed");
+inline constexpr HeaderText bubble_header_200 = percent_scale_header(COMPRESSED_SCALE, "  % VPM-B allowed");
 
 // Scale headers of the pressure graph, built once the display unit is known.
 struct BarHeaders {

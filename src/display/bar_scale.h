@@ -56,8 +56,8 @@ struct HeaderText {
 };
 
 // The percent graph's header: the cells, each "%3d|" of k times the units per
-// cell, then "  % Allowed N2".
-constexpr HeaderText percent_scale_header(BarScale scale)
+// cell, then the title, "  % Allowed N2".
+constexpr HeaderText percent_scale_header(BarScale scale, const char* title_text = "  % Allowed N2")
 {
     HeaderText header {};
     int at = 0;
@@ -68,7 +68,7 @@ constexpr HeaderText percent_scale_header(BarScale scale)
         header.text[at++] = static_cast<char>('0' + value % 10);
         header.text[at++] = '|';
     }
-    for (const char* title = "  % Allowed N2"; *title != '\0'; ++title)
+    for (const char* title = title_text; *title != '\0'; ++title)
         header.text[at++] = *title;
     return header;
 }

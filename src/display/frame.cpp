@@ -30,7 +30,8 @@ void draw_depth_labels(const ScreenGeometry& screen, int compartment_count)
 void draw_frame(const RunState& run, const CompartmentTable& table, const BarHeaders& headers)
 {
     const int n = table.compartment_count;
-    put_text(HEADER_ROW, BAR_COLUMN, run.graph_mode == 0 ? percent_header_100.text : headers.pressure_header_10);
+    const HeaderText& percent_header = table.bubble_allowance ? bubble_header_100 : percent_header_100;
+    put_text(HEADER_ROW, BAR_COLUMN, run.graph_mode == 0 ? percent_header.text : headers.pressure_header_10);
     put_text(limit_row(n), 0, "NDL  Depth");
     put_text(prompt_row(n), 0, "----------");
     draw_depth_labels(run, n);

@@ -536,6 +536,10 @@ void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table)
     table.surface_n2_fsw = dive.surface_saturated_fsw;
     for (int i = 0; i < dive.tissues.count; ++i)
         table.n2_pressure[i] = static_cast<float>(dive.tissues.n2_pressure_fsw[i] + dive.tissues.he_pressure_fsw[i]);
+    table.bubble_allowance = dive.settings.vpm_b.on;
+    if (table.bubble_allowance)
+        bubble_allowances(dive.nuclei, dive.dive_clock_min, dive.tissues, ambient_pressure_fsw(dive.scale, dive.depth),
+                          table.allowance_fsw);
 }
 
 namespace {

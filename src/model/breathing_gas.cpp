@@ -68,6 +68,9 @@ const char* read_mixture_setting(const char* text, BreathingGas& gas)
     const char* slash = std::strchr(text, '/');
     if (slash == nullptr) {
         const char* reason = read_gas_setting(text, gas);
+        // A nitrox percentage is a gas without helium, whatever came before.
+        if (reason == nullptr)
+            gas.helium_percent = 0.0;
         return reason == PERCENT_FORMS ? GAS_FORMS : reason;
     }
     const std::size_t oxygen_length = static_cast<std::size_t>(slash - text);

@@ -28,6 +28,6 @@ void update_compartments(CompartmentTable& table, float inspired_n2)
 double m_value_fraction(const CompartmentTable& table, int16_t i)
 {
     const double loading = static_cast<double>(table.n2_pressure[i]) - table.surface_n2_fsw;
-    const double margin = static_cast<double>(table.m_value[i]) - table.surface_n2_fsw;
+    const double margin = static_cast<double>(shown_allowance(table, i)) - table.surface_n2_fsw;
     return loading / margin;
 }

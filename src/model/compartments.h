@@ -43,7 +43,20 @@ struct CompartmentTable {
     // loading is measured, fsw absolute: SURFACE_N2, or under a planner's
     // conventions the saturation with water vapour and the surface pressure.
     double surface_n2_fsw = SURFACE_N2;
+    // On the VPM-B bubble model the bars and the log's percent count each
+    // compartment's loading against allowance_fsw (the gas tension its
+    // nuclei allow at the present depth, fsw absolute) in place of its
+    // M-value.
+    bool bubble_allowance = false;
+    float allowance_fsw[MAX_COMPARTMENTS] = {};
 };
+
+// The pressure compartment i's bar and logged percent count as its
+// allowance: its M-value, or on the bubble model allowance_fsw[i].
+inline float shown_allowance(const CompartmentTable& table, int i)
+{
+    return table.bubble_allowance ? table.allowance_fsw[i] : table.m_value[i];
+}
 
 // Sets all MAX_COMPARTMENTS pressure slots to SURFACE_N2 (the loaded ones and
 // the spare ones alike).
@@ -71,6 +84,6 @@ inline float pressure_after_sample(float n2_pressure, float inspired_n2, float u
 void update_compartments(CompartmentTable& table, float inspired_n2);
 
 // Loading of compartment i above surface saturation as a fraction of its
-// margin (m_value - surface_n2_fsw): 0 at surface saturation, 1 at the
-// M-value.
+// margin (its allowance - surface_n2_fsw): 0 at surface saturation, 1 at
+// the M-value (on the bubble model, at the tension its nuclei allow).
 double m_value_fraction(const CompartmentTable& table, int16_t i);

@@ -28,6 +28,8 @@ double radius_root(double a, double b, double c, double low, double high)
     double r = 0.5 * (low + high);
     for (int step = 0; step < MAX_ROOT_STEPS; ++step) {
         const double value = f(r);
+        if (value == 0.0)
+            return r;
         if (value < 0.0)
             low = r;
         else
@@ -36,7 +38,7 @@ double radius_root(double a, double b, double c, double low, double high)
         double next = slope != 0.0 ? r - value / slope : 0.5 * (low + high);
         if (!(next > std::min(low, high) && next < std::max(low, high)))
             next = 0.5 * (low + high);
-        if (std::fabs(next - r) < RADIUS_TOLERANCE_M || value == 0.0)
+        if (std::fabs(next - r) < RADIUS_TOLERANCE_M)
             return next;
         r = next;
     }
@@ -266,7 +268,7 @@ void surface_phase_times(const CompartmentTable& table, const PlannerScale& scal
             surface_phase_min[i] = (he / k_he + (n2 - surface_n2_fsw) / k_n2) / excess;
         } else if (excess >= 0.0 && he > 0.0 && k_n2 != k_he) {
             const double to_zero_min
-                = 1.0 / (k_n2 - k_he) * std::log((surface_n2_fsw - n2) / (he * (1.0 - k_n2 / k_he)));
+                = 1.0 / (k_n2 - k_he) * std::log((surface_n2_fsw - n2) / he);
             const double integral = he / k_he * (1.0 - std::exp(-k_he * to_zero_min))
                                     + (n2 - surface_n2_fsw) / k_n2 * (1.0 - std::exp(-k_n2 * to_zero_min));
             surface_phase_min[i] = excess > 0.0 ? integral / excess : 0.0;
@@ -323,11 +325,13 @@ namespace {
 // the dive's largest gradient stayed within the initial one, else the fresh
 // radius enlarged by its gap to the radius that gradient implies, decaying
 // over the interval.
-double repeated_radius(double fresh_m, double initial_fsw, double max_actual_fsw, double interval_min)
+double repeated_radius(double fresh_m, double initial_fsw, double max_actual_fsw, double crushing_fsw,
+                       double interval_min)
 {
     if (!(max_actual_fsw > initial_fsw))
         return fresh_m;
-    const double implied_m = initial_gradient_pascals(1.0) / pascals_of_fsw(max_actual_fsw);
+    const double implied_m = 2.0 * gamma() * (gamma_c() - gamma())
+                             / (pascals_of_fsw(max_actual_fsw) * gamma_c() - gamma() * pascals_of_fsw(crushing_fsw));
     return fresh_m + (fresh_m - implied_m) * std::exp(-interval_min / VPM_REGENERATION_TIME_MIN);
 }
 
@@ -342,9 +346,23 @@ void repeat_nuclei(const VpmBSettings& settings, double dive_time_min, double in
     for (int i = 0; i < nuclei.count; ++i) {
         const double gradient = nuclei.max_actual_gradient_fsw[i];
         fresh.critical_radius_n2_m[i]
-            = repeated_radius(fresh.critical_radius_n2_m[i], start.initial.n2_fsw[i], gradient, interval_min);
+            = repeated_radius(fresh.critical_radius_n2_m[i], start.initial.n2_fsw[i], gradient,
+                              start.crushing_n2_fsw[i], interval_min);
         fresh.critical_radius_he_m[i]
-            = repeated_radius(fresh.critical_radius_he_m[i], start.initial.he_fsw[i], gradient, interval_min);
+            = repeated_radius(fresh.critical_radius_he_m[i], start.initial.he_fsw[i], gradient,
+                              start.crushing_he_fsw[i], interval_min);
     }
     nuclei = fresh;
+}
+
+void bubble_allowances(const BubbleNuclei& nuclei, double dive_time_min, const PlannerTissues& tissues,
+                       double ambient_fsw, float* allowance_fsw)
+{
+    BubbleStart start;
+    regenerate_nuclei(nuclei, dive_time_min, start);
+    for (int i = 0; i < tissues.count && i < nuclei.count; ++i) {
+        const double gradient = weighted(start.initial.n2_fsw[i], start.initial.he_fsw[i], tissues.n2_pressure_fsw[i],
+                                         tissues.he_pressure_fsw[i]);
+        allowance_fsw[i] = static_cast<float>(ambient_fsw + gradient - other_gases_fsw());
+    }
 }

@@ -143,3 +143,10 @@ void note_actual_gradients(const PlannerTissues& tissues, double ambient_fsw, Bu
 // back towards its critical radius, larger, over the interval; the crushing
 // pressures and gradients of the dive are forgotten.
 void repeat_nuclei(const VpmBSettings& settings, double dive_time_min, double interval_min, BubbleNuclei& nuclei);
+
+// The gas tension each compartment of tissues may hold at ambient_fsw with
+// the initial allowable gradients of its nuclei regenerated over
+// dive_time_min: ambient + gradient (weighted by its two gases) - the other
+// gases, fsw absolute, into allowance_fsw.
+void bubble_allowances(const BubbleNuclei& nuclei, double dive_time_min, const PlannerTissues& tissues,
+                       double ambient_fsw, float* allowance_fsw);

@@ -232,8 +232,10 @@ bool run_pass(const BubblePlanning& planning, Breathing& breathing, DivePlan& pl
                                    next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent,
                                    next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent))
             return false;
-        if (!(next > 0.0))
+        if (!(next > 0.0)) {
+            note_actual_gradients(plan.tissues, ambient_of(breathing.scale, next), seen);
             return true;
+        }
         stop = next;
     }
 }

@@ -82,11 +82,12 @@ void skip_blanks(FILE* file)
         std::ungetc(c, file);
 }
 
-// Skips the characters before the next ':' (or the end of the file).
+// Skips the characters before the next ':' on the line (or the end of the
+// line or of the file).
 void skip_to_colon(FILE* file)
 {
     int c = std::getc(file);
-    while (c != EOF && c != ':')
+    while (c != EOF && c != ':' && c != '\n')
         c = std::getc(file);
     if (c != EOF)
         std::ungetc(c, file);
@@ -342,7 +343,8 @@ UnitLineResult read_profile_units(FILE* file, DepthUnits& units)
     char name[MAX_UNIT_NAME + 1] = {};
     int name_length = 0;
     static_assert(MAX_UNIT_NAME == 15, "the width in the format below is the name capacity");
-    const int fields = std::fscanf(file, "%15[^:]%n", name, &name_length);
+    // The name ends at the colon, and never runs into the next line.
+    const int fields = std::fscanf(file, "%15[^:\n]%n", name, &name_length);
     if (fields == EOF)
         return UnitLineResult::empty_file;
     if (fields == 0 || std::strlen(name) != static_cast<std::size_t>(name_length))
