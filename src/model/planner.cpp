@@ -51,8 +51,8 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
 
 // GF99 and the surface GF at the end of the segment just added, from the
 // tissues of plan, when the settings ask for them.
-void read_segment(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                  DivePlan& plan)
+void read_segment_breathing(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
+                            DivePlan& plan)
 {
     if (!settings.readouts)
         return;
@@ -60,11 +60,20 @@ void read_segment(const CompartmentTable& table, const PlannerSettings& settings
     segment.readouts = tissue_readouts(table, scale, plan.tissues, segment.depth);
 }
 
+// The same breathing the gas of work.
+void read_segment(const PlanWork& work)
+{
+    read_segment_breathing(work.table, work.settings, work.breathing.scale, work.plan);
+}
+
 // Travels from from_depth to to_depth at the rates of its direction and
 // records the segment; kind_up is the kind of a move up.
-bool move(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing, DivePlan& plan,
-          double from_depth, double to_depth, PlanSegmentKind kind_up)
+bool move(const PlanWork& work, double from_depth, double to_depth, PlanSegmentKind kind_up)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     if (to_depth == from_depth)
         return true;
     const bool down = to_depth > from_depth;
@@ -72,40 +81,44 @@ bool move(const CompartmentTable& table, const PlannerSettings& settings, const 
         = travel_at_rates(table, settings, breathing.scale, plan.tissues, from_depth, to_depth, breathing.shares);
     if (!add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas))
         return false;
-    read_segment(table, settings, breathing.scale, plan);
+    read_segment(work);
     return true;
 }
 
 // Switches to gas at depth; with the settings' switch rows, stays the switch
 // minutes there on the new gas, as a segment of its own.
-bool take_switch(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing, DivePlan& plan,
-                 double depth, int gas)
+bool take_switch(const PlanWork& work, double depth, int gas)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     switch_gas(settings, breathing, gas);
     if (!settings.switch_rows)
         return true;
     travel_keeping(table, breathing.scale, plan.tissues, depth, depth, settings.switch_stop_min, breathing.shares);
     if (!add_segment(plan, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min, breathing.gas))
         return false;
-    read_segment(table, settings, breathing.scale, plan);
+    read_segment(work);
     return true;
 }
 
 // Ascends from depth to to_depth, switching where the ascent passes a switch
 // depth; every stretch is a segment of kind, the last one of last_kind.
-bool ascend_switching(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                      DivePlan& plan, double depth, double to_depth, PlanSegmentKind kind, PlanSegmentKind last_kind)
+bool ascend_switching(const PlanWork& work, double depth, double to_depth, PlanSegmentKind kind, PlanSegmentKind last_kind)
 {
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
     double switch_depth = 0.0;
     int gas = 0;
     while (next_switch(settings, breathing.gas, depth, to_depth, switch_depth, gas)) {
-        if (!move(table, settings, breathing, plan, depth, switch_depth, switch_depth > to_depth ? kind : last_kind))
+        if (!move(work, depth, switch_depth, switch_depth > to_depth ? kind : last_kind))
             return false;
         depth = switch_depth;
-        if (!take_switch(table, settings, breathing, plan, depth, gas))
+        if (!take_switch(work, depth, gas))
             return false;
     }
-    return move(table, settings, breathing, plan, depth, to_depth, last_kind);
+    return move(work, depth, to_depth, last_kind);
 }
 
 // Whether compartment i, whose pressure at the end of a stop breathing
@@ -121,11 +134,12 @@ enum class StopWait { cleared, never_clears };
 // The least minutes a stop can last from the exact exponential: with
 // nitrogen alone, no compartment over what it tolerates reaches it before t
 // = half-time x log2((p - x) / (T - x)); with helium no bound is taken.
-double least_stop_minutes(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-                          const PlannerTissues& tissues, double inspired, double next_ambient_fsw, double g)
+double least_stop_minutes(const PlanWork& work, double inspired, double next_ambient_fsw, double g)
 {
-    const double least = std::ceil(settings.min_stop_min);
-    if (helium_in(breathing.scale, tissues))
+    const CompartmentTable& table = work.table;
+    const PlannerTissues& tissues = work.plan.tissues;
+    const double least = std::ceil(work.settings.min_stop_min);
+    if (helium_in(work.breathing.scale, tissues))
         return least;
     double longest = 0.0;
     for (int i = 0; i < tissues.count; ++i) {
@@ -141,14 +155,15 @@ double least_stop_minutes(const CompartmentTable& table, const PlannerSettings& 
 // which every compartment tolerates the next stop's ambient pressure
 // next_ambient_fsw with the factor g, judged on the tissues at the end of the
 // stop.
-StopWait stop_minutes(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-                      const PlannerTissues& tissues, double stop_depth, double next_ambient_fsw, double g,
-                      double& minutes)
+StopWait stop_minutes(const PlanWork& work, double stop_depth, double next_ambient_fsw, double g, double& minutes)
 {
+    const CompartmentTable& table = work.table;
+    const Breathing& breathing = work.breathing;
+    const PlannerTissues& tissues = work.plan.tissues;
     const PlannerScale& scale = breathing.scale;
     const double inspired = breathed_n2_pressure_fsw(scale, stop_depth);
     const bool helium = helium_in(scale, tissues);
-    minutes = least_stop_minutes(table, settings, breathing, tissues, inspired, next_ambient_fsw, g);
+    minutes = least_stop_minutes(work, inspired, next_ambient_fsw, g);
     for (; minutes <= MAX_PLANNED_STOP_MIN; minutes += 1.0) {
         const StretchShares* kept = breathing.shares != nullptr && !helium
                                         ? &nitrogen_stretch_shares(breathing.shares->n2, table, tissues.count, minutes)
@@ -233,9 +248,12 @@ void check_travel_up(const CompartmentTable& table, const PlannerSettings& setti
 // surface on air); a travel up that breaks the ceiling is listed in
 // plan.breach. False when a leg is shorter than its travel or there are more
 // legs than a plan takes.
-bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-               const PlannerLeg* legs, int leg_count, DivePlan& plan, double& depth)
+bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, double& depth)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     if (leg_count > MAX_PLANNER_LEGS) {
         plan.outcome = PlanOutcome::too_many_legs;
         return false;
@@ -252,18 +270,18 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
         }
         CeilingBreach breach;
         check_travel_up(table, settings, breathing.scale, plan, depth, target, first_stop, breach);
-        move(table, settings, breathing, plan, depth, target, PlanSegmentKind::ascent);
+        move(work, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
             travel_keeping(table, breathing.scale, plan.tissues, target, target, stay_min, breathing.shares);
             if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas))
-                read_segment(table, settings, breathing.scale, plan);
+                read_segment(work);
         } else if (stay_min > 0.0) {
             PlannerScale air = breathing.scale;
             breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
             travel_keeping(table, air, plan.tissues, target, target, stay_min, breathing.shares);
             if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS))
-                read_segment(table, settings, air, plan);
+                read_segment_breathing(table, settings, air, plan);
         }
         if (breach.ceiling > 0.0) {
             breach.leg = leg;
@@ -281,9 +299,12 @@ bool plan_legs(const CompartmentTable& table, const PlannerSettings& settings, c
 // than the diver: where this ends is the first stop. A switch depth passed on
 // the way ends a stretch: the gas changes there and the ceiling is worked out
 // anew.
-double find_first_stop(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                       DivePlan& plan, double depth)
+double find_first_stop(const PlanWork& work, double depth)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     double start = depth;
     PlannerTissues& tissues = plan.tissues;
     for (double ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues); ceiling < depth;
@@ -298,23 +319,27 @@ double find_first_stop(const CompartmentTable& table, const PlannerSettings& set
             if (depth < start
                 && add_segment(plan, PlanSegmentKind::ascent, start, depth,
                                travel_minutes_at_rates(settings, start, depth), breathing.gas))
-                read_segment(table, settings, breathing.scale, plan);
+                read_segment(work);
             start = depth;
-            take_switch(table, settings, breathing, plan, depth, gas);
+            take_switch(work, depth, gas);
         }
     }
     if (depth < start
         && add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth),
                        breathing.gas))
-        read_segment(table, settings, breathing.scale, plan);
+        read_segment(work);
     return depth;
 }
 
 // The stops from the first one up and the travel between them, to the
 // surface; at the start of each stop the diver switches to the richest gas
 // allowed there.
-bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing, DivePlan& plan)
+bool plan_stops(const PlanWork& work)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     double stop = plan.first_stop;
     for (int depths = 1;; ++depths) {
         if (depths > MAX_PLANNED_STOPS) {
@@ -322,26 +347,24 @@ bool plan_stops(const CompartmentTable& table, const PlannerSettings& settings, 
             return false;
         }
         const int richest = richest_gas_at(settings, breathing.gas, stop);
-        if (richest != breathing.gas && !take_switch(table, settings, breathing, plan, stop, richest)) {
+        if (richest != breathing.gas && !take_switch(work, stop, richest)) {
             plan.outcome = PlanOutcome::too_many_stops;
             return false;
         }
         const double next = next_stop_above(settings, stop);
         const double g = planner_gradient_factor(settings.gradient, next, plan.first_stop);
         double minutes = 0.0;
-        if (stop_minutes(table, settings, breathing, plan.tissues, stop, ambient_pressure_fsw(breathing.scale, next), g,
-                         minutes)
-            == StopWait::never_clears) {
+        if (stop_minutes(work, stop, ambient_pressure_fsw(breathing.scale, next), g, minutes) == StopWait::never_clears) {
             plan.outcome = PlanOutcome::stop_never_clears;
             return false;
         }
         if (minutes > 0.0) {
             travel_keeping(table, breathing.scale, plan.tissues, stop, stop, minutes, breathing.shares);
             if (add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas))
-                read_segment(table, settings, breathing.scale, plan);
+                read_segment(work);
             ++plan.stop_count;
         }
-        move(table, settings, breathing, plan, stop, next,
+        move(work, stop, next,
              next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent);
         if (!(next > 0.0))
             return true;
@@ -366,35 +389,41 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
 // stop in the settings, up to its depth at the ascent rate (off the stop grid
 // if it lies off it), its minutes there, then to the surface. A diver
 // already at or above its depth takes none.
-bool ascend_with_safety_stop(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                             DivePlan& plan, double depth)
+bool ascend_with_safety_stop(const PlanWork& work, double depth)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     const double stop = settings.safety_stop_depth;
     if (!(settings.safety_stop_min > 0.0) || !(depth > stop))
-        return ascend_switching(table, settings, breathing, plan, depth, 0.0, PlanSegmentKind::ascent,
+        return ascend_switching(work, depth, 0.0, PlanSegmentKind::ascent,
                                 PlanSegmentKind::final_ascent);
-    if (!ascend_switching(table, settings, breathing, plan, depth, stop, PlanSegmentKind::ascent,
+    if (!ascend_switching(work, depth, stop, PlanSegmentKind::ascent,
                           PlanSegmentKind::ascent))
         return false;
     travel_keeping(table, breathing.scale, plan.tissues, stop, stop, settings.safety_stop_min, breathing.shares);
     if (!add_segment(plan, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min, breathing.gas))
         return false;
-    read_segment(table, settings, breathing.scale, plan);
-    return ascend_switching(table, settings, breathing, plan, stop, 0.0, PlanSegmentKind::ascent,
+    read_segment(work);
+    return ascend_switching(work, stop, 0.0, PlanSegmentKind::ascent,
                             PlanSegmentKind::final_ascent);
 }
 
 // From depth with the tissues of plan, breathing breathing: straight to the
 // surface when the no-decompression test passes, else to the first stop and
 // stop by stop to the surface.
-bool plan_ascent_from(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                      DivePlan& plan, double depth)
+bool plan_ascent_from(const PlanWork& work, double depth)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     if (passes_no_decompression_test_keeping(table, settings, breathing.scale, plan.tissues, depth, breathing.shares))
-        return ascend_with_safety_stop(table, settings, breathing, plan, depth);
+        return ascend_with_safety_stop(work, depth);
     plan.decompression = true;
-    plan.first_stop = find_first_stop(table, settings, breathing, plan, depth);
-    return plan_stops(table, settings, breathing, plan);
+    plan.first_stop = find_first_stop(work, depth);
+    return plan_stops(work);
 }
 
 }  // namespace
@@ -405,14 +434,15 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
     start_plan(plan, start);
     Breathing breathing;
     breathing.scale = planner_scale(settings);
+    const PlanWork work {table, settings, breathing, plan};
 
     double depth = 0.0;
-    if (!plan_legs(table, settings, breathing, legs, leg_count, plan, depth))
+    if (!plan_legs(work, legs, leg_count, depth))
         return false;
     // A diver the legs leave at the surface has surfaced: there is no ascent.
     if (leg_count > 0 && !(depth > 0.0))
         return true;
-    return plan_ascent_from(table, settings, breathing, plan, depth);
+    return plan_ascent_from(work, depth);
 }
 
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
@@ -422,7 +452,8 @@ bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings,
     Breathing breathing;
     breathing.scale = planner_scale(settings);
     switch_gas(settings, breathing, gas);
-    return plan_ascent_from(table, settings, breathing, plan, depth);
+    const PlanWork work {table, settings, breathing, plan};
+    return plan_ascent_from(work, depth);
 }
 
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
@@ -433,7 +464,8 @@ bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings,
     breathing.scale = planner_scale(settings);
     breathing.shares = &shares;
     switch_gas(settings, breathing, gas);
-    return plan_ascent_from(table, settings, breathing, plan, depth);
+    const PlanWork work {table, settings, breathing, plan};
+    return plan_ascent_from(work, depth);
 }
 
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
@@ -465,26 +497,23 @@ double planner_first_stop(const CompartmentTable& table, const PlannerSettings& 
     return first_stop_from(table, settings, scale, tissues, depth, &shares);
 }
 
-bool plan_add_segment(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-                      DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes)
+bool plan_add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes)
 {
-    if (!add_segment(plan, kind, start_depth, depth, minutes, breathing.gas))
+    if (!add_segment(work.plan, kind, start_depth, depth, minutes, work.breathing.gas))
         return false;
-    read_segment(table, settings, breathing.scale, plan);
+    read_segment(work);
     return true;
 }
 
-bool plan_ascend_switching(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                           DivePlan& plan, double depth, double to_depth, PlanSegmentKind kind,
+bool plan_ascend_switching(const PlanWork& work, double depth, double to_depth, PlanSegmentKind kind,
                            PlanSegmentKind last_kind)
 {
-    return ascend_switching(table, settings, breathing, plan, depth, to_depth, kind, last_kind);
+    return ascend_switching(work, depth, to_depth, kind, last_kind);
 }
 
-bool plan_take_switch(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                      DivePlan& plan, double depth, int gas)
+bool plan_take_switch(const PlanWork& work, double depth, int gas)
 {
-    return take_switch(table, settings, breathing, plan, depth, gas);
+    return take_switch(work, depth, gas);
 }
 
 double plan_next_stop_above(const PlannerSettings& settings, double depth)
@@ -492,16 +521,14 @@ double plan_next_stop_above(const PlannerSettings& settings, double depth)
     return next_stop_above(settings, depth);
 }
 
-bool plan_dive_legs(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-                    const PlannerLeg* legs, int leg_count, DivePlan& plan, double& depth)
+bool plan_dive_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, double& depth)
 {
-    return plan_legs(table, settings, breathing, legs, leg_count, plan, depth);
+    return plan_legs(work, legs, leg_count, depth);
 }
 
-bool plan_no_stop_ascent(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                         DivePlan& plan, double depth)
+bool plan_no_stop_ascent(const PlanWork& work, double depth)
 {
-    return ascend_with_safety_stop(table, settings, breathing, plan, depth);
+    return ascend_with_safety_stop(work, depth);
 }
 
 void plan_start(DivePlan& plan, const PlannerTissues& tissues)

@@ -158,21 +158,28 @@ double planner_first_stop(const CompartmentTable& table, const PlannerSettings& 
 // direction, a gas switch, the stop above a depth, the legs of a dive and an
 // ascent that needs no stop.
 
+// A plan under way: the model it is worked out on, its settings, what the
+// diver breathes as it goes, and the plan made so far (its tissues those at
+// its end).
+struct PlanWork {
+    const CompartmentTable& table;
+    const PlannerSettings& settings;
+    Breathing& breathing;
+    DivePlan& plan;
+};
+
 // Appends a segment and adds its minutes to the run time, with the readouts
 // at its end when the settings ask for them; false when the plan is full.
-bool plan_add_segment(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-                      DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes);
+bool plan_add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes);
 
 // Ascends from depth to to_depth at the ascent rate, switching where the
 // ascent passes a switch depth; every stretch is a segment of kind, the last
 // one of last_kind.
-bool plan_ascend_switching(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                           DivePlan& plan, double depth, double to_depth, PlanSegmentKind kind,
+bool plan_ascend_switching(const PlanWork& work, double depth, double to_depth, PlanSegmentKind kind,
                            PlanSegmentKind last_kind);
 
 // Switches to gas at depth, with the settings' switch row and its minutes.
-bool plan_take_switch(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                      DivePlan& plan, double depth, int gas);
+bool plan_take_switch(const PlanWork& work, double depth, int gas);
 
 // The stop above depth on the settings' grid; the surface from the last stop
 // up.
@@ -181,12 +188,10 @@ double plan_next_stop_above(const PlannerSettings& settings, double depth);
 // The legs of a dive on the bottom gas, as plan_dive takes them; depth is
 // where they leave the diver. False when a leg is shorter than its travel or
 // there are too many legs.
-bool plan_dive_legs(const CompartmentTable& table, const PlannerSettings& settings, const Breathing& breathing,
-                    const PlannerLeg* legs, int leg_count, DivePlan& plan, double& depth);
+bool plan_dive_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, double& depth);
 
 // An ascent that needs no stop, with the settings' safety stop.
-bool plan_no_stop_ascent(const CompartmentTable& table, const PlannerSettings& settings, Breathing& breathing,
-                         DivePlan& plan, double depth);
+bool plan_no_stop_ascent(const PlanWork& work, double depth);
 
 // A plan emptied to start from tissues.
 void plan_start(DivePlan& plan, const PlannerTissues& tissues);

@@ -8,11 +8,10 @@
 
 namespace {
 
-// What a VPM-B ascent works with: the model, the settings and the clock of
-// the dive when the plan began (its stops end on whole minutes of it).
-struct BubblePlanning {
-    const CompartmentTable& table;
-    const PlannerSettings& settings;
+// What a VPM-B ascent works with: the plan under way, and the clock of the
+// dive when the plan began (its stops end on whole minutes of it).
+struct BubbleWork {
+    const PlanWork& work;
     double clock_min;
 };
 
@@ -119,17 +118,17 @@ bool tolerates(const PlannerTissues& tissues, const BubbleGradients& gradients, 
 // grid, at least the last stop, deepened a step at a time while the travel
 // to it would leave some compartment beyond allowed; never deeper than the
 // grid depth at or above zone_depth. 0: no stop.
-double pass_first_stop(const BubblePlanning& planning, const PlannerScale& scale, const PlannerTissues& tissues,
+double pass_first_stop(const BubbleWork& bubble, const PlannerScale& scale, const PlannerTissues& tissues,
                        double zone_depth, const BubbleGradients& allowed)
 {
-    const PlannerSettings& settings = planning.settings;
+    const PlannerSettings& settings = bubble.work.settings;
     const double step = settings.stop_step;
     const double ceiling = (bubble_ceiling_fsw(tissues, allowed) - scale.surface_fsw) / scale.fsw_per_depth_unit;
     double stop = ceiling > 0.0 ? std::fmax(std::ceil(ceiling / step - GRID_TOLERANCE) * step, settings.last_stop) : 0.0;
     const double deepest = std::floor(zone_depth / step + GRID_TOLERANCE) * step;
     while (stop < deepest) {
         PlannerTissues after = tissues;
-        travel_at_rates(planning.table, settings, scale, after, zone_depth, stop, nullptr);
+        travel_at_rates(bubble.work.table, settings, scale, after, zone_depth, stop, nullptr);
         if (tolerates(after, allowed, ambient_of(scale, stop)))
             break;
         stop = stop > 0.0 ? stop + step : settings.last_stop;
@@ -141,9 +140,9 @@ enum class StopResult { cleared, never_clears, plan_full };
 
 // The least minutes of a stop: to the next whole step of the dive's clock
 // (a whole step when the clock is on one), as Baker's program rounds them.
-double first_stop_minutes(const BubblePlanning& planning, const DivePlan& plan, double step_min)
+double first_stop_minutes(const BubbleWork& bubble, double step_min)
 {
-    const double clock = planning.clock_min + plan.run_time_min;
+    const double clock = bubble.clock_min + bubble.work.plan.run_time_min;
     return (std::floor(clock / step_min) + 1.0) * step_min - clock;
 }
 
@@ -168,25 +167,26 @@ bool can_clear(const PlannerScale& scale, const BubbleGradients& gradients, doub
 // The stop at stop_depth: from the least minutes on, a step of minutes at a
 // time, until every compartment tolerates the next stop with the gradients
 // compensated there.
-StopResult hold_stop(const BubblePlanning& planning, const Breathing& breathing, DivePlan& plan, double stop_depth,
-                     double next_depth, const BubbleGradients& compensated)
+StopResult hold_stop(const BubbleWork& bubble, double stop_depth, double next_depth, const BubbleGradients& compensated)
 {
-    const PlannerSettings& settings = planning.settings;
+    const PlanWork& work = bubble.work;
+    const PlannerSettings& settings = work.settings;
+    const Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     const double step_min = settings.min_stop_min > 0.0 ? settings.min_stop_min : 1.0;
     const double next_ambient = ambient_of(breathing.scale, next_depth);
     if (!can_clear(breathing.scale, compensated, stop_depth, next_ambient))
         return StopResult::never_clears;
-    double minutes = first_stop_minutes(planning, plan, step_min);
+    double minutes = first_stop_minutes(bubble, step_min);
     PlannerTissues& tissues = plan.tissues;
-    travel_keeping(planning.table, breathing.scale, tissues, stop_depth, stop_depth, minutes, breathing.shares);
+    travel_keeping(work.table, breathing.scale, tissues, stop_depth, stop_depth, minutes, breathing.shares);
     while (!tolerates(tissues, compensated, next_ambient)) {
         if (minutes > MAX_PLANNED_STOP_MIN)
             return StopResult::never_clears;
-        travel_keeping(planning.table, breathing.scale, tissues, stop_depth, stop_depth, step_min, breathing.shares);
+        travel_keeping(work.table, breathing.scale, tissues, stop_depth, stop_depth, step_min, breathing.shares);
         minutes += step_min;
     }
-    if (!plan_add_segment(planning.table, settings, breathing, plan, PlanSegmentKind::stop, stop_depth, stop_depth,
-                          minutes))
+    if (!plan_add_segment(work, PlanSegmentKind::stop, stop_depth, stop_depth, minutes))
         return StopResult::plan_full;
     ++plan.stop_count;
     return StopResult::cleared;
@@ -196,15 +196,16 @@ StopResult hold_stop(const BubblePlanning& planning, const Breathing& breathing,
 // allowed: up to first_stop, then stop by stop to the surface, switching to
 // the richest gas at each stop. The largest gradient met on arriving at
 // each stop is kept in seen.
-bool run_pass(const BubblePlanning& planning, Breathing& breathing, DivePlan& plan, double depth, double first_stop,
-              const BubbleGradients& allowed, BubbleNuclei& seen)
+bool run_pass(const BubbleWork& bubble, double depth, double first_stop, const BubbleGradients& allowed,
+              BubbleNuclei& seen)
 {
-    const CompartmentTable& table = planning.table;
-    const PlannerSettings& settings = planning.settings;
+    const PlanWork& work = bubble.work;
+    const PlannerSettings& settings = work.settings;
+    const Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     plan.decompression = true;
     plan.first_stop = first_stop;
-    if (!plan_ascend_switching(table, settings, breathing, plan, depth, first_stop, PlanSegmentKind::ascent,
-                               PlanSegmentKind::ascent))
+    if (!plan_ascend_switching(work, depth, first_stop, PlanSegmentKind::ascent, PlanSegmentKind::ascent))
         return false;
     const double first_ambient = ambient_of(breathing.scale, first_stop);
     BubbleGradients compensated;
@@ -216,21 +217,20 @@ bool run_pass(const BubblePlanning& planning, Breathing& breathing, DivePlan& pl
         }
         note_actual_gradients(plan.tissues, ambient_of(breathing.scale, stop), seen);
         const int richest = richest_gas_at(settings, breathing.gas, stop);
-        if (richest != breathing.gas && !plan_take_switch(table, settings, breathing, plan, stop, richest)) {
+        if (richest != breathing.gas && !plan_take_switch(work, stop, richest)) {
             plan.outcome = PlanOutcome::too_many_stops;
             return false;
         }
         const double next = plan_next_stop_above(settings, stop);
         boyle_compensated_gradients(allowed, first_ambient, ambient_of(breathing.scale, next), compensated);
-        const StopResult held = hold_stop(planning, breathing, plan, stop, next, compensated);
+        const StopResult held = hold_stop(bubble, stop, next, compensated);
         if (held != StopResult::cleared) {
             plan.outcome = held == StopResult::never_clears ? PlanOutcome::stop_never_clears
                                                             : PlanOutcome::too_many_stops;
             return false;
         }
-        if (!plan_ascend_switching(table, settings, breathing, plan, stop, next,
-                                   next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent,
-                                   next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent))
+        const PlanSegmentKind kind = next > 0.0 ? PlanSegmentKind::ascent : PlanSegmentKind::final_ascent;
+        if (!plan_ascend_switching(work, stop, next, kind, kind))
             return false;
         if (!(next > 0.0)) {
             note_actual_gradients(plan.tissues, ambient_of(breathing.scale, next), seen);
@@ -252,13 +252,16 @@ bool phase_times_converged(const double* phase_min, const double* last_phase_min
 }
 
 // The ascent from depth with the tissues and nuclei of plan.
-bool plan_bubble_ascent(const BubblePlanning& planning, Breathing& breathing, DivePlan& plan, double depth)
+bool plan_bubble_ascent(const BubbleWork& bubble, double depth)
 {
-    const CompartmentTable& table = planning.table;
-    const PlannerSettings& settings = planning.settings;
+    const PlanWork& work = bubble.work;
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    Breathing& breathing = work.breathing;
+    DivePlan& plan = work.plan;
     const AscentStart start = mark_start(breathing, plan, depth);
     BubbleStart nuclei_start;
-    regenerate_nuclei(plan.nuclei, planning.clock_min + plan.run_time_min, nuclei_start);
+    regenerate_nuclei(plan.nuclei, bubble.clock_min + plan.run_time_min, nuclei_start);
 
     const DecoZone zone = find_deco_zone(table, settings, breathing.scale, plan.tissues, depth);
     const double zone_min = zone.minutes;
@@ -271,14 +274,17 @@ bool plan_bubble_ascent(const BubblePlanning& planning, Breathing& breathing, Di
     const BubbleNuclei dive_nuclei = plan.nuclei;
     for (int pass = 1;; ++pass) {
         plan.critical_volume_passes = pass;
-        const double first_stop = pass_first_stop(planning, breathing.scale, zone_tissues, zone_depth, allowed);
+        // From the start of the zone on the gas breathed there, whatever the
+        // pass before ended on.
+        const double first_stop
+            = pass_first_stop(bubble, start.breathing.scale, zone_tissues, zone_depth, allowed);
         if (pass == 1)
             plan.first_pass_stop = first_stop;
         return_to(start, breathing, plan);
         plan.nuclei = dive_nuclei;
         if (!(first_stop > 0.0))
-            return plan_no_stop_ascent(table, settings, breathing, plan, depth);
-        if (!run_pass(planning, breathing, plan, depth, first_stop, allowed, plan.nuclei))
+            return plan_no_stop_ascent(work, depth);
+        if (!run_pass(bubble, depth, first_stop, allowed, plan.nuclei))
             return false;
         if (pass == MAX_CRITICAL_VOLUME_PASSES)
             return true;
@@ -328,13 +334,13 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
     Breathing breathing;
     breathing.scale = planner_scale(settings);
     double depth = 0.0;
-    if (!plan_dive_legs(table, settings, breathing, legs, leg_count, plan, depth))
+    const PlanWork work {table, settings, breathing, plan};
+    if (!plan_dive_legs(work, legs, leg_count, depth))
         return false;
     crush_through_segments(table, settings, start, plan, 0, plan.segment_count, plan.nuclei);
     if (leg_count > 0 && !(depth > 0.0))
         return true;
-    const BubblePlanning planning {table, settings, 0.0};
-    return plan_bubble_ascent(planning, breathing, plan, depth);
+    return plan_bubble_ascent({work, 0.0}, depth);
 }
 
 bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
@@ -347,8 +353,8 @@ bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& set
     Breathing breathing;
     breathing.scale = planner_scale(settings);
     switch_gas(settings, breathing, gas);
-    const BubblePlanning planning {table, settings, dive_time_min};
-    return plan_bubble_ascent(planning, breathing, plan, depth);
+    const PlanWork work {table, settings, breathing, plan};
+    return plan_bubble_ascent({work, dive_time_min}, depth);
 }
 
 namespace {
