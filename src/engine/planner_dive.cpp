@@ -126,24 +126,6 @@ void decay_dose_at_surface(PlannerDive& dive, double minutes)
     dive.dose.cns_percent *= dive.surface_decay_share;
 }
 
-// The bubble model's nuclei through a stretch below the surface: a later
-// dive's first one ends the interval (Baker's repetitive procedure), and a
-// descent crushes them.
-void follow_nuclei(const CompartmentTable& table, PlannerDive& dive, const PlannerTissues& before,
-                   double from_depth, double to_depth, double minutes)
-{
-    if (!dive.settings.vpm_b.on)
-        return;
-    if (dive.surface_interval_min > 0.0) {
-        repeat_nuclei(dive.settings.vpm_b, dive.dive_clock_min, dive.surface_interval_min, dive.nuclei);
-        dive.dive_clock_min = 0.0;
-        dive.surface_interval_min = 0.0;
-    }
-    dive.dive_clock_min += minutes;
-    if (to_depth > from_depth)
-        crush_nuclei(table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes, dive.nuclei);
-}
-
 // Moves the tissues and the oxygen dose through minutes from from_depth to
 // to_depth on the gas breathed.
 void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_depth, double to_depth,
@@ -156,13 +138,13 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
         // At the surface the diver breathes air, whatever gas is chosen.
         travel(table, dive.air_scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
         decay_dose_at_surface(dive, minutes);
-        if (dive.dive_clock_min > 0.0)
-            dive.surface_interval_min += minutes;
+        bubble_dive_at_surface(dive.bubbles, minutes);
         return;
     }
     const PlannerTissues before = dive.tissues;
     travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
-    follow_nuclei(table, dive, before, from_depth, to_depth, minutes);
+    bubble_dive_through(dive.settings.vpm_b, table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes,
+                        dive.bubbles);
     const BreathingGas& gas = breathed_gas(dive);
     add_oxygen_exposure(dive.dose, oxygen_pressure_at(dive.scale, gas, from_depth),
                         oxygen_pressure_at(dive.scale, gas, to_depth), minutes);
@@ -198,9 +180,7 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
     dive.first_stop = 0.0;
     dive.gas_set = settings.deco_gas_count > 0;
     saturate_planner_tissues(table, dive.settings, dive.tissues);
-    start_nuclei(dive.settings.vpm_b, dive.tissues.count, dive.nuclei);
-    dive.dive_clock_min = 0.0;
-    dive.surface_interval_min = 0.0;
+    start_bubble_dive(dive.settings.vpm_b, dive.tissues.count, dive.bubbles);
     dive.depth = 0.0;
     clear_queue(dive);
     dive.piece_count = 0;
@@ -381,8 +361,8 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     QueueEnd start;
     find_queue_end(dive, table, start);
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
-    const bool planned = plan_ascent_on_model(table, dive.settings, start.tissues, &dive.nuclei,
-                                              dive.dive_clock_min + queued_minutes_left(dive), start.depth, gas, plan,
+    const bool planned = plan_ascent_on_model(table, dive.settings, start.tissues, &dive.bubbles.nuclei,
+                                              dive.bubbles.dive_clock_min + queued_minutes_left(dive), start.depth, gas, plan,
                                               &dive.shares);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s) {
@@ -536,10 +516,8 @@ void show_planner_tissues(const PlannerDive& dive, CompartmentTable& table)
     table.surface_n2_fsw = dive.surface_saturated_fsw;
     for (int i = 0; i < dive.tissues.count; ++i)
         table.n2_pressure[i] = static_cast<float>(dive.tissues.n2_pressure_fsw[i] + dive.tissues.he_pressure_fsw[i]);
-    table.bubble_allowance = dive.settings.vpm_b.on;
-    if (table.bubble_allowance)
-        bubble_allowances(dive.nuclei, dive.dive_clock_min, dive.tissues, ambient_pressure_fsw(dive.scale, dive.depth),
-                          table.allowance_fsw);
+    show_allowances_on_model(dive.settings, dive.bubbles, dive.tissues, ambient_pressure_fsw(dive.scale, dive.depth),
+                             table);
 }
 
 namespace {
@@ -563,10 +541,8 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
 // on the bubble model the first stop of its ascent from here, shown_ceiling.
 bool above_ceiling(const PlannerDive& dive, const CompartmentTable& table, double shown_ceiling)
 {
-    const double ceiling = dive.settings.vpm_b.on ? shown_ceiling
-                                                   : planner_ceiling_for_first_stop(table, dive.settings, dive.scale,
-                                                                                    dive.tissues, dive.depth,
-                                                                                    dive.first_stop);
+    const double ceiling = judged_ceiling_on_model(table, dive.settings, dive.scale, dive.tissues, dive.depth,
+                                                   dive.first_stop, shown_ceiling);
     return static_cast<float>(ceiling) > static_cast<float>(dive.depth);
 }
 
@@ -575,10 +551,10 @@ bool above_ceiling(const PlannerDive& dive, const CompartmentTable& table, doubl
 int row_ndl(PlannerDive& dive, const CompartmentTable& table, int row, double depth)
 {
     if (row >= MAX_HINTED_NDL_ROWS)
-        return ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.nuclei,
-                                         dive.dive_clock_min, dive.depth, depth, dive.gas, dive.shares, NO_NDL_HINT);
+        return ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.bubbles.nuclei,
+                                         dive.bubbles.dive_clock_min, dive.depth, depth, dive.gas, dive.shares, NO_NDL_HINT);
     int& hint = dive.ndl_hint_by_row[row];
-    hint = ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.nuclei, dive.dive_clock_min,
+    hint = ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.bubbles.nuclei, dive.bubbles.dive_clock_min,
                                      dive.depth, depth, dive.gas, dive.shares, hint);
     return hint;
 }
@@ -591,8 +567,8 @@ double shown_time_to_surface(double minutes)
 
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
-    const int here = ndl_staying_on_model(table, dive.settings, dive.scale, dive.tissues, dive.nuclei,
-                                          dive.dive_clock_min, dive.depth, dive.gas, dive.shares, dive.ndl_hint_here);
+    const int here = ndl_staying_on_model(table, dive.settings, dive.scale, dive.tissues, dive.bubbles.nuclei,
+                                          dive.bubbles.dive_clock_min, dive.depth, dive.gas, dive.shares, dive.ndl_hint_here);
     dive.ndl_hint_here = here;
     const bool decompression = here < 0;
     view.limit = decompression ? Limit {LimitKind::decompression, 0}
@@ -603,8 +579,8 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     plan.decompression = false;
     if (decompression) {
         const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
-        view.time_to_surface = plan_ascent_on_model(table, dive.settings, dive.tissues, &dive.nuclei,
-                                                    dive.dive_clock_min, dive.depth, gas, plan, &dive.shares)
+        view.time_to_surface = plan_ascent_on_model(table, dive.settings, dive.tissues, &dive.bubbles.nuclei,
+                                                    dive.bubbles.dive_clock_min, dive.depth, gas, plan, &dive.shares)
                                    ? plan.run_time_min
                                    : INFINITY;
     }

@@ -141,12 +141,8 @@ struct PlannerDive {
     // The gas sample_gas_name names, once it names one.
     bool gas_named = false;
     BreathingGas named_gas;
-    // On the bubble model: the nuclei of the dive, the minutes since the
-    // dive left the surface, and the minutes at the surface since it came
-    // back (0 before the first dive).
-    BubbleNuclei nuclei;
-    double dive_clock_min = 0.0;
-    double surface_interval_min = 0.0;
+    // On the bubble model: the nuclei of the dive and its clocks.
+    BubbleDive bubbles;
 };
 
 // Starts the run under settings: tissues saturated at the surface, the

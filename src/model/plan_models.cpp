@@ -74,3 +74,20 @@ int ndl_staying_on_model(const CompartmentTable& table, const PlannerSettings& s
         return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, depth, depth, gas, hint);
     return planner_ndl_staying(table, settings, scale, tissues, depth, shares, hint);
 }
+
+void show_allowances_on_model(const PlannerSettings& settings, const BubbleDive& dive, const PlannerTissues& tissues,
+                              double ambient_fsw, CompartmentTable& table)
+{
+    table.bubble_allowance = settings.vpm_b.on;
+    if (table.bubble_allowance)
+        bubble_allowances(dive.nuclei, dive.dive_clock_min, tissues, ambient_fsw, table.allowance_fsw);
+}
+
+double judged_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                               const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                               double first_stop, double shown_ceiling)
+{
+    if (settings.vpm_b.on)
+        return shown_ceiling;
+    return planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
+}

@@ -42,3 +42,16 @@ double shown_ceiling_on_model(const CompartmentTable& table, const PlannerSettin
 int ndl_staying_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                          const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
                          double depth, int gas, ShareCache& shares, int hint);
+
+// What the bars and the log's percent count each compartment's loading
+// against, into table: the M-values, or on the bubble model the tension the
+// nuclei of dive allow at ambient_fsw.
+void show_allowances_on_model(const PlannerSettings& settings, const BubbleDive& dive, const PlannerTissues& tissues,
+                              double ambient_fsw, CompartmentTable& table);
+
+// The ceiling a diver at depth who owes decompression is judged against:
+// with the gradient factor of the dive's first stop first_stop, or on the
+// bubble model shown_ceiling, the first stop of its ascent from here.
+double judged_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
+                               const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+                               double first_stop, double shown_ceiling);

@@ -366,3 +366,32 @@ void bubble_allowances(const BubbleNuclei& nuclei, double dive_time_min, const P
         allowance_fsw[i] = static_cast<float>(ambient_fsw + gradient - other_gases_fsw());
     }
 }
+
+void start_bubble_dive(const VpmBSettings& settings, int count, BubbleDive& dive)
+{
+    start_nuclei(settings, count, dive.nuclei);
+    dive.dive_clock_min = 0.0;
+    dive.surface_interval_min = 0.0;
+}
+
+void bubble_dive_at_surface(BubbleDive& dive, double minutes)
+{
+    if (dive.dive_clock_min > 0.0)
+        dive.surface_interval_min += minutes;
+}
+
+void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& table, const PlannerScale& scale,
+                         const PlannerTissues& before, const PlannerTissues& after, double from_depth,
+                         double to_depth, double minutes, BubbleDive& dive)
+{
+    if (!settings.on)
+        return;
+    if (dive.surface_interval_min > 0.0) {
+        repeat_nuclei(settings, dive.dive_clock_min, dive.surface_interval_min, dive.nuclei);
+        dive.dive_clock_min = 0.0;
+        dive.surface_interval_min = 0.0;
+    }
+    dive.dive_clock_min += minutes;
+    if (to_depth > from_depth)
+        crush_nuclei(table, scale, before, after, from_depth, to_depth, minutes, dive.nuclei);
+}

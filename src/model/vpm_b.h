@@ -150,3 +150,26 @@ void repeat_nuclei(const VpmBSettings& settings, double dive_time_min, double in
 // gases, fsw absolute, into allowance_fsw.
 void bubble_allowances(const BubbleNuclei& nuclei, double dive_time_min, const PlannerTissues& tissues,
                        double ambient_fsw, float* allowance_fsw);
+
+// The nuclei of a dive followed stretch by stretch (the screen and --batch):
+// the nuclei, the minutes since the dive left the surface, and the minutes
+// at the surface since it came back (0 before the first dive).
+struct BubbleDive {
+    BubbleNuclei nuclei;
+    double dive_clock_min = 0.0;
+    double surface_interval_min = 0.0;
+};
+
+// Fresh nuclei of count compartments, before any dive.
+void start_bubble_dive(const VpmBSettings& settings, int count, BubbleDive& dive);
+
+// minutes at the surface: after a dive, they count as its interval.
+void bubble_dive_at_surface(BubbleDive& dive, double minutes);
+
+// A stretch below the surface of minutes from from_depth to to_depth on
+// scale, the tissues going from before to after: a later dive's first one
+// ends the interval (Baker's repetitive procedure), and a descent crushes
+// the nuclei. Nothing when the settings are not the bubble model's.
+void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& table, const PlannerScale& scale,
+                         const PlannerTissues& before, const PlannerTissues& after, double from_depth,
+                         double to_depth, double minutes, BubbleDive& dive);
