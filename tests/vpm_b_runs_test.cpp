@@ -155,3 +155,43 @@ TEST(VpmBRuns, PlotCompareDrawsTheLoggedCeiling)
 }
 
 }  // namespace
+
+namespace {
+
+double number_after_from(const std::string& text, const std::string& label, std::size_t from)
+{
+    const std::size_t at = text.find(label, from);
+    return at == std::string::npos ? NAN : std::stod(text.substr(at + label.size()));
+}
+
+// A day of dives on the bubble model is the screen run of the same legs,
+// with d after the first dive and the interval as a 0 leg: the second dive
+// starts from the nuclei and tissues the first one left, and its time to
+// surface is the plan's.
+TEST(VpmBRuns, TheScreensSecondDiveIsTheDaysPlan)
+{
+    const CommandResult day
+        = run_decosim(with(BUBBLE, {"--plan", "40:20", "--surface-interval", "60", "--plan", "40:20"}));
+    ASSERT_EQ(day.status, 0) << day.error_output;
+    const double ascent = number_after_from(day.output, "Ascent: ", day.output.find("Dive 2"));
+    ASSERT_GT(ascent, 0.0) << day.output;
+    TerminalSession session(tall_screen(BUBBLE));
+    ASSERT_TRUE(typed_metric_leg(session, "40", "20")) << session.screen_dump();
+    session.type("d\r");
+    ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kScreenWaitMs))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+    session.type("0\r60\r");
+    ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow2, 15, "NDL: INF  Sfc Int: 1 h", kRunWaitMs))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+    session.type("40\r20\r");
+    ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 2  Depth: 40.0 m  BT: 20 min", kRunWaitMs))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+    const std::string expected = "Time to surface: " + std::to_string(static_cast<int>(std::ceil(ascent))) + " min";
+    EXPECT_NE(session.row_text(kTallStatusRow2).find(expected), std::string::npos)
+        << expected << "\n" << session.screen_dump() << day.output;
+}
+
+}  // namespace

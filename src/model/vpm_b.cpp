@@ -394,4 +394,5 @@ void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& t
     dive.dive_clock_min += minutes;
     if (to_depth > from_depth)
         crush_nuclei(table, scale, before, after, from_depth, to_depth, minutes, dive.nuclei);
+    note_actual_gradients(after, ambient_pressure_fsw(scale, to_depth), dive.nuclei);
 }

@@ -168,8 +168,10 @@ void bubble_dive_at_surface(BubbleDive& dive, double minutes);
 
 // A stretch below the surface of minutes from from_depth to to_depth on
 // scale, the tissues going from before to after: a later dive's first one
-// ends the interval (Baker's repetitive procedure), and a descent crushes
-// the nuclei. Nothing when the settings are not the bubble model's.
+// ends the interval (Baker's repetitive procedure), a descent crushes the
+// nuclei, and the supersaturation gradient where it ends is kept when it is
+// the largest yet (as a plan keeps the one on arriving at each stop). Nothing
+// when the settings are not the bubble model's.
 void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& table, const PlannerScale& scale,
                          const PlannerTissues& before, const PlannerTissues& after, double from_depth,
                          double to_depth, double minutes, BubbleDive& dive);
