@@ -195,3 +195,34 @@ TEST(VpmBRuns, TheScreensSecondDiveIsTheDaysPlan)
 }
 
 }  // namespace
+
+namespace {
+
+// A paced screen run on the bubble model, its ascent by d: -O records
+// c:vpm-b=0 with the conventions, and the recording replays through --batch,
+// without --vpm-b, to the run's own log.
+TEST(VpmBRuns, APacedScreenRunsRecordingReplaysToItsLog)
+{
+    ScratchDirectory directory;
+    ASSERT_TRUE(directory.ok());
+    {
+        TerminalSession session(tall_screen(with(BUBBLE, {"-r", "50", "-O", "run.prof", "-l", "run.log"}),
+                                            directory.path()));
+        ASSERT_TRUE(typed_metric_leg(session, "40", "20")) << session.screen_dump();
+        session.type("d\r");
+        ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kRunWaitMs))
+            << session.screen_dump();
+        ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+        ASSERT_TRUE(quit(session));
+    }
+    const std::string recording = directory.read("run.prof");
+    EXPECT_NE(recording.find("\nc:vpm-b=0\n"), std::string::npos) << recording;
+    const std::string run_log = directory.read("run.log");
+    EXPECT_NE(run_log.find("vpm-b=0"), std::string::npos) << run_log;
+    const CommandResult replay = run_decosim(
+        {"-m", kModelsDirectory + "zhl16b.model", "-p", "run.prof", "--batch", "-l", "replay.log"}, directory.path());
+    ASSERT_EQ(replay.status, 0) << replay.error_output;
+    EXPECT_EQ(directory.read("replay.log"), run_log) << recording;
+}
+
+}  // namespace
