@@ -1,0 +1,130 @@
+#include "display/cell_buffer.h"
+
+namespace {
+
+constexpr char FIRST_PLAIN = ' ';
+constexpr char LAST_PLAIN = '~';
+
+void mark_drawn(CellBuffer& buffer, int row, int first, int last)
+{
+    if (first < buffer.first_drawn[row])
+        buffer.first_drawn[row] = first;
+    if (last > buffer.last_drawn[row])
+        buffer.last_drawn[row] = last;
+    buffer.pending = true;
+}
+
+void mark_nothing_drawn(CellBuffer& buffer)
+{
+    for (int row = 0; row < MAX_BUFFERED_ROWS; ++row) {
+        buffer.first_drawn[row] = MAX_BUFFERED_COLUMNS;
+        buffer.last_drawn[row] = -1;
+    }
+    buffer.pending = false;
+}
+
+// Hands over row's cells first..last: each run that differs from what curses
+// holds, or all of them when that is not known.
+void hand_over_row(CellBuffer& buffer, int row, int first, int last, CellWriter write, void* context)
+{
+    const ScreenCell* drawn = buffer.drawn[row];
+    ScreenCell* handed = buffer.handed[row];
+    if (!buffer.handed_known) {
+        write(context, row, first, drawn + first, last - first + 1);
+        for (int column = first; column <= last; ++column)
+            handed[column] = drawn[column];
+        return;
+    }
+    int column = first;
+    while (column <= last) {
+        if (drawn[column] == handed[column]) {
+            ++column;
+            continue;
+        }
+        const int start = column;
+        while (column <= last && drawn[column] != handed[column]) {
+            handed[column] = drawn[column];
+            ++column;
+        }
+        write(context, row, start, drawn + start, column - start);
+    }
+}
+
+}  // namespace
+
+bool fits_cell_buffer(int rows, int columns)
+{
+    return rows > 0 && columns > 0 && rows <= MAX_BUFFERED_ROWS && columns <= MAX_BUFFERED_COLUMNS;
+}
+
+void reset_cells(CellBuffer& buffer, int rows, int columns, ScreenCell blank, CursorPlace cursor)
+{
+    buffer.row_count = rows;
+    buffer.column_count = columns;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            buffer.drawn[row][column] = blank;
+            buffer.handed[row][column] = blank;
+        }
+    }
+    buffer.handed_known = true;
+    buffer.cursor = cursor;
+    mark_nothing_drawn(buffer);
+}
+
+void resize_cells(CellBuffer& buffer, int rows, int columns)
+{
+    buffer.row_count = rows;
+    buffer.column_count = columns;
+    buffer.handed_known = false;
+}
+
+bool plain_text(const char* text, int limit)
+{
+    for (int i = 0; i < limit && text[i] != '\0'; ++i)
+        if (text[i] < FIRST_PLAIN || text[i] > LAST_PLAIN)
+            return false;
+    return true;
+}
+
+void put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes)
+{
+    ScreenCell* cells = buffer.drawn[row];
+    int end = column;
+    for (; end < buffer.column_count && text[end - column] != '\0'; ++end)
+        cells[end] = static_cast<unsigned char>(text[end - column]) | attributes;
+    if (end > column)
+        mark_drawn(buffer, row, column, end - 1);
+    else
+        buffer.pending = true;
+    if (end < buffer.column_count)
+        buffer.cursor = {row, end};
+    else if (row + 1 < buffer.row_count)
+        buffer.cursor = {row + 1, 0};
+    else
+        buffer.cursor = {row, buffer.column_count - 1};
+}
+
+void clear_cells(CellBuffer& buffer, int row, int column, ScreenCell blank)
+{
+    ScreenCell* cells = buffer.drawn[row];
+    for (int c = column; c < buffer.column_count; ++c)
+        cells[c] = blank;
+    mark_drawn(buffer, row, column, buffer.column_count - 1);
+    buffer.cursor = {row, column};
+}
+
+bool hand_over_cells(CellBuffer& buffer, CellWriter write, void* context)
+{
+    if (!buffer.pending)
+        return false;
+    for (int row = 0; row < buffer.row_count; ++row) {
+        if (buffer.first_drawn[row] > buffer.last_drawn[row])
+            continue;
+        hand_over_row(buffer, row, buffer.first_drawn[row], buffer.last_drawn[row], write, context);
+        buffer.first_drawn[row] = MAX_BUFFERED_COLUMNS;
+        buffer.last_drawn[row] = -1;
+    }
+    buffer.pending = false;
+    return true;
+}
