@@ -127,15 +127,22 @@ TEST(CellBuffer, AfterAChangeOfSizeEveryCellDrawnIsHandedOver)
     EXPECT_EQ(hand_over(*buffer), (std::vector<Write> {}));
 }
 
-TEST(CellBuffer, PlainTextIsPrintableAscii)
+// Printable ASCII is drawn a character a cell; at any other character the
+// caller draws the text through curses, the characters before it drawn as
+// curses draws them.
+TEST(CellBuffer, OnlyPlainTextIsDrawnInCells)
 {
-    EXPECT_TRUE(plain_text("Depth: 3.0 m ~|*<>", 80));
-    EXPECT_TRUE(plain_text("", 80));
-    EXPECT_TRUE(plain_text("ab\tc", 2));  // only the first limit characters count
-    EXPECT_FALSE(plain_text("ab\tc", 3));
-    EXPECT_FALSE(plain_text("\x1b[2J", 80));
-    EXPECT_FALSE(plain_text("caf\xc3\xa9", 80));
-    EXPECT_FALSE(plain_text("del\x7f", 80));
+    auto buffer = small_screen();
+    EXPECT_TRUE(put_cells(*buffer, 0, 0, "D: 3.0 ~|", 0));
+    EXPECT_TRUE(put_cells(*buffer, 1, 8, "ab\tc", 0));  // cut at the row's end before the tab
+    hand_over(*buffer);
+    for (const char* text : {"ab\tc", "\x1b[2J", "caf\xc3\xa9", "de\x7f"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(put_cells(*buffer, 2, 0, text, 0));
+        hand_over(*buffer);
+    }
+    EXPECT_EQ(buffer->drawn[2][0], static_cast<ScreenCell>('d'));
+    EXPECT_EQ(buffer->drawn[2][1], static_cast<ScreenCell>('e'));
 }
 
 TEST(CellBuffer, FitsScreensUpToItsCapacity)

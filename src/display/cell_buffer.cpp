@@ -1,6 +1,13 @@
 #include "display/cell_buffer.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+// Cells compared at once where a row has not changed (most of every row):
+// one comparison of their bytes in place of one a cell.
+constexpr int SKIPPED_CELLS = 8;
 
 constexpr char FIRST_PLAIN = ' ';
 constexpr char LAST_PLAIN = '~';
@@ -37,6 +44,11 @@ void hand_over_row(CellBuffer& buffer, int row, int first, int last, CellWriter 
     }
     int column = first;
     while (column <= last) {
+        if (column + SKIPPED_CELLS <= last + 1
+            && std::memcmp(drawn + column, handed + column, sizeof(ScreenCell) * SKIPPED_CELLS) == 0) {
+            column += SKIPPED_CELLS;
+            continue;
+        }
         if (drawn[column] == handed[column]) {
             ++column;
             continue;
@@ -79,37 +91,37 @@ void resize_cells(CellBuffer& buffer, int rows, int columns)
     buffer.handed_known = false;
 }
 
-bool plain_text(const char* text, int limit)
-{
-    for (int i = 0; i < limit && text[i] != '\0'; ++i)
-        if (text[i] < FIRST_PLAIN || text[i] > LAST_PLAIN)
-            return false;
-    return true;
-}
-
-void put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes)
+bool put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes)
 {
     ScreenCell* cells = buffer.drawn[row];
     int end = column;
-    for (; end < buffer.column_count && text[end - column] != '\0'; ++end)
-        cells[end] = static_cast<unsigned char>(text[end - column]) | attributes;
+    bool plain = true;
+    for (; end < buffer.column_count && text[end - column] != '\0'; ++end) {
+        const char character = text[end - column];
+        if (character < FIRST_PLAIN || character > LAST_PLAIN) {
+            plain = false;
+            break;
+        }
+        cells[end] = static_cast<unsigned char>(character) | attributes;
+    }
     if (end > column)
         mark_drawn(buffer, row, column, end - 1);
     else
         buffer.pending = true;
+    if (!plain)
+        return false;
     if (end < buffer.column_count)
         buffer.cursor = {row, end};
     else if (row + 1 < buffer.row_count)
         buffer.cursor = {row + 1, 0};
     else
         buffer.cursor = {row, buffer.column_count - 1};
+    return true;
 }
 
 void clear_cells(CellBuffer& buffer, int row, int column, ScreenCell blank)
 {
-    ScreenCell* cells = buffer.drawn[row];
-    for (int c = column; c < buffer.column_count; ++c)
-        cells[c] = blank;
+    std::fill(buffer.drawn[row] + column, buffer.drawn[row] + buffer.column_count, blank);
     mark_drawn(buffer, row, column, buffer.column_count - 1);
     buffer.cursor = {row, column};
 }

@@ -61,15 +61,15 @@ void reset_cells(CellBuffer& buffer, int rows, int columns, ScreenCell blank, Cu
 // the new size, and every cell drawn from now on is handed over.
 void resize_cells(CellBuffer& buffer, int rows, int columns);
 
-// Whether text's first limit characters (fewer at its end) are each drawn
-// in one cell as they are: printable ASCII.
-bool plain_text(const char* text, int limit);
-
-// Draws text (plain_text) at row and column, on the screen, each character
-// with attributes, cut at the end of the row; the cursor stands after it, as
+// Draws text at row and column, on the screen, each character with
+// attributes, cut at the end of the row; the cursor stands after it, as
 // curses leaves it: past the row's last column it wraps to the next row's
-// first, and on the last row stays in its last column.
-void put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes);
+// first, and on the last row stays in its last column. Only plain text
+// (printable ASCII) is drawn in cells, a character a cell: at a character
+// that is not, put_cells stops, having drawn the ones before it as curses
+// draws them, and returns false for the caller to draw the whole text
+// through curses.
+bool put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes);
 
 // Clears row from column (on the screen) to its end with blank; the cursor
 // stands at column.

@@ -119,12 +119,18 @@ void start_drawn_cells()
     reset_cells(drawn_cells, LINES, COLS, static_cast<ScreenCell>(blank), {row, column});
 }
 
+// From now on the run draws directly: what was drawn is handed over first.
+void draw_directly_from_now()
+{
+    hand_over_drawn_cells();
+    drawing_directly = true;
+}
+
 // Whether the next text can be drawn into the cells: the screen's size is
 // still the one they were started at (after a change every cell drawn is
-// handed over, while it fits) and text's first limit characters are plain.
-// Otherwise what was drawn is handed over and the rest of the run draws
-// directly.
-bool draws_into_cells(const char* text, int limit)
+// handed over, while it fits). Otherwise what was drawn is handed over and
+// the rest of the run draws directly.
+bool draws_into_cells()
 {
     if (drawing_directly)
         return false;
@@ -134,10 +140,6 @@ bool draws_into_cells(const char* text, int limit)
             resize_cells(drawn_cells, LINES, COLS);
         else
             drawing_directly = true;
-    }
-    if (!drawing_directly && text != nullptr && !plain_text(text, limit)) {
-        hand_over_drawn_cells();
-        drawing_directly = true;
     }
     return !drawing_directly;
 }
@@ -432,9 +434,11 @@ void put_styled_text(int row, int column, const char* text, TextStyle style)
     if (!on_screen(row, column))
         return;
     const attr_t attributes = attributes_of(style);
-    if (draws_into_cells(text, COLS - column)) {
-        put_cells(drawn_cells, row, column, text, static_cast<ScreenCell>(attributes));
-        return;
+    if (draws_into_cells()) {
+        if (put_cells(drawn_cells, row, column, text, static_cast<ScreenCell>(attributes)))
+            return;
+        // A text that is not plain: curses draws it, and every text after it.
+        draw_directly_from_now();
     }
     attron(attributes);
     mvaddnstr(row, column, text, COLS - column);
@@ -445,7 +449,7 @@ void clear_from(int row, int column)
 {
     if (!on_screen(row, column))
         return;
-    if (draws_into_cells(nullptr, 0)) {
+    if (draws_into_cells()) {
         clear_cells(drawn_cells, row, column, static_cast<ScreenCell>(getbkgd(stdscr)));
         return;
     }
