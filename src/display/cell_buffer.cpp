@@ -64,17 +64,17 @@ void hand_over_row(CellBuffer& buffer, int row, int first, int last, CellWriter 
 
 }  // namespace
 
-bool fits_cell_buffer(int rows, int columns)
+bool fits_cell_buffer(int row_count, int column_count)
 {
-    return rows > 0 && columns > 0 && rows <= MAX_BUFFERED_ROWS && columns <= MAX_BUFFERED_COLUMNS;
+    return row_count > 0 && column_count > 0 && row_count <= MAX_BUFFERED_ROWS && column_count <= MAX_BUFFERED_COLUMNS;
 }
 
-void reset_cells(CellBuffer& buffer, int rows, int columns, ScreenCell blank, CursorPlace cursor)
+void reset_cells(CellBuffer& buffer, int row_count, int column_count, ScreenCell blank, CursorPlace cursor)
 {
-    buffer.row_count = rows;
-    buffer.column_count = columns;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
+    buffer.row_count = row_count;
+    buffer.column_count = column_count;
+    for (int row = 0; row < row_count; ++row) {
+        for (int column = 0; column < column_count; ++column) {
             buffer.drawn[row][column] = blank;
             buffer.handed[row][column] = blank;
         }
@@ -84,10 +84,10 @@ void reset_cells(CellBuffer& buffer, int rows, int columns, ScreenCell blank, Cu
     mark_nothing_drawn(buffer);
 }
 
-void resize_cells(CellBuffer& buffer, int rows, int columns)
+void resize_cells(CellBuffer& buffer, int row_count, int column_count)
 {
-    buffer.row_count = rows;
-    buffer.column_count = columns;
+    buffer.row_count = row_count;
+    buffer.column_count = column_count;
     buffer.handed_known = false;
 }
 

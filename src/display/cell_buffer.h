@@ -50,16 +50,16 @@ struct CellBuffer {
     CursorPlace cursor;
 };
 
-// Whether a screen of rows x columns can be kept as cells.
-bool fits_cell_buffer(int rows, int columns);
+// Whether a screen of row_count x column_count can be kept as cells.
+bool fits_cell_buffer(int row_count, int column_count);
 
-// A screen of rows x columns (fitting the buffer) that holds blank in every
-// cell, curses's cursor at cursor, nothing drawn since.
-void reset_cells(CellBuffer& buffer, int rows, int columns, ScreenCell blank, CursorPlace cursor);
+// A screen of row_count x column_count (fitting the buffer) holding blank in
+// every cell, curses's cursor at cursor, nothing drawn since.
+void reset_cells(CellBuffer& buffer, int row_count, int column_count, ScreenCell blank, CursorPlace cursor);
 
 // The screen's size changed under what curses holds: the texts are cut to
 // the new size, and every cell drawn from now on is handed over.
-void resize_cells(CellBuffer& buffer, int rows, int columns);
+void resize_cells(CellBuffer& buffer, int row_count, int column_count);
 
 // Draws text at row and column, on the screen, each character with
 // attributes, cut at the end of the row; the cursor stands after it, as

@@ -1,7 +1,5 @@
 #include "display/terminal.h"
 
-#include "display/cell_buffer.h"
-
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "display/cell_buffer.h"
 
 namespace {
 
@@ -78,6 +78,7 @@ bool on_screen(int row, int column)
     return row >= 0 && row < LINES && column >= 0 && column < COLS;
 }
 
+// The curses attributes a text of style is drawn with.
 attr_t attributes_of(TextStyle style)
 {
     return style == TextStyle::normal ? A_NORMAL : style == TextStyle::reverse ? A_REVERSE : (A_UNDERLINE | A_REVERSE);
