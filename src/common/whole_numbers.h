@@ -29,3 +29,13 @@ inline int saturate_to_int(double value)
         return INT_MAX;
     return static_cast<int>(value);
 }
+
+// value rounded toward zero and clamped to the range of int: the whole number
+// of saturate_to_int(std::trunc(value)). The conversion in saturate_to_int
+// already rounds toward zero, so the std::trunc, a dozen instructions that
+// change nothing, is left out (the log rounds every percent field so). A value
+// that is not a number gives 0.
+inline int truncate_to_int(double value)
+{
+    return saturate_to_int(value);
+}

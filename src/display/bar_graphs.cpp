@@ -1,10 +1,9 @@
 #include "display/bar_graphs.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "common/whole_numbers.h"
+#include "display/number_texts.h"
 #include "display/terminal.h"
 
 namespace {
@@ -25,7 +24,7 @@ int ceil_to_int(double value)
 // What one graph draws in one compartment's row.
 struct GraphRow {
     BarRow bar;
-    char value_text[LINE_BUFFER_SIZE];
+    char value_text[1 + NUMBER_TEXT_SIZE];  // the blank, then the number
 };
 
 using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, BarScale scale, int width, GraphRow& row);
@@ -33,9 +32,11 @@ using RowBuilder = void (*)(const RunState&, const CompartmentTable&, int i, Bar
 void build_percent_row(const RunState& run, const CompartmentTable& table, int i, BarScale scale, int width,
                        GraphRow& row)
 {
-    std::snprintf(row.value_text, sizeof row.value_text, " %4.2f",
-                  static_cast<double>(table.n2_pressure[i]) * run.units.factor);
-    const int text_length = static_cast<int>(std::strlen(row.value_text));
+    // " %4.2f": the blank, then the pressure, never narrower than four
+    // characters ("0.00").
+    row.value_text[0] = ' ';
+    const int text_length
+        = 1 + format_hundredths(row.value_text + 1, static_cast<double>(table.n2_pressure[i]) * run.units.factor);
     row.bar = percent_bar_row(percent_tenths(table, i), scale, text_length, width);
 }
 
@@ -48,7 +49,7 @@ void build_pressure_row(const RunState&, const CompartmentTable& table, int i, B
 void draw_compartment_number(int row, int i, int leading_compartment)
 {
     char text[LINE_BUFFER_SIZE];
-    std::snprintf(text, sizeof text, "%d", i + 1);
+    format_int(text, i + 1);
     put_styled_text(row, COMPARTMENT_NUMBER_COLUMN, text,
                     i == leading_compartment ? TextStyle::reverse : TextStyle::normal);
 }

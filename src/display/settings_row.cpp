@@ -1,20 +1,36 @@
 #include "display/settings_row.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "display/terminal.h"
 #include "model/gas_plan.h"
 
 namespace {
 
+// Every field, and its blanks, fits the buffer.
+static_assert(GAS_FIELD_WIDTH < LINE_BUFFER_SIZE && GRADIENT_FIELD_WIDTH < LINE_BUFFER_SIZE
+                  && PPO2_WARNING_FIELD_WIDTH < LINE_BUFFER_SIZE && CYLINDER_FIELD_WIDTH < LINE_BUFFER_SIZE
+                  && CONVENTIONS_FIELD_WIDTH < LINE_BUFFER_SIZE,
+              "a field fits LINE_BUFFER_SIZE");
+
 // Writes text at column in style, followed by blanks to width characters in
-// normal video.
+// normal video: the text cut to width characters, then width less its length
+// in blanks ("%.*s" and "%*s", built by hand: a field's worth of bytes in
+// place of two printf calls a field, every sample).
 void put_field(int row, int column, int width, const char* text, TextStyle style)
 {
     char field[LINE_BUFFER_SIZE];
-    const int length = std::snprintf(field, sizeof field, "%.*s", width, text);
+    int length = 0;
+    while (length < width && text[length] != '\0') {
+        field[length] = text[length];
+        ++length;
+    }
+    field[length] = '\0';
     put_styled_text(row, column, field, style);
-    std::snprintf(field, sizeof field, "%*s", width - length, "");
+    const int blanks = width - length;
+    std::memset(field, ' ', static_cast<std::size_t>(blanks));
+    field[blanks] = '\0';
     put_text(row, column + length, field);
 }
 

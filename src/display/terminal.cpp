@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/cell_buffer.h"
+
 namespace {
 
 // What read_key reports besides keys: the window has changed size, the input
@@ -21,6 +23,12 @@ constexpr int REPAINT_KEY = KEY_RESIZE;
 constexpr int INPUT_CLOSED_KEY = -2;  // below every key and ERR
 
 bool screen_open = false;
+
+// The texts drawn since curses last took them (see cell_buffer.h), while the
+// screen fits the buffer and every text drawn is plain; otherwise (drawing
+// directly) each text goes through curses as it is drawn.
+CellBuffer drawn_cells;
+bool drawing_directly = true;
 // What the signal handlers read: whether there is a screen to give back, and
 // whether the screen must be drawn again after a suspension.
 volatile std::sig_atomic_t screen_open_for_signals = 0;
@@ -68,6 +76,73 @@ constexpr int LAST_PRINTABLE = '~';
 bool on_screen(int row, int column)
 {
     return row >= 0 && row < LINES && column >= 0 && column < COLS;
+}
+
+// The curses attributes a text of style is drawn with.
+attr_t attributes_of(TextStyle style)
+{
+    return style == TextStyle::normal ? A_NORMAL : style == TextStyle::reverse ? A_REVERSE : (A_UNDERLINE | A_REVERSE);
+}
+
+// Writes count cells at row and column into stdscr as they are: what
+// addnstr would have made of their characters with their attributes on.
+void write_cells(void*, int row, int column, const ScreenCell* cells, int count)
+{
+    chtype text[MAX_BUFFERED_COLUMNS];
+    for (int i = 0; i < count; ++i)
+        text[i] = static_cast<chtype>(cells[i]);
+    mvaddchnstr(row, column, text, count);
+}
+
+// Hands the cells drawn since the last time to curses, and puts its cursor
+// where the texts left it: before anything of curses's reads the screen
+// (a refresh, the refresh of a key read, the end).
+void hand_over_drawn_cells()
+{
+    if (drawing_directly)
+        return;
+    if (hand_over_cells(drawn_cells, write_cells, nullptr))
+        move(drawn_cells.cursor.row, drawn_cells.cursor.column);
+}
+
+// Starts the cells afresh from what curses holds after an erase: every cell
+// its background, the cursor where it stands. A screen too large for them, or
+// a background that is not a plain blank, is drawn directly.
+void start_drawn_cells()
+{
+    const chtype blank = getbkgd(stdscr);
+    drawing_directly = !fits_cell_buffer(LINES, COLS) || blank != static_cast<chtype>(' ');
+    if (drawing_directly)
+        return;
+    int row = 0;
+    int column = 0;
+    getyx(stdscr, row, column);
+    reset_cells(drawn_cells, LINES, COLS, static_cast<ScreenCell>(blank), {row, column});
+}
+
+// From now on the run draws directly: what was drawn is handed over first.
+void draw_directly_from_now()
+{
+    hand_over_drawn_cells();
+    drawing_directly = true;
+}
+
+// Whether the next text can be drawn into the cells: the screen's size is
+// still the one they were started at (after a change every cell drawn is
+// handed over, while it fits). Otherwise what was drawn is handed over and
+// the rest of the run draws directly.
+bool draws_into_cells()
+{
+    if (drawing_directly)
+        return false;
+    if (LINES != drawn_cells.row_count || COLS != drawn_cells.column_count) {
+        hand_over_drawn_cells();
+        if (fits_cell_buffer(LINES, COLS))
+            resize_cells(drawn_cells, LINES, COLS);
+        else
+            drawing_directly = true;
+    }
+    return !drawing_directly;
 }
 
 bool is_capability(const char* text)
@@ -146,6 +221,7 @@ bool input_has_gone()
 // INPUT_CLOSED_KEY; ERR when nothing came within the window's delay.
 int read_key()
 {
+    hand_over_drawn_cells();
     const int key = getch();
     if (key != ERR) {
         readable_without_key = 0;
@@ -219,6 +295,7 @@ void show_reply(int row, int column, const char* reply, int length)
     clear_from(row, column);
     put_text(row, column, reply);
     const int cursor_column = column + length < COLS ? column + length : COLS - 1;
+    hand_over_drawn_cells();
     if (on_screen(row, cursor_column))
         move(row, cursor_column);
     refresh();
@@ -275,6 +352,7 @@ void open_screen()
     typeahead(-1);
     nodelay(stdscr, TRUE);
     keypad(stdscr, TRUE);
+    start_drawn_cells();
     build_leave_text(LINES - 1);
     build_enter_text();
     screen_open_for_signals = 1;
@@ -285,6 +363,8 @@ void close_screen()
     if (!screen_open)
         return;
     screen_open = false;
+    hand_over_drawn_cells();
+    drawing_directly = true;
     endwin();
     screen_open_for_signals = 0;
 }
@@ -347,18 +427,22 @@ int screen_columns()
 
 void put_text(int row, int column, const char* text)
 {
-    if (!on_screen(row, column))
-        return;
-    mvaddnstr(row, column, text, COLS - column);
+    put_styled_text(row, column, text, TextStyle::normal);
 }
 
 void put_styled_text(int row, int column, const char* text, TextStyle style)
 {
-    const attr_t attributes = style == TextStyle::normal ? A_NORMAL
-        : style == TextStyle::reverse                    ? A_REVERSE
-                                                         : (A_UNDERLINE | A_REVERSE);
+    if (!on_screen(row, column))
+        return;
+    const attr_t attributes = attributes_of(style);
+    if (draws_into_cells()) {
+        if (put_cells(drawn_cells, row, column, text, static_cast<ScreenCell>(attributes)))
+            return;
+        // A text that is not plain: curses draws it, and every text after it.
+        draw_directly_from_now();
+    }
     attron(attributes);
-    put_text(row, column, text);
+    mvaddnstr(row, column, text, COLS - column);
     attroff(attributes);
 }
 
@@ -366,14 +450,20 @@ void clear_from(int row, int column)
 {
     if (!on_screen(row, column))
         return;
+    if (draws_into_cells()) {
+        clear_cells(drawn_cells, row, column, static_cast<ScreenCell>(getbkgd(stdscr)));
+        return;
+    }
     move(row, column);
     clrtoeol();
 }
 
 void begin_repaint()
 {
+    hand_over_drawn_cells();
     erase();
     clearok(curscr, TRUE);
+    start_drawn_cells();
     build_leave_text(LINES - 1);
 }
 
@@ -436,6 +526,7 @@ bool keys_held_for_poll()
 
 void refresh_screen()
 {
+    hand_over_drawn_cells();
     refresh();
 }
 
@@ -467,6 +558,7 @@ ReplyResult read_reply(int row, int column, char* reply, int capacity)
 
 ReplyResult wait_after_notice()
 {
+    hand_over_drawn_cells();
     refresh();
     const int key = wait_for_key();
     if (key == REPAINT_KEY)

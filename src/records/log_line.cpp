@@ -118,7 +118,7 @@ int format_whole(char* out, int value)
 
 int logged_percent(const CompartmentTable& table, int i)
 {
-    return saturate_to_int(std::trunc(100.0 * m_value_fraction(table, static_cast<int16_t>(i))));
+    return truncate_to_int(100.0 * m_value_fraction(table, static_cast<int16_t>(i)));
 }
 
 int format_log_line(char* out, const LogLineForm& form, float depth_ft, const CompartmentTable& table)
