@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::vector<std::string> BUBBLE {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+const std::vector<std::string> BUBBLE {"-m", "zhl16b", "-u", "m", "--vpm-b", "0"};
 
 double number_after(const std::string& text, const std::string& label)
 {
@@ -78,13 +78,13 @@ TEST(VpmBRuns, TheLogEndsWithTheCeilingAndTimeToSurfaceAndAProfileLineReplaysIt)
     ASSERT_FALSE(tts.empty());
     EXPECT_EQ(std::stod(tts.back()), std::ceil(plan_run_time("40:25") - 25.0)) << log.output;
     const CommandResult replayed
-        = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "-p", "bubble.prof", "--csv", "--batch"},
+        = run_decosim({"-m", "zhl16b", "-u", "m", "-p", "bubble.prof", "--csv", "--batch"},
                       directory.path());
     ASSERT_EQ(replayed.status, 0) << replayed.error_output;
     EXPECT_EQ(replayed.output, log.output);
     // Without --vpm-b the log has no such columns.
     const CommandResult planner = run_decosim(
-        {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--planner", "-p", "plain.prof", "--csv", "--batch"},
+        {"-m", "zhl16b", "-u", "m", "--planner", "-p", "plain.prof", "--csv", "--batch"},
         directory.path());
     EXPECT_EQ(planner.output.find("ceiling"), std::string::npos);
 }
@@ -100,7 +100,7 @@ TEST(VpmBRuns, PlotCompareDrawsTheLoggedCeiling)
     ScratchDirectory directory;
     ASSERT_TRUE(directory.ok());
     directory.write("dive.prof", "40 25\n3 10\n");
-    const std::string model = kModelsDirectory + "zhl16b.model";
+    const std::string model = "zhl16b";
     const CommandResult buhlmann = run_decosim(
         {"-m", model, "-u", "m", "--planner", "-P", "-p", "dive.prof", "--batch", "-l", "buhlmann.log"},
         directory.path());
@@ -220,7 +220,7 @@ TEST(VpmBRuns, APacedScreenRunsRecordingReplaysToItsLog)
     const std::string run_log = directory.read("run.log");
     EXPECT_NE(run_log.find("vpm-b=0"), std::string::npos) << run_log;
     const CommandResult replay = run_decosim(
-        {"-m", kModelsDirectory + "zhl16b.model", "-p", "run.prof", "--batch", "-l", "replay.log"}, directory.path());
+        {"-m", "zhl16b", "-p", "run.prof", "--batch", "-l", "replay.log"}, directory.path());
     ASSERT_EQ(replay.status, 0) << replay.error_output;
     EXPECT_EQ(directory.read("replay.log"), run_log) << recording;
 }

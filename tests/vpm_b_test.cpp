@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::vector<std::string> BAKER {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0",
+const std::vector<std::string> BAKER {"-m", "zhl16b", "-u", "m", "--vpm-b", "0",
                                       "--water", "salt"};
 
 // The "Run time: N min" of a plan in plain text; NAN without one.
@@ -158,7 +158,7 @@ TEST(VpmBPlans, MoreConservatismDecompressesLonger)
 {
     double last = 0.0;
     for (const char* level : {"0", "2", "4"}) {
-        const double run_time = plan_run_time({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", level,
+        const double run_time = plan_run_time({"-m", "zhl16b", "-u", "m", "--vpm-b", level,
                                                "--plan", "45:25"});
         EXPECT_GT(run_time, last) << "+" << level;
         last = run_time;
@@ -167,29 +167,27 @@ TEST(VpmBPlans, MoreConservatismDecompressesLonger)
 
 TEST(VpmBPlans, TheHeaderNamesTheModelItsPassesAndHalfTimesApartFromBakers)
 {
-    const CommandResult b = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "2",
+    const CommandResult b = run_decosim({"-m", "zhl16b", "-u", "m", "--vpm-b", "2",
                                          "--plan", "45:25"});
     ASSERT_EQ(b.status, 0) << b.error_output;
     EXPECT_NE(b.output.find("\nDecompression: VPM-B +2, "), std::string::npos) << b.output;
     EXPECT_NE(b.output.find(" critical-volume passes, the first pass's first stop at "), std::string::npos);
     EXPECT_EQ(b.output.find("Note: "), std::string::npos) << b.output;
-    const CommandResult c = run_decosim({"-m", kModelsDirectory + "zhl16c.model", "-u", "m", "--vpm-b", "2",
+    const CommandResult c = run_decosim({"-m", "zhl16c", "-u", "m", "--vpm-b", "2",
                                          "--plan", "45:25"});
-    EXPECT_NE(c.output.find("Note: compartment 1 of " + kModelsDirectory
-                            + "zhl16c.model has a half-time of 4 min, Baker's VPM-B 5 min\n"),
+    EXPECT_NE(c.output.find("Note: compartment 1 of zhl16c has a half-time of 4 min, Baker's VPM-B 5 min\n"),
               std::string::npos)
         << c.output;
-    const CommandResult plain = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--planner",
+    const CommandResult plain = run_decosim({"-m", "zhl16b", "-u", "m", "--planner",
                                              "--plan", "45:25"});
     EXPECT_EQ(plain.output.find("VPM-B"), std::string::npos);
 }
 
 TEST(VpmBPlans, ReadoutsAreLabelledAsTheModelFilesMValues)
 {
-    const std::vector<std::string> model {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+    const std::vector<std::string> model {"-m", "zhl16b", "-u", "m", "--vpm-b", "0"};
     const CommandResult with_readouts = run_decosim(with(model, {"--readouts", "--plan", "40:20"}));
-    EXPECT_NE(with_readouts.output.find("\nReadouts: GF99 and SurfGF on the M-values of " + kModelsDirectory
-                                        + "zhl16b.model (VPM-B has none)\n"),
+    EXPECT_NE(with_readouts.output.find("\nReadouts: GF99 and SurfGF on the M-values of zhl16b (VPM-B has none)\n"),
               std::string::npos)
         << with_readouts.output;
     EXPECT_NE(with_readouts.output.find("GF99 (%)  SurfGF (%)"), std::string::npos);
@@ -200,12 +198,12 @@ TEST(VpmBPlans, ReadoutsAreLabelledAsTheModelFilesMValues)
 TEST(VpmBPlans, ItsOwnConventionsAreADiversPlannersWithBakersWaterVapour)
 {
     const CommandResult result
-        = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0", "--plan", "30:20"});
+        = run_decosim({"-m", "zhl16b", "-u", "m", "--vpm-b", "0", "--plan", "30:20"});
     EXPECT_NE(result.output.find("Water vapour: 0.0493 bar\nAscent: 10 m/min   Descent: 20 m/min   Stops: every "
                                  "3 m, the last at 3 m, at least 1 min each\n"),
               std::string::npos)
         << result.output;
-    const CommandResult vapour = run_decosim({"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0",
+    const CommandResult vapour = run_decosim({"-m", "zhl16b", "-u", "m", "--vpm-b", "0",
                                               "--water-vapour", "0.0627", "--plan", "30:20"});
     EXPECT_NE(vapour.output.find("Water vapour: 0.0627 bar\n"), std::string::npos);
 }
@@ -214,7 +212,7 @@ TEST(VpmBPlans, ItsOwnConventionsAreADiversPlannersWithBakersWaterVapour)
 // that plan has none, one minute more has one.
 TEST(VpmBNdlTable, EachLimitIsTheLastBottomTimeWithoutAStop)
 {
-    const std::vector<std::string> model {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+    const std::vector<std::string> model {"-m", "zhl16b", "-u", "m", "--vpm-b", "0"};
     const CommandResult table = run_decosim(with(model, {"--csv", "--ndl-table", "18:30:6"}));
     ASSERT_EQ(table.status, 0) << table.error_output;
     std::istringstream rows(table.output);
@@ -240,7 +238,7 @@ TEST(VpmBNdlTable, EachLimitIsTheLastBottomTimeWithoutAStop)
 
 TEST(VpmBDays, ALaterDiveCarriesTheTissuesAndNuclei)
 {
-    const std::vector<std::string> model {"-m", kModelsDirectory + "zhl16b.model", "-u", "m", "--vpm-b", "0"};
+    const std::vector<std::string> model {"-m", "zhl16b", "-u", "m", "--vpm-b", "0"};
     const double alone = plan_run_time(with(model, {"--plan", "40:20"}));
     const CommandResult day = run_decosim(with(model, {"--plan", "40:20", "--surface-interval", "60", "--plan",
                                                        "40:20"}));
@@ -251,7 +249,7 @@ TEST(VpmBDays, ALaterDiveCarriesTheTissuesAndNuclei)
 
 TEST(VpmBRefusals, EachNamesTheOptionAndWritesNothing)
 {
-    const std::string zhl16b = kModelsDirectory + "zhl16b.model";
+    const std::string zhl16b = "zhl16b";
     const struct {
         std::vector<std::string> arguments;
         std::string message;
@@ -264,9 +262,9 @@ TEST(VpmBRefusals, EachNamesTheOptionAndWritesNothing)
          "decosim: --vpm-b 1e0: the conservatism must be a whole number from 0 to 4\n"},
         {{"-m", zhl16b, "-g", "30:85", "--vpm-b", "1", "--plan", "30:20"},
          "decosim: --vpm-b works out its own gradients: -g cannot be used with it\n"},
-        {{"-m", kModelsDirectory + "zhl16a.model", "--vpm-b", "1", "--plan", "30:20"},
+        {{"-m", "zhl16a", "--vpm-b", "1", "--plan", "30:20"},
          "decosim: --vpm-b needs a model of 16 compartments with nitrogen and helium half-times (such as zhl16b); "
-             + kModelsDirectory + "zhl16a.model has 0 with helium\n"},
+             "zhl16a has 0 with helium\n"},
         {{"-m", zhl16b, "--vpm-b", "1", "--vpm-b", "2", "--plan", "30:20"}, "decosim: --vpm-b given twice\n"},
     };
     for (const auto& refused : cases) {
