@@ -195,6 +195,21 @@ TEST(VpmBPlans, ReadoutsAreLabelledAsTheModelFilesMValues)
     EXPECT_EQ(without.output.find("Readouts:"), std::string::npos);
 }
 
+// A leg that rises above the bubble model's ceiling (the first stop of its
+// ascent from where the travel starts) is warned of as omitted
+// decompression, though the M-values would let it rise there.
+TEST(VpmBPlans, ALegAboveItsOwnCeilingIsWarnedOf)
+{
+    const CommandResult bubble
+        = run_decosim({"-m", "zhl16b", "-u", "m", "--vpm-b", "0", "--plan", "40:30,12:5"});
+    ASSERT_EQ(bubble.status, 0) << bubble.error_output;
+    const std::string warning = "leg 2 rises to 12.0 m, above the ceiling of 21.0 m (omitted decompression)";
+    EXPECT_NE(bubble.output.find("Warning: " + warning + "\n"), std::string::npos) << bubble.output;
+    EXPECT_NE(bubble.error_output.find(warning), std::string::npos) << bubble.error_output;
+    const CommandResult m_values = run_decosim({"-m", "zhl16b", "-u", "m", "--planner", "--plan", "40:30,12:5"});
+    EXPECT_EQ(m_values.output.find("rises to"), std::string::npos) << m_values.output;
+}
+
 TEST(VpmBPlans, ItsOwnConventionsAreADiversPlannersWithBakersWaterVapour)
 {
     const CommandResult result

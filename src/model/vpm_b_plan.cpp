@@ -324,6 +324,58 @@ void crush_through_segments(const CompartmentTable& table, const PlannerSettings
     }
 }
 
+namespace {
+
+// The legs' travels up judged on the bubble model: a travel up that rises
+// above the first stop of the bubble model's ascent from where it starts
+// breaks its ceiling, and is listed in plan.breach in place of the M-value
+// model's judgment. The legs are travelled again as plan_dive travels them,
+// the nuclei crushed on the way.
+void judge_travels_up(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
+                      int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
+{
+    // Too large for the stack of a small thread; one plan at a time.
+    static DivePlan ascent;
+    PlannerScale scale = planner_scale(settings);
+    PlannerTissues tissues = start;
+    BubbleNuclei nuclei = start_nuclei;
+    plan.breach_count = 0;
+    double depth = 0.0;
+    double clock_min = 0.0;
+    int segments = 0;
+    for (int leg = 0; leg < leg_count; ++leg) {
+        const double target = legs[leg].depth;
+        if (target < depth && plan_vpm_b_ascent(table, settings, tissues, nuclei, clock_min, depth, 0, ascent)
+            && ascent.decompression && static_cast<float>(target) < static_cast<float>(ascent.first_stop)) {
+            CeilingBreach& breach = plan.breach[plan.breach_count++];
+            breach.leg = leg;
+            breach.depth = target;
+            breach.ceiling = ascent.first_stop;
+            breach.segments_before = -1;
+        }
+        const PlannerTissues before = tissues;
+        const double travel_min = travel_at_rates(table, settings, scale, tissues, depth, target, nullptr);
+        if (target > depth)
+            crush_nuclei(table, scale, before, tissues, depth, target, travel_min, nuclei);
+        const double stay_min = legs[leg].minutes - travel_min;
+        if (target != depth)
+            ++segments;
+        if (stay_min > 0.0) {
+            PlannerScale stay_scale = scale;
+            if (!(target > 0.0))
+                breathe_gas(stay_scale, plan_gas(settings, SURFACE_AIR_GAS));
+            travel(table, stay_scale, tissues, target, target, stay_min);
+            ++segments;
+        }
+        if (plan.breach_count > 0 && plan.breach[plan.breach_count - 1].segments_before < 0)
+            plan.breach[plan.breach_count - 1].segments_before = segments;
+        clock_min += legs[leg].minutes;
+        depth = target;
+    }
+}
+
+}  // namespace
+
 bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
                      int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
 {
@@ -338,6 +390,7 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
     if (!plan_dive_legs(work, legs, leg_count, depth))
         return false;
     crush_through_segments(table, settings, start, plan, 0, plan.segment_count, plan.nuclei);
+    judge_travels_up(table, settings, legs, leg_count, start, start_nuclei, plan);
     if (leg_count > 0 && !(depth > 0.0))
         return true;
     return plan_bubble_ascent({work, 0.0}, depth);
