@@ -89,9 +89,6 @@ TEST(VpmBRuns, TheLogEndsWithTheCeilingAndTimeToSurfaceAndAProfileLineReplaysIt)
     EXPECT_EQ(planner.output.find("ceiling"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
 
 // decosim-plot --compare of a VPM-B log beside a Bühlmann one draws the
 // ceiling the VPM-B log holds, sample by sample; it works out none itself.
@@ -154,9 +151,6 @@ TEST(VpmBRuns, PlotCompareDrawsTheLoggedCeiling)
     EXPECT_GT(stops, 5);
 }
 
-}  // namespace
-
-namespace {
 
 double number_after_from(const std::string& text, const std::string& label, std::size_t from)
 {
@@ -194,9 +188,6 @@ TEST(VpmBRuns, TheScreensSecondDiveIsTheDaysPlan)
         << expected << "\n" << session.screen_dump() << day.output;
 }
 
-}  // namespace
-
-namespace {
 
 // A paced screen run on the bubble model, its ascent by d: -O records
 // c:vpm-b=0 with the conventions, and the recording replays through --batch,

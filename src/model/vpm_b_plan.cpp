@@ -326,6 +326,17 @@ void crush_through_segments(const CompartmentTable& table, const PlannerSettings
 
 namespace {
 
+// A plan emptied to start from tissues and nuclei, breathing the bottom gas.
+void start_bubble_plan(const PlannerSettings& settings, const PlannerTissues& tissues, const BubbleNuclei& nuclei,
+                       Breathing& breathing, DivePlan& plan)
+{
+    plan_start(plan, tissues);
+    plan.nuclei = nuclei;
+    plan.critical_volume_passes = 0;
+    plan.first_pass_stop = 0.0;
+    breathing.scale = planner_scale(settings);
+}
+
 // The legs' travels up judged on the bubble model: a travel up that rises
 // above the first stop of the bubble model's ascent from where it starts
 // breaks its ceiling, and is listed in plan.breach in place of the M-value
@@ -379,12 +390,8 @@ void judge_travels_up(const CompartmentTable& table, const PlannerSettings& sett
 bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
                      int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
 {
-    plan_start(plan, start);
-    plan.nuclei = start_nuclei;
-    plan.critical_volume_passes = 0;
-    plan.first_pass_stop = 0.0;
     Breathing breathing;
-    breathing.scale = planner_scale(settings);
+    start_bubble_plan(settings, start, start_nuclei, breathing, plan);
     double depth = 0.0;
     const PlanWork work {table, settings, breathing, plan};
     if (!plan_dive_legs(work, legs, leg_count, depth))
@@ -399,12 +406,8 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
 bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
                        const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan)
 {
-    plan_start(plan, tissues);
-    plan.nuclei = nuclei;
-    plan.critical_volume_passes = 0;
-    plan.first_pass_stop = 0.0;
     Breathing breathing;
-    breathing.scale = planner_scale(settings);
+    start_bubble_plan(settings, tissues, nuclei, breathing, plan);
     switch_gas(settings, breathing, gas);
     const PlanWork work {table, settings, breathing, plan};
     return plan_bubble_ascent({work, dive_time_min}, depth);
