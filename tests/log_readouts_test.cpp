@@ -11,15 +11,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of_text(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // line without its last count comma-separated cells.
 std::string without_last_cells(std::string line, int count)
 {
@@ -43,8 +34,8 @@ TEST(LogReadouts, FourLastColumnsAndNothingElseChanges)
         ASSERT_EQ(plain.status, 0);
         ASSERT_EQ(read.status, 0);
         EXPECT_EQ(read.error_output, plain.error_output);
-        const auto plain_lines = lines_of_text(plain.output);
-        const auto read_lines = lines_of_text(read.output);
+        const auto plain_lines = lines_of(plain.output);
+        const auto read_lines = lines_of(read.output);
         ASSERT_EQ(read_lines.size(), plain_lines.size());
         EXPECT_EQ(read_lines[0], plain_lines[0] + ",GF99 (%),SurfGF (%),TTS@+5 (min),Delta+5 (min)");
         for (std::size_t k = 1; k < plain_lines.size(); ++k) {
@@ -68,8 +59,8 @@ TEST(LogReadouts, AgreeWithThePlanOfTheSameLeg)
     const CommandResult plan = run_decosim({"-m", kWorkmanModel, "--csv", "--readouts", "--plan", "130:40"});
     ASSERT_EQ(log.status, 0);
     ASSERT_EQ(plan.status, 0);
-    const auto log_lines = lines_of_text(log.output);
-    const auto plan_lines = lines_of_text(plan.output);
+    const auto log_lines = lines_of(log.output);
+    const auto plan_lines = lines_of(plan.output);
     ASSERT_GT(log_lines.size(), 45u);
     const std::string leg = plan_lines[1];
     ASSERT_EQ(leg.rfind("leg,", 0), 0u) << leg;

@@ -13,15 +13,6 @@ namespace {
 
 const std::string kZhl16cModel = DECOSIM_SOURCE_DIR "/models/zhl16c.model";
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The rows of a CSV with a Plan column whose plan is name, without that
 // column.
 std::vector<std::string> rows_of_plan(const std::string& csv, const std::string& name)

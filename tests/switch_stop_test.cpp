@@ -13,15 +13,6 @@ namespace {
 const std::vector<std::string> PLAN {"-m", kModelsDirectory + "zhl16c.model", "-u", "m", "--planner", "--gas", "50",
                                      "--gas", "100", "--csv"};
 
-std::vector<std::string> rows_of(const std::string& text)
-{
-    std::vector<std::string> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        rows.push_back(line);
-    return rows;
-}
-
 TEST(SwitchStop, NoMinutesGivesTheRowsAloneAndChangesNothingElse)
 {
     const CommandResult plain = run_decosim(with(PLAN, {"--plan", "45:25"}));
@@ -29,9 +20,9 @@ TEST(SwitchStop, NoMinutesGivesTheRowsAloneAndChangesNothingElse)
     ASSERT_EQ(rows.status, 0) << rows.error_output;
     std::vector<std::string> switches;
     std::vector<std::string> others;
-    for (const std::string& row : rows_of(rows.output))
+    for (const std::string& row : lines_of(rows.output))
         (row.rfind("switch,", 0) == 0 ? switches : others).push_back(row);
-    EXPECT_EQ(others, rows_of(plain.output));
+    EXPECT_EQ(others, lines_of(plain.output));
     EXPECT_EQ(switches, (std::vector<std::string> {"switch,21.0,0.00,27.40,EAN50,11.1,31.0",
                                                    "switch,6.0,0.00,30.90,EAN100,12.4,34.7"}));
 }
@@ -42,7 +33,7 @@ TEST(SwitchStop, ItsMinutesAreStayedOnTheNewGas)
     const CommandResult stays = run_decosim(with(PLAN, {"--switch-stop", "1", "--plan", "45:25"}));
     ASSERT_EQ(stays.status, 0) << stays.error_output;
     int seen = 0;
-    for (const std::string& row : rows_of(stays.output)) {
+    for (const std::string& row : lines_of(stays.output)) {
         if (row.rfind("switch,", 0) != 0)
             continue;
         ++seen;
