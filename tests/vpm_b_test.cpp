@@ -223,32 +223,34 @@ TEST(VpmBPlans, ItsOwnConventionsAreADiversPlannersWithBakersWaterVapour)
     EXPECT_NE(vapour.output.find("Water vapour: 0.0627 bar\n"), std::string::npos);
 }
 
-// The NDL of a depth is the longest bottom time whose plan takes no stop:
-// that plan has none, one minute more has one.
-TEST(VpmBNdlTable, EachLimitIsTheLastBottomTimeWithoutAStop)
+// The NDL of a depth is the bottom time before the first one whose plan
+// takes a stop: every bottom time up to it plans without one, one minute more
+// takes one. At 21 m and 39 m the critical-volume loop lets a longer stay off
+// its stops where a shorter one takes one (39 m: 9 minutes take a stop, 10
+// none), so the limit is the first stop's, not the last.
+TEST(VpmBNdlTable, EachLimitIsTheBottomTimeBeforeTheFirstThatTakesAStop)
 {
     const std::vector<std::string> model {"-m", "zhl16b", "-u", "m", "--vpm-b", "0"};
-    const CommandResult table = run_decosim(with(model, {"--csv", "--ndl-table", "18:30:6"}));
+    const CommandResult table = run_decosim(with(model, {"--csv", "--ndl-table", "21:39:18"}));
     ASSERT_EQ(table.status, 0) << table.error_output;
-    std::istringstream rows(table.output);
-    std::string row;
-    std::getline(rows, row);
-    int checked = 0;
-    int last_ndl = 100000;
-    while (std::getline(rows, row)) {
-        const std::string depth = row.substr(0, row.find(','));
-        const int ndl = std::stoi(row.substr(row.find(',') + 1));
-        EXPECT_LT(ndl, last_ndl) << row;
-        last_ndl = ndl;
-        const std::string within = std::string(depth) + ":" + std::to_string(ndl);
-        const std::string beyond = std::string(depth) + ":" + std::to_string(ndl + 1);
-        const CommandResult no_stop = run_decosim(with(model, {"--csv", "--plan", within}));
-        const CommandResult one_more = run_decosim(with(model, {"--csv", "--plan", beyond}));
-        EXPECT_EQ(no_stop.output.find("\nstop,"), std::string::npos) << within << "\n" << no_stop.output;
-        EXPECT_NE(one_more.output.find("\nstop,"), std::string::npos) << beyond << "\n" << one_more.output;
-        ++checked;
+    const std::vector<std::string> rows = lines_of(table.output);
+    ASSERT_EQ(rows.size(), 3u) << table.output;
+    const auto takes_a_stop = [&](const std::string& depth, int minutes) {
+        const std::string legs = depth + ":" + std::to_string(minutes);
+        return run_decosim(with(model, {"--csv", "--plan", legs})).output.find("\nstop,") != std::string::npos;
+    };
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::string depth = rows[r].substr(0, rows[r].find(','));
+        const int ndl = std::stoi(rows[r].substr(rows[r].find(',') + 1));
+        ASSERT_GT(ndl, 2) << rows[r];
+        // The descent takes the first two minutes or less.
+        for (int minutes = 2; minutes <= ndl; ++minutes)
+            EXPECT_FALSE(takes_a_stop(depth, minutes)) << depth << " m, " << minutes << " min";
+        EXPECT_TRUE(takes_a_stop(depth, ndl + 1)) << depth << " m, " << ndl + 1 << " min";
     }
-    EXPECT_EQ(checked, 3);
+    // Past the first stop at 39 m, a longer stay needs none again.
+    EXPECT_TRUE(takes_a_stop("39", 9));
+    EXPECT_FALSE(takes_a_stop("39", 10));
 }
 
 TEST(VpmBDays, ALaterDiveCarriesTheTissuesAndNuclei)

@@ -303,27 +303,6 @@ bool plan_bubble_ascent(const BubbleWork& bubble, double depth)
 
 }  // namespace
 
-void crush_through_segments(const CompartmentTable& table, const PlannerSettings& settings,
-                            const PlannerTissues& start, const DivePlan& plan, int from, int to,
-                            BubbleNuclei& nuclei)
-{
-    PlannerScale scale = planner_scale(settings);
-    PlannerTissues tissues = start;
-    for (int s = from; s < to; ++s) {
-        const PlanSegment& segment = plan.segment[s];
-        breathe_gas(scale, plan_gas(settings, segment.gas));
-        const PlannerTissues before = tissues;
-        TravelStretches stretches;
-        split_timed_travel(settings, segment.start_depth, segment.depth, segment.minutes, stretches);
-        for (int k = 0; k < stretches.count; ++k) {
-            const TravelStretch& stretch = stretches.stretch[k];
-            travel(table, scale, tissues, stretch.from_depth, stretch.to_depth, stretch.minutes);
-        }
-        if (segment.depth > segment.start_depth)
-            crush_nuclei(table, scale, before, tissues, segment.start_depth, segment.depth, segment.minutes, nuclei);
-    }
-}
-
 namespace {
 
 // A plan emptied to start from tissues and nuclei, breathing the bottom gas.
@@ -337,13 +316,14 @@ void start_bubble_plan(const PlannerSettings& settings, const PlannerTissues& ti
     breathing.scale = planner_scale(settings);
 }
 
-// The legs' travels up judged on the bubble model: a travel up that rises
-// above the first stop of the bubble model's ascent from where it starts
-// breaks its ceiling, and is listed in plan.breach in place of the M-value
-// model's judgment. The legs are travelled again as plan_dive travels them,
-// the nuclei crushed on the way.
-void judge_travels_up(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
-                      int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
+// The nuclei through the legs, and the legs' travels up judged on the
+// bubble model. The legs are travelled again as plan_dive travels them: each
+// descent crushes the nuclei (plan.nuclei ends with them), and a travel up
+// that rises above the first stop of the bubble model's ascent from where it
+// starts breaks its ceiling, listed in plan.breach in place of the M-value
+// model's judgment.
+void follow_legs(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
+                 int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
 {
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan ascent;
@@ -383,6 +363,7 @@ void judge_travels_up(const CompartmentTable& table, const PlannerSettings& sett
         clock_min += legs[leg].minutes;
         depth = target;
     }
+    plan.nuclei = nuclei;
 }
 
 }  // namespace
@@ -396,8 +377,7 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
     const PlanWork work {table, settings, breathing, plan};
     if (!plan_dive_legs(work, legs, leg_count, depth))
         return false;
-    crush_through_segments(table, settings, start, plan, 0, plan.segment_count, plan.nuclei);
-    judge_travels_up(table, settings, legs, leg_count, start, start_nuclei, plan);
+    follow_legs(table, settings, legs, leg_count, start, start_nuclei, plan);
     if (leg_count > 0 && !(depth > 0.0))
         return true;
     return plan_bubble_ascent({work, 0.0}, depth);
@@ -413,38 +393,11 @@ bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& set
     return plan_bubble_ascent({work, dive_time_min}, depth);
 }
 
-namespace {
-
-// Whether minutes at depth (the descent included) plan with no stop.
-bool needs_no_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                   const BubbleNuclei& nuclei, double depth, int minutes)
-{
-    // Too large for the stack of a small thread; one plan at a time.
-    static DivePlan plan;
-    const PlannerLeg leg {depth, static_cast<double>(minutes)};
-    PlannerSettings plain = settings;
-    plain.safety_stop_min = 0.0;
-    return plan_vpm_b_dive(table, plain, &leg, 1, tissues, nuclei, plan) && !plan.decompression;
-}
-
-}  // namespace
-
 int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
               const BubbleNuclei& nuclei, double depth)
 {
-    const int descent_min
-        = static_cast<int>(std::ceil(travel_minutes_at_rates(settings, 0.0, depth) - GRID_TOLERANCE));
-    int passing = descent_min;
-    if (!needs_no_stop(table, settings, tissues, nuclei, depth, passing))
-        return 0;
-    if (needs_no_stop(table, settings, tissues, nuclei, depth, PLANNER_NO_LIMIT))
-        return PLANNER_NO_LIMIT;
-    int failing = PLANNER_NO_LIMIT;
-    while (failing - passing > 1) {
-        const int middle = passing + (failing - passing) / 2;
-        (needs_no_stop(table, settings, tissues, nuclei, depth, middle) ? passing : failing) = middle;
-    }
-    return passing;
+    return std::max(0, vpm_b_ndl_after_travel(table, settings, planner_scale(settings), tissues, nuclei, 0.0, 0.0,
+                                              depth, 0, NO_NDL_HINT));
 }
 
 int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
@@ -477,5 +430,15 @@ int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings&
         }
         return ascends_without_stop(saturated, LONGEST_STAY_MIN);
     };
-    return longest_stay_passing(passes, saturated_passes, travel_min, hint);
+    const int longest = longest_stay_passing(passes, saturated_passes, travel_min, hint);
+    // The critical-volume loop can let a longer stay off its stops where a
+    // shorter one takes one (39 m: 9 minutes take a stop, 10 none): the NDL
+    // is the stay before the first one that takes a stop, every shorter
+    // stay checked.
+    if (longest < 0 || longest >= PLANNER_NO_LIMIT)
+        return longest;
+    for (double minutes = std::ceil(travel_min) + 1.0; minutes < longest; minutes += 1.0)
+        if (!passes(minutes))
+            return static_cast<int>(minutes) - 1;
+    return longest;
 }

@@ -27,27 +27,21 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
 bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
                        const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan);
 
-// Crushes nuclei through every descent among segments [from, to) of plan,
-// whose tissues start from start: the segments are travelled again on their
-// own gases, an ascent crossing the settings' rate bands stretch by stretch.
-void crush_through_segments(const CompartmentTable& table, const PlannerSettings& settings,
-                            const PlannerTissues& start, const DivePlan& plan, int from, int to,
-                            BubbleNuclei& nuclei);
-
-// The NDL on the bubble model: the largest whole minute of bottom time at
-// depth, the descent included, whose plan from tissues and nuclei needs no
-// stop; PLANNER_NO_LIMIT when every bottom time up to that figure needs
-// none, 0 when none does.
+// The NDL on the bubble model: vpm_b_ndl_after_travel's figure for a diver
+// who leaves the surface with tissues and nuclei for depth, 0 when the
+// descent's first whole minute already takes a stop.
 int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
               const BubbleNuclei& nuclei, double depth);
 
 // The NDL on the bubble model of a diver dive_time_min minutes into the
 // dive, at from_depth now with tissues and nuclei, breathing plan gas gas on
 // scale, for depth: the travel there at the rate of its direction (a descent
-// crushing the nuclei), then the longest whole-minute stay, counted from
-// now, whose ascent takes no stop; PLANNER_NO_LIMIT when every stay's takes
-// none, -1 when the ascent from the arrival takes one. With from_depth ==
-// depth it is the NDL of staying. hint as longest_stay_passing takes it.
+// crushing the nuclei), then the whole-minute stay, counted from now, before
+// the first whose ascent takes a stop (the critical-volume loop can let a
+// longer stay off where a shorter one takes a stop: every shorter stay is
+// checked); PLANNER_NO_LIMIT when no stay's ascent takes one, -1 when the
+// ascent from the arrival takes one. With from_depth == depth it is the NDL
+// of staying. hint as longest_stay_passing takes it.
 int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
                            const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
                            double from_depth, double depth, int gas, int hint);

@@ -29,7 +29,7 @@ void PlannerNdlTable::header(const PlannerSettings& settings)
         write_planner_settings(output_.file, run_, settings);
         if (settings.vpm_b.on)
             std::fprintf(output_.file,
-                         "Decompression: VPM-B +%d, each limit the longest stay whose plan takes no stop\n",
+                         "Decompression: VPM-B +%d, each limit the stay before the first whose plan takes a stop\n",
                          settings.vpm_b.conservatism);
         std::fputc('\n', output_.file);
     }
