@@ -50,12 +50,12 @@ void return_to(const AscentStart& start, Breathing& breathing, DivePlan& plan)
 
 // Where the decompression zone starts on the ascent from depth at the
 // settings' rates, breathing the gas of scale: the first moment some
-// compartment's gas tension reaches the ambient pressure. Its depth and the
-// minutes up to it; the surface and the whole ascent's minutes when none
-// does.
+// compartment's gas tension reaches the ambient pressure. Its depth, the
+// minutes up to it and the tissues there; the surface when none does.
 struct DecoZone {
     double depth = 0.0;
     double minutes = 0.0;
+    PlannerTissues tissues;
 };
 
 DecoZone find_deco_zone(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
@@ -64,8 +64,8 @@ DecoZone find_deco_zone(const CompartmentTable& table, const PlannerSettings& se
     constexpr double ZONE_TOLERANCE_MIN = 1e-4;
     TravelStretches stretches;
     split_travel(settings, depth, 0.0, stretches);
-    PlannerTissues start = tissues;
-    DecoZone zone {depth, 0.0};
+    DecoZone zone {depth, 0.0, tissues};
+    PlannerTissues& start = zone.tissues;
     for (int k = 0; k < stretches.count; ++k) {
         const TravelStretch& stretch = stretches.stretch[k];
         const double rate = stretch.minutes > 0.0 ? (stretch.from_depth - stretch.to_depth) / stretch.minutes : 0.0;
@@ -92,6 +92,7 @@ DecoZone find_deco_zone(const CompartmentTable& table, const PlannerSettings& se
         if (earliest < INFINITY) {
             zone.depth = std::fmax(stretch.from_depth - rate * earliest, 0.0);
             zone.minutes += earliest;
+            travel(table, scale, start, stretch.from_depth, zone.depth, earliest);
             return zone;
         }
         travel(table, scale, start, stretch.from_depth, stretch.to_depth, stretch.minutes);
@@ -266,8 +267,7 @@ bool plan_bubble_ascent(const BubbleWork& bubble, double depth)
     const DecoZone zone = find_deco_zone(table, settings, breathing.scale, plan.tissues, depth);
     const double zone_min = zone.minutes;
     const double zone_depth = zone.depth;
-    PlannerTissues zone_tissues = plan.tissues;
-    travel_at_rates(table, settings, breathing.scale, zone_tissues, depth, zone_depth, nullptr);
+    const PlannerTissues& zone_tissues = zone.tissues;
 
     BubbleGradients allowed = nuclei_start.initial;
     double last_phase[MAX_COMPARTMENTS] = {};
