@@ -240,10 +240,7 @@ TEST(CylinderGauges, RecordingCarriesTheCylindersAndReplaysToTheSameLog)
             directory.path()));
         ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
         ASSERT_TRUE(typed_metric_leg(session, "30", "20"));
-        session.type("d\r");
-        ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kRunWaitMs))
-            << session.screen_dump();
-        ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+        ASSERT_TRUE(ascended_to_surface(session));
         ASSERT_TRUE(quit(session));
     }
     const std::string recording = directory.read("run.prof");

@@ -522,6 +522,16 @@ testing::AssertionResult typed_metric_leg(TerminalSession& session, const std::s
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult ascended_to_surface(TerminalSession& session)
+{
+    session.type("d\r");
+    if (!session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kRunWaitMs))
+        return testing::AssertionFailure() << "the ascent did not reach the surface\n" << session.screen_dump();
+    if (!wait_for_prompt(session, kDepthPrompt, kTallPromptRow))
+        return testing::AssertionFailure() << "no prompt after the ascent\n" << session.screen_dump();
+    return testing::AssertionSuccess();
+}
+
 std::unique_ptr<DiveState> planner_run(const LoadedModelFile& model, const PlannerSettings& settings,
                                        float sample_period)
 {

@@ -296,4 +296,8 @@ SessionOptions tall_screen(std::vector<std::string> arguments, const std::string
 testing::AssertionResult typed_metric_leg(TerminalSession& session, const std::string& depth,
                                           const std::string& minutes);
 
+// Types d at the depth prompt of the first dive (80x32) and waits for its
+// automatic ascent to bring the diver to the surface and the prompt back.
+testing::AssertionResult ascended_to_surface(TerminalSession& session);
+
 #endif  // DECOSIM_TESTS_TEST_SUPPORT_H

@@ -43,9 +43,7 @@ TEST(VpmBRuns, TheScreensTimeToSurfaceAndAscentAreThePlans)
         << session.screen_dump();
     // The bars count against the tension the nuclei allow at 40 m.
     EXPECT_NE(session.row_text(0).find("|  % VPM-B allowed"), std::string::npos) << session.screen_dump();
-    session.type("d\r");
-    ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kScreenWaitMs))
-        << session.screen_dump();
+    ASSERT_TRUE(ascended_to_surface(session));
     // The dive's time at the surface, "BT: 1 h 1 m", is the plan's run time.
     const int whole_min = static_cast<int>(run_time);
     const std::string bottom_time
@@ -171,10 +169,7 @@ TEST(VpmBRuns, TheScreensSecondDiveIsTheDaysPlan)
     ASSERT_GT(ascent, 0.0) << day.output;
     TerminalSession session(tall_screen(BUBBLE));
     ASSERT_TRUE(typed_metric_leg(session, "40", "20")) << session.screen_dump();
-    session.type("d\r");
-    ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kScreenWaitMs))
-        << session.screen_dump();
-    ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+    ASSERT_TRUE(ascended_to_surface(session));
     session.type("0\r60\r");
     ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow2, 15, "NDL: INF  Sfc Int: 1 h", kRunWaitMs))
         << session.screen_dump();
@@ -200,10 +195,7 @@ TEST(VpmBRuns, APacedScreenRunsRecordingReplaysToItsLog)
         TerminalSession session(tall_screen(with(BUBBLE, {"-r", "50", "-O", "run.prof", "-l", "run.log"}),
                                             directory.path()));
         ASSERT_TRUE(typed_metric_leg(session, "40", "20")) << session.screen_dump();
-        session.type("d\r");
-        ASSERT_TRUE(session.wait_for_text_at(kTallStatusRow1, 15, "Dive: 1  Depth: 0.0 m", kRunWaitMs))
-            << session.screen_dump();
-        ASSERT_TRUE(wait_for_prompt(session, kDepthPrompt, kTallPromptRow)) << session.screen_dump();
+        ASSERT_TRUE(ascended_to_surface(session));
         ASSERT_TRUE(quit(session));
     }
     const std::string recording = directory.read("run.prof");

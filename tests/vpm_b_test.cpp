@@ -90,6 +90,32 @@ TEST(VpmBNuclei, SurfacePhaseTimeIsTheIntegralOfTheSupersaturation)
     EXPECT_NEAR(phase_min[0], integral / (20.0 + 10.0 - surface_n2), 1e-3);
 }
 
+// The bars and the log's percent count a compartment against the tension its
+// nuclei allow at the present depth: the ambient pressure, plus the initial
+// gradient (19.72 fsw for uncrushed nitrogen nuclei), less the other gases
+// (102 mmHg); the M-value stays the allowance without the bubble model.
+TEST(VpmBNuclei, TheBarsCountAgainstTheTensionTheNucleiAllow)
+{
+    BubbleNuclei fresh;
+    start_nuclei(VpmBSettings {true, 0}, 1, fresh);
+    PlannerTissues tissues;
+    tissues.count = 1;
+    tissues.n2_pressure_fsw[0] = 60.0;
+    CompartmentTable table;
+    table.compartment_count = 1;
+    table.m_value[0] = 100.0f;
+    table.surface_n2_fsw = 24.0;
+    table.n2_pressure[0] = 60.0f;
+    EXPECT_DOUBLE_EQ(m_value_fraction(table, 0), 36.0 / 76.0);
+    const double ambient_fsw = 33.0 + 66.0;
+    bubble_allowances(fresh, 0.0, tissues, ambient_fsw, table.allowance_fsw);
+    const double allowed = ambient_fsw + fsw_of_pascals(initial_gradient_pascals(0.55e-6)) - 102.0 / 760.0 * 33.0;
+    EXPECT_NEAR(table.allowance_fsw[0], allowed, 1e-4);
+    EXPECT_NEAR(allowed, 99.0 + 19.72 - 4.43, 0.01);
+    table.bubble_allowance = true;
+    EXPECT_NEAR(m_value_fraction(table, 0), 36.0 / (allowed - 24.0), 1e-6);
+}
+
 TEST(VpmBNuclei, BoylesLawShrinksTheGradientOnTheWayUp)
 {
     BubbleGradients allowed;
