@@ -27,16 +27,28 @@ PlannerSettings dive_deco_settings(const LoadedModelFile& model)
     return settings;
 }
 
+// ZH-L16C under dive-deco's conventions, its tissues saturated at the
+// surface.
+class DiveDecoReadouts : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(load_model_from(kModelsDirectory + "zhl16c.model", model));
+        settings = dive_deco_settings(model);
+        scale = planner_scale(settings);
+        saturate_planner_tissues(model.table, settings, tissues);
+    }
+
+    LoadedModelFile model;
+    PlannerSettings settings;
+    PlannerScale scale;
+    PlannerTissues tissues;
+};
+
 // dive-deco, its tests of the surface GF of the Bühlmann model: 50 m for
 // 20 min on air gives 193.855 %, then 40 m for 10 min 208.004 %.
-TEST(Readouts, SurfaceGfOfDiveDecosTests)
+TEST_F(DiveDecoReadouts, SurfaceGfOfDiveDecosTests)
 {
-    LoadedModelFile model;
-    ASSERT_TRUE(load_model_from(kModelsDirectory + "zhl16c.model", model));
-    const PlannerSettings settings = dive_deco_settings(model);
-    const PlannerScale scale = planner_scale(settings);
-    PlannerTissues tissues;
-    saturate_planner_tissues(model.table, settings, tissues);
     EXPECT_EQ(tissue_readouts(model.table, scale, tissues, 0.0).surface_gf_percent, 0.0);
 
     travel(model.table, scale, tissues, 50.0, 50.0, 20.0);
@@ -52,14 +64,8 @@ TEST(Readouts, SurfaceGfOfDiveDecosTests)
 // dive-deco, its trimix test of the surface GF: 30 m for 300 min on 21/35
 // gives 335.77 %, which its test allows within 1 % (decosim's ZH-L16C
 // gives 333.82 %); helium weights the M-values.
-TEST(Readouts, SurfaceGfOfDiveDecosTrimixTest)
+TEST_F(DiveDecoReadouts, SurfaceGfOfDiveDecosTrimixTest)
 {
-    LoadedModelFile model;
-    ASSERT_TRUE(load_model_from(kModelsDirectory + "zhl16c.model", model));
-    PlannerSettings settings = dive_deco_settings(model);
-    PlannerScale scale = planner_scale(settings);
-    PlannerTissues tissues;
-    saturate_planner_tissues(model.table, settings, tissues);
     breathe_gas(scale, BreathingGas {21.0, 35.0, 1.4});
     travel(model.table, scale, tissues, 30.0, 30.0, 300.0);
     const double surface_gf = tissue_readouts(model.table, scale, tissues, 30.0).surface_gf_percent;
@@ -68,14 +74,8 @@ TEST(Readouts, SurfaceGfOfDiveDecosTrimixTest)
 
 // GF99 grows as the diver rises from a loaded state and reaches 100 % where
 // the leading compartment meets its M-value: the ceiling at GF 100/100.
-TEST(Readouts, Gf99ReachesAHundredAtTheCeilingOfTheMValues)
+TEST_F(DiveDecoReadouts, Gf99ReachesAHundredAtTheCeilingOfTheMValues)
 {
-    LoadedModelFile model;
-    ASSERT_TRUE(load_model_from(kModelsDirectory + "zhl16c.model", model));
-    const PlannerSettings settings = dive_deco_settings(model);
-    const PlannerScale scale = planner_scale(settings);
-    PlannerTissues tissues;
-    saturate_planner_tissues(model.table, settings, tissues);
     travel(model.table, scale, tissues, 50.0, 50.0, 20.0);
     const double ceiling = planner_ceiling(model.table, settings, scale, tissues);
     ASSERT_GT(ceiling, 0.0);
