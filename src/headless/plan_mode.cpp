@@ -248,7 +248,8 @@ int ndl_there(const CompartmentTable& table, float depth_ft, const DecoSettings&
 // The surface interval before a later dive: the samples at the surface, then
 // in plain text the interval and the dive's NDL at its first depth, in CSV
 // the interval's row.
-bool breathe_interval(FILE* out, bool csv, DiveState& dive, const LaterDive& later, int dive_number, ProgramEnd& end)
+bool breathe_interval_on_engine(FILE* out, bool csv, DiveState& dive, const LaterDive& later, int dive_number,
+                                ProgramEnd& end)
 {
     RunState& run = dive.run;
     if (leg_samples(later.interval_min, run.sample_period) == 0)
@@ -280,12 +281,6 @@ bool breathe_interval(FILE* out, bool csv, DiveState& dive, const LaterDive& lat
 }
 
 }  // namespace
-
-bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
-                PlanWarnings& warnings, ProgramEnd& end)
-{
-    return write_plan_day(out, csv, dive, legs, nullptr, 0, oxygen_peak, warnings, end);
-}
 
 namespace {
 
@@ -356,94 +351,78 @@ void add_oxygen_warning(PlanWarnings& warnings, const OxygenPeak& peak, const De
                   static_cast<double>(peak.depth_ft) * units.factor, units.name, peak.limit_atm);
 }
 
-// The contingencies of the dive of legs whose main plan was made from
-// start: each planned from start again, after the dive's own table; a block
-// each in plain text, their rows led by their names in CSV. Their warnings
-// and oxygen peaks are added to dive_warnings, led by their names. dive is
-// left as it was.
-void write_dive_contingencies(FILE* out, bool csv, DiveState& dive, const DiveState& start, const PlanLegs& legs,
-                              const ContingencyDeltas& deltas, int dive_number, PlanWarnings& dive_warnings,
-                              ProgramEnd& end)
+// Where the dive just planned started, for its contingencies; too large for
+// the stack of a small thread, one plan at a time.
+DiveState& dive_start()
 {
-    // Too large for the stack of a small thread; one plan at a time.
-    static DiveState after;
-    static PlanWarnings plan_warnings;
-    static ContingencyPlan plan;
-    after = dive;
-    LedCsv led;
-    for (int c = 0; c < contingency_count(0); ++c) {
-        make_contingency(legs, deltas, nullptr, start.run.units.name, c, plan);
-        dive = start;
-        dive.run.log_file = nullptr;
-        OxygenPeak peak;
-        PlanEnd plan_end;
-        FILE* const rows = csv ? led.open() : nullptr;
-        bool made = false;
-        if (csv && rows == nullptr)
-            made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
-        else if (csv)
-            made = write_dive_plan(rows, true, dive, plan.legs, dive_number, peak, plan_warnings, plan_end, end);
-        else
-            made = write_contingency_plan(out, dive, plan, peak, plan_warnings, end);
-        if (rows != nullptr)
-            led.copy(out, plan.name, dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
-        if (made)
-            add_oxygen_warning(plan_warnings, peak, dive.run.units);
-        else
-            note_unplanned(out, csv, plan.name, end, plan_warnings);
-        append_contingency_warnings(dive_warnings, plan_warnings, plan.name);
-    }
-    dive = after;
+    static DiveState start;
+    return start;
 }
 
 }  // namespace
 
-bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
-                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end,
-                    const ContingencyDeltas* contingency)
+ClassicDayPlanner::ClassicDayPlanner(DiveState& dive, bool contingencies)
+    : dive_(dive)
+    , contingencies_(contingencies)
 {
-    // Too large for the stack of a small thread; one plan at a time.
-    static PlanWarnings dive_warnings;
-    static DiveState start;
-    PlanEnd plan_end;
-    warnings.count = 0;
-    // Every dive's legs and interval hold a sample, or nothing is written.
-    for (int d = 0; d < later_count; ++d) {
-        if (leg_samples(later[d].interval_min, dive.run.sample_period) == 0)
-            return fail(end, "decosim: --surface-interval %g is shorter than one sample (%g min)\n",
-                        later[d].interval_min, static_cast<double>(dive.run.sample_period));
-        for (int i = 0; i < later[d].legs.count; ++i)
-            if (leg_samples(later[d].legs.leg[i].minutes, dive.run.sample_period) == 0)
-                return fail(end, "decosim: --plan (dive %d): leg %d (%g min) is shorter than one sample (%g min)\n",
-                            d + 2, i + 1, later[d].legs.leg[i].minutes, static_cast<double>(dive.run.sample_period));
-    }
-    // With contingencies, CSV rows lead with the plan they belong to.
-    LedCsv led;
-    const bool led_rows = csv && contingency != nullptr;
-    for (int d = 0; d <= later_count && (d == 0 || !plan_end.stop_never_clears); ++d) {
-        const int dive_number = later_count > 0 ? d + 1 : 0;
-        FILE* const dive_out = led_rows ? led.open() : out;
-        if (dive_out == nullptr)
-            return fail(end, "decosim: --plan: no room for the rows of the plan\n");
-        if (d > 0 && !breathe_interval(dive_out, csv, dive, later[d - 1], dive_number, end)) {
-            if (led_rows)
-                led.copy(out, "main", LedCsv::FirstLine::row);
-            return false;
-        }
-        const PlanLegs& legs = d == 0 ? first : later[d - 1].legs;
-        if (contingency != nullptr)
-            start = dive;
-        OxygenPeak peak;
-        const bool planned = write_dive_plan(dive_out, csv, dive, legs, dive_number, peak, dive_warnings, plan_end, end);
-        if (led_rows)
-            led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
-        if (d == 0 || peak.ppo2_atm > oxygen_peak.ppo2_atm)
-            oxygen_peak = peak;
-        if (!planned)
-            return false;
-        if (contingency != nullptr)
-            write_dive_contingencies(out, csv, dive, start, legs, *contingency, dive_number, dive_warnings, end);
-        append_dive_warnings(warnings, dive_warnings, dive_number);
-    }
+}
+
+bool ClassicDayPlanner::check_later_dive(const LaterDive& later, int dive_number, ProgramEnd& end) const
+{
+    const float sample_period = dive_.run.sample_period;
+    if (leg_samples(later.interval_min, sample_period) == 0)
+        return fail(end, "decosim: --surface-interval %g is shorter than one sample (%g min)\n", later.interval_min,
+                    static_cast<double>(sample_period));
+    for (int i = 0; i < later.legs.count; ++i)
+        if (leg_samples(later.legs.leg[i].minutes, sample_period) == 0)
+            return fail(end, "decosim: --plan (dive %d): leg %d (%g min) is shorter than one sample (%g min)\n",
+                        dive_number, i + 1, later.legs.leg[i].minutes, static_cast<double>(sample_period));
     return true;
+}
+
+bool ClassicDayPlanner::breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number,
+                                         ProgramEnd& end)
+{
+    return breathe_interval_on_engine(out, csv, dive_, later, dive_number, end);
+}
+
+bool ClassicDayPlanner::write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number,
+                                   PlanWarnings& warnings, ProgramEnd& end)
+{
+    if (contingencies_)
+        dive_start() = dive_;
+    OxygenPeak peak;
+    const bool planned = write_dive_plan(out, csv, dive_, legs, dive_number, peak, warnings, plan_end_, end);
+    if (!peak_taken_ || peak.ppo2_atm > oxygen_peak_.ppo2_atm)
+        oxygen_peak_ = peak;
+    peak_taken_ = true;
+    return planned;
+}
+
+bool ClassicDayPlanner::day_over() const
+{
+    return plan_end_.stop_never_clears;
+}
+
+const PlannerSettings* ClassicDayPlanner::lost_gas_settings() const
+{
+    return nullptr;
+}
+
+bool ClassicDayPlanner::write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+                                          PlanWarnings& warnings, ProgramEnd& end)
+{
+    // Planned on a copy of the dive's start, its log off: the day stays at
+    // the dive's end.
+    static DiveState variant;
+    variant = dive_start();
+    variant.run.log_file = nullptr;
+    OxygenPeak peak;
+    PlanEnd plan_end;
+    const bool made = csv ? write_dive_plan(out, true, variant, contingency.legs, dive_number, peak, warnings,
+                                            plan_end, end)
+                          : write_contingency_plan(out, variant, contingency, peak, warnings, end);
+    if (made)
+        add_oxygen_warning(warnings, peak, variant.run.units);
+    return made;
 }

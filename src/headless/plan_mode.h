@@ -9,6 +9,7 @@
 #include "common/program_end.h"
 #include "engine/dive_state.h"
 #include "headless/headless_arguments.h"
+#include "headless/plan_day.h"
 #include "reports/plan_table.h"
 
 // An automatic ascent that has not ended after this many minutes is taken
@@ -27,31 +28,39 @@ constexpr long MAX_ASCENT_SAMPLES = 1000000;
 // written.
 bool run_plan(DiveState& dive, const PlanLegs& legs, PlanRows& rows, PlanEnd& plan_end, ProgramEnd& end);
 
-// Runs the plan and writes it to out: plain aligned text, or CSV; the highest
-// oxygen partial pressure of its legs and stops goes to oxygen_peak, and the
-// warning of each leg that took the diver above the ceiling to warnings.
-// False with end filled when the log cannot be written or the ascent does not
-// end (the legs and the stops before the one where it stays are written, the
-// summary is not).
-bool write_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, OxygenPeak& oxygen_peak,
-                PlanWarnings& warnings, ProgramEnd& end);
+// The classic kernel's dives of a day for write_plan_day: each dive's legs
+// and its automatic ascent run on the engine, sample by sample; a surface
+// interval is a leg at the surface (the diver moved there at once from the
+// last stop, as a 0 leg on the screen), and before a later dive the plain
+// text gives the NDL at its first depth as --ndl-table gives it, with the
+// day's compartments and with fresh ones. A contingency is planned from a
+// copy of the dive's start with the log off, so the log holds the main
+// plans alone; its oxygen peak beyond the limit is one of its warnings. No
+// gas is lost: the classic kernel breathes one gas.
+class ClassicDayPlanner final : public DayPlanner {
+public:
+    // contingencies: the day plans contingencies, so each dive's start is kept.
+    ClassicDayPlanner(DiveState& dive, bool contingencies);
+    ClassicDayPlanner(const ClassicDayPlanner&) = delete;
+    ClassicDayPlanner& operator=(const ClassicDayPlanner&) = delete;
 
-// The same for a day of dives: first, then each of later[0..later_count)
-// after its surface interval, run on the engine as a leg at the surface
-// (the diver moved there at once from the last stop, as a 0 leg on the
-// screen). Each dive gets its own table, its run time from its own start;
-// before a later dive, in plain text, the interval and the NDL at its first
-// depth as --ndl-table gives it, with the day's compartments and with fresh
-// ones; in CSV a row "interval", every row led by the dive's number. A later
-// dive's warnings name it; oxygen_peak is the day's. A dive whose stop never
-// clears ends the day.
-// With contingency, each dive's table is followed by its contingencies (the
-// last leg deeper, longer, both, and the abort at half its minutes), each
-// planned as that dive with its legs so changed: in plain text a compact
-// block each, in CSV every row of every plan led by a Plan column (main,
-// then the contingency's name). A contingency's warnings and oxygen peak are
-// led by its name; the log holds the main plans alone.
-bool write_plan_day(FILE* out, bool csv, DiveState& dive, const PlanLegs& first, const LaterDive* later,
-                    int later_count, OxygenPeak& oxygen_peak, PlanWarnings& warnings, ProgramEnd& end,
-                    const ContingencyDeltas* contingency = nullptr);
+    bool check_later_dive(const LaterDive& later, int dive_number, ProgramEnd& end) const override;
+    bool breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number, ProgramEnd& end) override;
+    bool write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number, PlanWarnings& warnings,
+                    ProgramEnd& end) override;
+    bool day_over() const override;
+    const PlannerSettings* lost_gas_settings() const override;
+    bool write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+                           PlanWarnings& warnings, ProgramEnd& end) override;
 
+    // The highest oxygen partial pressure of the day's main plans, for
+    // standard error.
+    const OxygenPeak& oxygen_peak() const { return oxygen_peak_; }
+
+private:
+    DiveState& dive_;
+    bool contingencies_;
+    PlanEnd plan_end_;  // of the dive planned last
+    OxygenPeak oxygen_peak_;
+    bool peak_taken_ = false;
+};

@@ -8,6 +8,19 @@
 
 namespace {
 
+// The day of dives the question asks for.
+PlanDay plan_day(const PlanQuestion& question, const RunState& run)
+{
+    PlanDay day;
+    day.csv = question.csv;
+    day.unit = run.units.name;
+    day.first = question.legs;
+    day.later = question.later_dives;
+    day.later_count = question.later_dive_count;
+    day.contingency = question.contingency;
+    return day;
+}
+
 class ClassicPlanWriter final : public PlanWriter {
 public:
     bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanWarnings& warnings,
@@ -18,8 +31,10 @@ public:
         if (run.log_file != nullptr
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;
-        return write_plan_day(out, question.csv, dive, *question.legs, question.later_dives, question.later_dive_count,
-                              oxygen_peak, warnings, end, question.contingency);
+        ClassicDayPlanner planner(dive, question.contingency != nullptr);
+        const bool written_out = write_plan_day(out, plan_day(question, run), planner, warnings, end);
+        oxygen_peak = planner.oxygen_peak();
+        return written_out;
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override
@@ -37,8 +52,8 @@ public:
         static PlannerSettings settings;
         settings = *question.conventions;
         settings.readouts = question.readouts;
-        return write_planner_day(out, question.csv, dive, settings, *question.legs, question.later_dives,
-                                 question.later_dive_count, warnings, end, question.contingency);
+        PlannerDayPlanner planner(dive, settings);
+        return write_plan_day(out, plan_day(question, dive.run), planner, warnings, end);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override

@@ -91,12 +91,6 @@ bool check_travels(const PlanLegs& legs, const PlannerSettings& settings, const 
 
 }  // namespace
 
-bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                             const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end)
-{
-    return write_planner_day(out, csv, dive, settings, legs, nullptr, 0, warnings, end);
-}
-
 namespace {
 
 // What the dives of a day are planned with: the run and its model, the
@@ -163,8 +157,8 @@ bool write_one_dive(FILE* out, bool csv, const DayPlanning& day, const PlanLegs&
 // tissues and the oxygen dose carried on; then, in plain text, the interval
 // and the NDL at the dive's first depth with these tissues and with fresh
 // ones, in CSV a row "interval".
-void breathe_interval(FILE* out, bool csv, const DayPlanning& day, const LaterDive& later, int dive_number,
-                      PlannerTissues& tissues, const BubbleNuclei& nuclei, OxygenDose& dose)
+void breathe_planner_interval(FILE* out, bool csv, const DayPlanning& day, const LaterDive& later, int dive_number,
+                              PlannerTissues& tissues, const BubbleNuclei& nuclei, OxygenDose& dose)
 {
     const DiveState& dive = day.dive;
     const PlannerSettings& settings = day.settings;
@@ -250,99 +244,85 @@ bool write_contingency_plan(FILE* out, const DayPlanning& day, const Contingency
     return true;
 }
 
-// The contingencies of a dive of legs planned from the tissues start with
-// the dose and number of main_notes, after its own table: a block each in
-// plain text, their rows led by their names in CSV. Their warnings are added
-// to dive_warnings, led by their names.
-void write_dive_contingencies(FILE* out, bool csv, const DayPlanning& day, const PlanLegs& legs,
-                              const ContingencyDeltas& deltas, const PlannerTissues& start,
-                              const PlannerPlanNotes& main_notes, const DiveWork& main_work,
-                              PlanWarnings& dive_warnings)
+// The plan of the dive planned last, and the nuclei the dive planned next
+// (or last) starts with on the bubble model: too large for the stack of a
+// small thread, one day at a time.
+DivePlan& day_plan()
 {
-    const DiveState& dive = day.dive;
-    const PlannerSettings& settings = day.settings;
-    ProgramEnd& end = day.end;
-    // Too large for the stack of a small thread; one plan at a time.
     static DivePlan plan;
-    static PlanWarnings plan_warnings;
-    static PlannerSettings variant;
-    static ContingencyPlan contingency;
-    LedCsv led;
-    for (int c = 0; c < contingency_count(settings.deco_gas_count); ++c) {
-        make_contingency(legs, deltas, &settings, dive.run.units.name, c, contingency);
-        variant = settings;
-        lose_gas(variant, contingency.lost_gas);
-        PlannerPlanNotes notes;
-        notes.dive_number = main_notes.dive_number;
-        notes.start_dose = main_notes.start_dose;
-        FILE* const rows = csv ? led.open() : nullptr;
-        const DayPlanning variant_day {dive, variant, end};
-        const DiveWork work {notes, plan, plan_warnings, main_work.nuclei};
-        bool made = false;
-        if (csv && rows == nullptr)
-            made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
-        else if (csv)
-            made = write_one_dive(rows, true, variant_day, contingency.legs, start, work);
-        else
-            made = write_contingency_plan(out, variant_day, contingency, start, work);
-        if (rows != nullptr)
-            led.copy(out, contingency.name,
-                     notes.dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
-        if (!made)
-            note_unplanned(out, csv, contingency.name, end, plan_warnings);
-        append_contingency_warnings(dive_warnings, plan_warnings, contingency.name);
-    }
+    return plan;
+}
+
+BubbleNuclei& day_nuclei()
+{
+    static BubbleNuclei nuclei;
+    return nuclei;
 }
 
 }  // namespace
 
-bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                       const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
-                       ProgramEnd& end, const ContingencyDeltas* contingency)
+PlannerDayPlanner::PlannerDayPlanner(const DiveState& dive, const PlannerSettings& settings)
+    : dive_(dive)
+    , settings_(settings)
 {
-    // Every later dive's legs cover their travels, or nothing is written.
-    for (int d = 0; d < later_count; ++d)
-        if (!check_travels(later[d].legs, settings, dive.run, d + 2, end))
-            return false;
-    PlannerTissues tissues;
-    saturate_planner_tissues(dive.compartments, settings, tissues);
+    saturate_planner_tissues(dive.compartments, settings, tissues_);
+    start_nuclei(settings.vpm_b, tissues_.count, day_nuclei());
+}
+
+bool PlannerDayPlanner::check_later_dive(const LaterDive& later, int dive_number, ProgramEnd& end) const
+{
+    return check_travels(later.legs, settings_, dive_.run, dive_number, end);
+}
+
+bool PlannerDayPlanner::breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number,
+                                         ProgramEnd& end)
+{
+    const DivePlan& plan = day_plan();
+    OxygenDose dose = planner_plan_dose(settings_, plan, notes_.start_dose);
+    tissues_ = plan.tissues;
+    notes_.dive_number = dive_number;
+    BubbleNuclei& nuclei = day_nuclei();
+    nuclei = plan.nuclei;
+    repeat_nuclei(settings_.vpm_b, plan.run_time_min, later.interval_min, nuclei);
+    const DayPlanning day {dive_, settings_, end};
+    breathe_planner_interval(out, csv, day, later, dive_number, tissues_, nuclei, dose);
+    notes_.start_dose = dose;
+    return true;
+}
+
+bool PlannerDayPlanner::write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number,
+                                   PlanWarnings& warnings, ProgramEnd& end)
+{
+    notes_.dive_number = dive_number;
+    const DayPlanning day {dive_, settings_, end};
+    const DiveWork work {notes_, day_plan(), warnings, &day_nuclei()};
+    return write_one_dive(out, csv, day, legs, tissues_, work);
+}
+
+bool PlannerDayPlanner::day_over() const
+{
+    return false;
+}
+
+const PlannerSettings* PlannerDayPlanner::lost_gas_settings() const
+{
+    return &settings_;
+}
+
+bool PlannerDayPlanner::write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+                                          PlanWarnings& warnings, ProgramEnd& end)
+{
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan plan;
-    static PlanWarnings dive_warnings;
+    static PlannerSettings variant;
+    variant = settings_;
+    lose_gas(variant, contingency.lost_gas);
     PlannerPlanNotes notes;
-    notes.dive_number = later_count > 0 ? 1 : 0;
-    warnings.count = 0;
-    const DayPlanning day {dive, settings, end};
-    // The bubble model's nuclei at the start of each dive: fresh, then
-    // carried over each interval.
-    static BubbleNuclei day_nuclei;
-    start_nuclei(settings.vpm_b, tissues.count, day_nuclei);
-    const DiveWork work {notes, plan, dive_warnings, &day_nuclei};
-    // With contingencies, CSV rows lead with the plan they belong to.
-    LedCsv led;
-    const bool led_rows = csv && contingency != nullptr;
-    for (int d = 0; d <= later_count; ++d) {
-        FILE* const dive_out = led_rows ? led.open() : out;
-        if (dive_out == nullptr)
-            return fail(end, "decosim: --plan: no room for the rows of the plan\n");
-        const PlanLegs& legs = d == 0 ? first : later[d - 1].legs;
-        if (d > 0) {
-            OxygenDose dose = planner_plan_dose(settings, plan, notes.start_dose);
-            tissues = plan.tissues;
-            notes.dive_number = d + 1;
-            day_nuclei = plan.nuclei;
-            repeat_nuclei(settings.vpm_b, plan.run_time_min, later[d - 1].interval_min, day_nuclei);
-            breathe_interval(dive_out, csv, day, later[d - 1], notes.dive_number, tissues, day_nuclei, dose);
-            notes.start_dose = dose;
-        }
-        const bool planned = write_one_dive(dive_out, csv, day, legs, tissues, work);
-        if (led_rows)
-            led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
-        if (!planned)
-            return false;
-        if (contingency != nullptr)
-            write_dive_contingencies(out, csv, day, legs, *contingency, tissues, notes, work, dive_warnings);
-        append_dive_warnings(warnings, dive_warnings, notes.dive_number);
-    }
-    return true;
+    notes.dive_number = dive_number;
+    notes.start_dose = notes_.start_dose;
+    const DayPlanning variant_day {dive_, variant, end};
+    const DiveWork work {notes, plan, warnings, &day_nuclei()};
+    if (csv)
+        return write_one_dive(out, true, variant_day, contingency.legs, tissues_, work);
+    return write_contingency_plan(out, variant_day, contingency, tissues_, work);
 }

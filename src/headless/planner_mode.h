@@ -9,35 +9,45 @@
 #include "common/program_end.h"
 #include "engine/dive_state.h"
 #include "headless/headless_arguments.h"
+#include "headless/plan_day.h"
 #include "model/planner_settings.h"
 #include "reports/ndl_table.h"
 #include "reports/plan_warnings.h"
+#include "reports/planner_table.h"
 
-// Plans legs with settings from the surface, the compartments of dive
-// saturated there as settings say, and writes the plan to out: plain aligned
-// text, or CSV. False, with end filled and nothing written, when a leg is
-// shorter than its travel or the ascent needs more stops than a plan holds.
-// warnings gets the plan's warnings, for standard error.
-bool write_planner_dive_plan(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                             const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end);
+// The planner kernel's dives of a day for write_plan_day: each dive planned
+// with settings from the tissues the day left (saturated at the surface as
+// settings say before the first). A surface interval is breathed on air at
+// the surface, the tissues, the nuclei and the oxygen dose carried on (the
+// CNS decaying, the OTU summed); before a later dive the plain text gives
+// the NDL at its first depth (descent included) with the day's tissues and
+// with fresh ones. A contingency may lose each decompression gas, its
+// cylinder with it. A later dive whose legs do not cover their travels is
+// refused; a dive is refused, nothing of it written, when a leg is shorter
+// than its travel or the ascent needs more stops than a plan holds.
+class PlannerDayPlanner final : public DayPlanner {
+public:
+    PlannerDayPlanner(const DiveState& dive, const PlannerSettings& settings);
+    PlannerDayPlanner(const PlannerDayPlanner&) = delete;
+    PlannerDayPlanner& operator=(const PlannerDayPlanner&) = delete;
 
-// The same for a day of dives: first, then each of later[0..later_count)
-// after its surface interval, breathed on air at the surface with the
-// tissues and the oxygen dose carried on (the CNS decaying, the OTU summed).
-// Each dive gets its own table, its run time from its own start; before a
-// later dive, in plain text, the interval and the NDL at its first depth
-// (descent included) with the day's tissues and with fresh ones; in CSV a
-// row "interval", and every row leads with the dive's number. A later dive's
-// warnings name it.
-// With contingency, each dive's table is followed by its contingencies (each
-// decompression gas lost, the last leg deeper, longer, both, and the abort
-// at half its minutes), each planned as that dive with its legs so changed:
-// in plain text a compact block each, in CSV every row of every plan led by
-// a Plan column (main, then the contingency's name). A contingency's
-// warnings are led by its name.
-bool write_planner_day(FILE* out, bool csv, const DiveState& dive, const PlannerSettings& settings,
-                       const PlanLegs& first, const LaterDive* later, int later_count, PlanWarnings& warnings,
-                       ProgramEnd& end, const ContingencyDeltas* contingency = nullptr);
+    bool check_later_dive(const LaterDive& later, int dive_number, ProgramEnd& end) const override;
+    bool breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number, ProgramEnd& end) override;
+    bool write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number, PlanWarnings& warnings,
+                    ProgramEnd& end) override;
+    bool day_over() const override;
+    const PlannerSettings* lost_gas_settings() const override;
+    bool write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+                           PlanWarnings& warnings, ProgramEnd& end) override;
+
+private:
+    const DiveState& dive_;
+    const PlannerSettings& settings_;
+    PlannerTissues tissues_;  // where the dive planned next, or last, starts
+    // The notes of the dive planned next or last: its number and the day's
+    // oxygen dose before it.
+    PlannerPlanNotes notes_;
+};
 
 // Writes the no-decompression limit of each depth of ladder for a diver who
 // leaves the surface saturated as settings say.
