@@ -31,24 +31,26 @@ public:
         return dive_number != refused_check || fail(end, "decosim: check %d refused\n", dive_number);
     }
 
-    bool breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number, ProgramEnd& end) override
+    bool breathe_interval(const PlanOutput& output, const LaterDive& later, ProgramEnd& end) override
     {
+        const int dive_number = output.dive_number;
         calls += "interval " + std::to_string(dive_number) + ";";
         if (dive_number == refused_interval)
             return fail(end, "decosim: interval %d refused\n", dive_number);
-        std::fprintf(out, csv ? "%d,interval,%g\n" : "interval before %d: %g min\n", dive_number,
+        std::fprintf(output.out, output.csv ? "%d,interval,%g\n" : "interval before %d: %g min\n", dive_number,
                      later.interval_min);
         return true;
     }
 
-    bool write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number, PlanWarnings& warnings,
-                    ProgramEnd& end) override
+    bool write_dive(const PlanOutput& output, const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end) override
     {
+        FILE* const out = output.out;
+        const int dive_number = output.dive_number;
         calls += "dive " + std::to_string(dive_number) + ";";
         last_dive_ = dive_number;
         if (dive_number == refused_dive)
             return fail(end, "decosim: dive %d refused\n", dive_number);
-        if (csv)
+        if (output.csv)
             write_csv_row(out, dive_number, legs);
         else
             std::fprintf(out, "dive %d at %g\n", dive_number, static_cast<double>(legs.leg[0].depth));
@@ -60,13 +62,15 @@ public:
     bool day_over() const override { return last_dive_ == over_after_dive; }
     const PlannerSettings* lost_gas_settings() const override { return gases; }
 
-    bool write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
-                           PlanWarnings& warnings, ProgramEnd& end) override
+    bool write_contingency(const PlanOutput& output, const ContingencyPlan& contingency, PlanWarnings& warnings,
+                           ProgramEnd& end) override
     {
+        FILE* const out = output.out;
+        const int dive_number = output.dive_number;
         calls += std::string(contingency.name) + " " + std::to_string(dive_number) + ";";
         if (refused_contingency == contingency.name)
             return fail(end, "decosim: --plan: %s cannot be planned\n", contingency.name);
-        if (csv)
+        if (output.csv)
             write_csv_row(out, dive_number, contingency.legs);
         else
             std::fprintf(out, "block %s\n", contingency.name);

@@ -22,7 +22,7 @@ void write_dive_contingencies(FILE* out, const PlanDay& day, DayPlanner& planner
         if (day.csv && rows == nullptr)
             made = fail(end, "decosim: --plan: no room for the rows of the plan\n");
         else
-            made = planner.write_contingency(day.csv ? rows : out, day.csv, contingency, dive_number, plan_warnings,
+            made = planner.write_contingency({day.csv ? rows : out, day.csv, dive_number}, contingency, plan_warnings,
                                              end);
         if (rows != nullptr)
             led.copy(out, contingency.name, dive_number > 1 ? LedCsv::FirstLine::row : LedCsv::FirstLine::dropped);
@@ -51,13 +51,14 @@ bool write_plan_day(FILE* out, const PlanDay& day, DayPlanner& planner, PlanWarn
         FILE* const dive_out = led_rows ? led.open() : out;
         if (dive_out == nullptr)
             return fail(end, "decosim: --plan: no room for the rows of the plan\n");
-        if (d > 0 && !planner.breathe_interval(dive_out, day.csv, day.later[d - 1], dive_number, end)) {
+        const PlanOutput output {dive_out, day.csv, dive_number};
+        if (d > 0 && !planner.breathe_interval(output, day.later[d - 1], end)) {
             if (led_rows)
                 led.copy(out, "main", LedCsv::FirstLine::row);
             return false;
         }
         const PlanLegs& legs = d == 0 ? *day.first : day.later[d - 1].legs;
-        const bool planned = planner.write_dive(dive_out, day.csv, legs, dive_number, dive_warnings, end);
+        const bool planned = planner.write_dive(output, legs, dive_warnings, end);
         if (led_rows)
             led.copy(out, "main", d == 0 ? LedCsv::FirstLine::title : LedCsv::FirstLine::row);
         if (!planned)

@@ -13,6 +13,14 @@
 #include "model/planner_settings.h"
 #include "reports/plan_warnings.h"
 
+// Where one plan of a day is written: the stream, the form (plain aligned
+// text or CSV), and the number of its dive (0: the only dive of the day).
+struct PlanOutput {
+    FILE* out = nullptr;
+    bool csv = false;
+    int dive_number = 0;
+};
+
 // What a kernel does for the day of dives it plans. The day stands where
 // the last call left it: after a dive, at its end; after an interval, at the
 // start of the next dive.
@@ -22,15 +30,15 @@ public:
     // filled when not. Every later dive is checked before anything is
     // written.
     virtual bool check_later_dive(const LaterDive& later, int dive_number, ProgramEnd& end) const = 0;
-    // The surface interval before dive dive_number: the day moves on over it,
-    // and out gets it (in plain text the interval and the NDL at the dive's
-    // first depth, in CSV its row). False with end filled when it cannot.
-    virtual bool breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number, ProgramEnd& end) = 0;
-    // Plans the dive of legs, numbered dive_number (0: the only dive), from
-    // where the day stands, writes its table to out and its warnings to
-    // warnings; the day moves on to the dive's end. False with end filled
-    // when it cannot be planned or written.
-    virtual bool write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number, PlanWarnings& warnings,
+    // The surface interval before the dive output numbers: the day moves on
+    // over it, and output gets it (in plain text the interval and the NDL at
+    // the dive's first depth, in CSV its row). False with end filled when it
+    // cannot.
+    virtual bool breathe_interval(const PlanOutput& output, const LaterDive& later, ProgramEnd& end) = 0;
+    // Plans the dive of legs from where the day stands, writes its table to
+    // output and its warnings to warnings; the day moves on to the dive's
+    // end. False with end filled when it cannot be planned or written.
+    virtual bool write_dive(const PlanOutput& output, const PlanLegs& legs, PlanWarnings& warnings,
                             ProgramEnd& end) = 0;
     // Whether the dive just planned ends the day (its ascent stays at a
     // stop that never clears).
@@ -39,10 +47,10 @@ public:
     // when the kernel plans no lost gas.
     virtual const PlannerSettings* lost_gas_settings() const = 0;
     // Plans contingency from where the dive just planned started: in plain
-    // text a compact block to out, in CSV its rows; its warnings to
+    // text a compact block to output, in CSV its rows; its warnings to
     // warnings. The day stays at the end of the dive. False with end filled
     // when it cannot be planned.
-    virtual bool write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+    virtual bool write_contingency(const PlanOutput& output, const ContingencyPlan& contingency,
                                    PlanWarnings& warnings, ProgramEnd& end) = 0;
 
 protected:

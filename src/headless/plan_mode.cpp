@@ -215,25 +215,34 @@ bool refuse_unending_ascent(const RunState& run, const PlanEnd& plan_end, Progra
                 MAX_ASCENT_MIN, depth, run.units.name);
 }
 
-// One plan of the day, numbered dive_number (0: a single plan), into out.
-bool write_dive_plan(FILE* out, bool csv, DiveState& dive, const PlanLegs& legs, int dive_number,
-                     OxygenPeak& oxygen_peak, PlanWarnings& warnings, PlanEnd& plan_end, ProgramEnd& end)
+// What a plan on the engine works on and leaves: the dive it runs, where
+// its warnings go, and the highest oxygen partial pressure of its rows and
+// how it ended.
+struct EnginePlan {
+    DiveState& dive;
+    PlanWarnings& warnings;
+    OxygenPeak oxygen_peak {};
+    PlanEnd plan_end {};
+};
+
+// One plan of the day, its table to output.
+bool write_dive_plan(const PlanOutput& output, const PlanLegs& legs, EnginePlan& plan, ProgramEnd& end)
 {
-    const RunState& run = dive.run;
+    const RunState& run = plan.dive.run;
     if (!check_leg_lengths(legs, run.sample_period, end))
         return false;
-    warnings.count = 0;
-    PlanTable table(out, csv, run, warnings, dive.run.readouts_shown != 0, dive_number);
+    plan.warnings.count = 0;
+    PlanTable table(output.out, output.csv, run, plan.warnings, run.readouts_shown != 0, output.dive_number);
     table.header();
-    const bool ran = run_plan(dive, legs, table, plan_end, end);
-    oxygen_peak = table.oxygen_peak();
+    const bool ran = run_plan(plan.dive, legs, table, plan.plan_end, end);
+    plan.oxygen_peak = table.oxygen_peak();
     if (!ran)
         return false;
-    if (plan_end.ascent_unending) {
-        std::fflush(out);
-        return refuse_unending_ascent(run, plan_end, end);
+    if (plan.plan_end.ascent_unending) {
+        std::fflush(output.out);
+        return refuse_unending_ascent(run, plan.plan_end, end);
     }
-    table.summary(plan_end);
+    table.summary(plan.plan_end);
     return true;
 }
 
@@ -248,8 +257,7 @@ int ndl_there(const CompartmentTable& table, float depth_ft, const DecoSettings&
 // The surface interval before a later dive: the samples at the surface, then
 // in plain text the interval and the dive's NDL at its first depth, in CSV
 // the interval's row.
-bool breathe_interval_on_engine(FILE* out, bool csv, DiveState& dive, const LaterDive& later, int dive_number,
-                                ProgramEnd& end)
+bool breathe_interval_on_engine(const PlanOutput& output, DiveState& dive, const LaterDive& later, ProgramEnd& end)
 {
     RunState& run = dive.run;
     if (leg_samples(later.interval_min, run.sample_period) == 0)
@@ -262,21 +270,21 @@ bool breathe_interval_on_engine(FILE* out, bool csv, DiveState& dive, const Late
         return false;
     const float depth_ft = later.legs.count > 0 ? static_cast<float>(later.legs.leg[0].depth / run.units.factor)
                                                 : 0.0f;
-    if (csv) {
+    if (output.csv) {
         static PlanWarnings none;
-        PlanTable table(out, csv, run, none, dive.run.readouts_shown != 0, dive_number);
+        PlanTable table(output.out, true, run, none, run.readouts_shown != 0, output.dive_number);
         table.interval(interval.samples());
         return true;
     }
     CompartmentTable fresh = dive.compartments;
     saturate_at_surface(fresh);
     DayInterval day;
-    day.dive_number = dive_number;
+    day.dive_number = output.dive_number;
     day.minutes = run_time(interval.samples(), run.sample_period);
     day.depth = later.legs.count > 0 ? static_cast<double>(later.legs.leg[0].depth) : 0.0;
     day.ndl = ndl_there(dive.compartments, depth_ft, run.deco);
     day.fresh_ndl = ndl_there(fresh, depth_ft, run.deco);
-    write_interval_text(out, day, 1, run.units.name, NO_LIMIT);
+    write_interval_text(output.out, day, 1, run.units.name, NO_LIMIT);
     return true;
 }
 
@@ -316,27 +324,25 @@ private:
 };
 
 // A contingency's plan as a compact block.
-bool write_contingency_plan(FILE* out, DiveState& dive, const ContingencyPlan& plan, OxygenPeak& oxygen_peak,
-                            PlanWarnings& warnings, ProgramEnd& end)
+bool write_contingency_plan(FILE* out, const ContingencyPlan& contingency, EnginePlan& plan, ProgramEnd& end)
 {
-    const RunState& run = dive.run;
+    const RunState& run = plan.dive.run;
     // Too large for the stack of a small thread; one plan at a time.
     static ContingencyBlock block;
     block = ContingencyBlock {};
-    block.name = plan.name;
+    block.name = contingency.name;
     block.unit = run.units.name;
     block.minute_decimals = decimals_for(run.sample_period);
-    warnings.count = 0;
-    BlockRows rows(run, block, warnings);
-    PlanEnd plan_end;
-    const bool ran = run_plan(dive, plan.legs, rows, plan_end, end);
-    oxygen_peak = rows.oxygen_peak();
+    plan.warnings.count = 0;
+    BlockRows rows(run, block, plan.warnings);
+    const bool ran = run_plan(plan.dive, contingency.legs, rows, plan.plan_end, end);
+    plan.oxygen_peak = rows.oxygen_peak();
     if (!ran)
         return false;
-    if (plan_end.ascent_unending)
-        return refuse_unending_ascent(run, plan_end, end);
-    block.run_time_min = plan_end.run_time_min;
-    block.never_clears = plan_end.stop_never_clears;
+    if (plan.plan_end.ascent_unending)
+        return refuse_unending_ascent(run, plan.plan_end, end);
+    block.run_time_min = plan.plan_end.run_time_min;
+    block.never_clears = plan.plan_end.stop_never_clears;
     write_contingency_block(out, block);
     return true;
 }
@@ -380,28 +386,28 @@ bool ClassicDayPlanner::check_later_dive(const LaterDive& later, int dive_number
     return true;
 }
 
-bool ClassicDayPlanner::breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number,
-                                         ProgramEnd& end)
+bool ClassicDayPlanner::breathe_interval(const PlanOutput& output, const LaterDive& later, ProgramEnd& end)
 {
-    return breathe_interval_on_engine(out, csv, dive_, later, dive_number, end);
+    return breathe_interval_on_engine(output, dive_, later, end);
 }
 
-bool ClassicDayPlanner::write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number,
-                                   PlanWarnings& warnings, ProgramEnd& end)
+bool ClassicDayPlanner::write_dive(const PlanOutput& output, const PlanLegs& legs, PlanWarnings& warnings,
+                                   ProgramEnd& end)
 {
     if (contingencies_)
         dive_start() = dive_;
-    OxygenPeak peak;
-    const bool planned = write_dive_plan(out, csv, dive_, legs, dive_number, peak, warnings, plan_end_, end);
-    if (!peak_taken_ || peak.ppo2_atm > oxygen_peak_.ppo2_atm)
-        oxygen_peak_ = peak;
+    EnginePlan plan {dive_, warnings};
+    const bool planned = write_dive_plan(output, legs, plan, end);
+    if (!peak_taken_ || plan.oxygen_peak.ppo2_atm > oxygen_peak_.ppo2_atm)
+        oxygen_peak_ = plan.oxygen_peak;
     peak_taken_ = true;
+    stop_never_clears_ = plan.plan_end.stop_never_clears;
     return planned;
 }
 
 bool ClassicDayPlanner::day_over() const
 {
-    return plan_end_.stop_never_clears;
+    return stop_never_clears_;
 }
 
 const PlannerSettings* ClassicDayPlanner::lost_gas_settings() const
@@ -409,7 +415,7 @@ const PlannerSettings* ClassicDayPlanner::lost_gas_settings() const
     return nullptr;
 }
 
-bool ClassicDayPlanner::write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+bool ClassicDayPlanner::write_contingency(const PlanOutput& output, const ContingencyPlan& contingency,
                                           PlanWarnings& warnings, ProgramEnd& end)
 {
     // Planned on a copy of the dive's start, its log off: the day stays at
@@ -417,12 +423,10 @@ bool ClassicDayPlanner::write_contingency(FILE* out, bool csv, const Contingency
     static DiveState variant;
     variant = dive_start();
     variant.run.log_file = nullptr;
-    OxygenPeak peak;
-    PlanEnd plan_end;
-    const bool made = csv ? write_dive_plan(out, true, variant, contingency.legs, dive_number, peak, warnings,
-                                            plan_end, end)
-                          : write_contingency_plan(out, variant, contingency, peak, warnings, end);
+    EnginePlan plan {variant, warnings};
+    const bool made = output.csv ? write_dive_plan(output, contingency.legs, plan, end)
+                                 : write_contingency_plan(output.out, contingency, plan, end);
     if (made)
-        add_oxygen_warning(warnings, peak, variant.run.units);
+        add_oxygen_warning(warnings, plan.oxygen_peak, variant.run.units);
     return made;
 }

@@ -142,41 +142,45 @@ bool plan_one_dive(const DayPlanning& day, const PlanLegs& legs, const PlannerTi
     return true;
 }
 
-// The same, its table written to out. Nothing is written when it cannot be
-// planned.
-bool write_one_dive(FILE* out, bool csv, const DayPlanning& day, const PlanLegs& legs, const PlannerTissues& start,
-                    const DiveWork& work)
+// The same, its table written to output. Nothing is written when it cannot
+// be planned.
+bool write_one_dive(const PlanOutput& output, const DayPlanning& day, const PlanLegs& legs,
+                    const PlannerTissues& start, const DiveWork& work)
 {
     if (!plan_one_dive(day, legs, start, work))
         return false;
-    write_planner_plan(out, csv, day.dive.run, day.settings, work.plan, work.notes, work.warnings);
+    write_planner_plan(output.out, output.csv, day.dive.run, day.settings, work.plan, work.notes, work.warnings);
     return true;
 }
 
-// The interval before a later dive: breathed on air at the surface, the
-// tissues and the oxygen dose carried on; then, in plain text, the interval
-// and the NDL at the dive's first depth with these tissues and with fresh
-// ones, in CSV a row "interval".
-void breathe_planner_interval(FILE* out, bool csv, const DayPlanning& day, const LaterDive& later, int dive_number,
-                              PlannerTissues& tissues, const BubbleNuclei& nuclei, OxygenDose& dose)
+// tissues after minutes at the surface breathing air.
+void breathe_surface_air(const CompartmentTable& table, const PlannerSettings& settings, double minutes,
+                         PlannerTissues& tissues)
+{
+    PlannerScale air = planner_scale(settings);
+    breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
+    travel(table, air, tissues, 0.0, 0.0, minutes);
+}
+
+// The interval before a later dive, its tissues and nuclei at its end: in
+// plain text the interval and the NDL at the dive's first depth with these
+// tissues and with fresh ones, in CSV a row "interval".
+void write_interval(const PlanOutput& output, const DayPlanning& day, const LaterDive& later,
+                    const PlannerTissues& tissues, const BubbleNuclei& nuclei)
 {
     const DiveState& dive = day.dive;
     const PlannerSettings& settings = day.settings;
-    PlannerScale air = planner_scale(settings);
-    breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
-    travel(dive.compartments, air, tissues, 0.0, 0.0, later.interval_min);
-    decay_at_surface(dose, later.interval_min);
     PlannerTissues fresh;
     saturate_planner_tissues(dive.compartments, settings, fresh);
     DayInterval interval;
-    interval.dive_number = dive_number;
+    interval.dive_number = output.dive_number;
     interval.minutes = later.interval_min;
     interval.depth = later.legs.count > 0 ? static_cast<double>(later.legs.leg[0].depth) : 0.0;
     BubbleNuclei fresh_nuclei;
     start_nuclei(settings.vpm_b, fresh.count, fresh_nuclei);
     interval.ndl = ndl_on_model(dive.compartments, settings, tissues, nuclei, interval.depth);
     interval.fresh_ndl = ndl_on_model(dive.compartments, settings, fresh, fresh_nuclei, interval.depth);
-    write_planner_interval(out, csv, dive.run, settings, interval);
+    write_planner_interval(output.out, output.csv, dive.run, settings, interval);
 }
 
 }  // namespace
@@ -274,29 +278,30 @@ bool PlannerDayPlanner::check_later_dive(const LaterDive& later, int dive_number
     return check_travels(later.legs, settings_, dive_.run, dive_number, end);
 }
 
-bool PlannerDayPlanner::breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number,
-                                         ProgramEnd& end)
+bool PlannerDayPlanner::breathe_interval(const PlanOutput& output, const LaterDive& later, ProgramEnd& end)
 {
+    // The day carries the last dive's tissues, nuclei and oxygen dose over
+    // the interval.
     const DivePlan& plan = day_plan();
-    OxygenDose dose = planner_plan_dose(settings_, plan, notes_.start_dose);
+    notes_.start_dose = planner_plan_dose(settings_, plan, notes_.start_dose);
+    decay_at_surface(notes_.start_dose, later.interval_min);
     tissues_ = plan.tissues;
-    notes_.dive_number = dive_number;
+    breathe_surface_air(dive_.compartments, settings_, later.interval_min, tissues_);
     BubbleNuclei& nuclei = day_nuclei();
     nuclei = plan.nuclei;
     repeat_nuclei(settings_.vpm_b, plan.run_time_min, later.interval_min, nuclei);
-    const DayPlanning day {dive_, settings_, end};
-    breathe_planner_interval(out, csv, day, later, dive_number, tissues_, nuclei, dose);
-    notes_.start_dose = dose;
+    notes_.dive_number = output.dive_number;
+    write_interval(output, {dive_, settings_, end}, later, tissues_, nuclei);
     return true;
 }
 
-bool PlannerDayPlanner::write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number,
-                                   PlanWarnings& warnings, ProgramEnd& end)
+bool PlannerDayPlanner::write_dive(const PlanOutput& output, const PlanLegs& legs, PlanWarnings& warnings,
+                                   ProgramEnd& end)
 {
-    notes_.dive_number = dive_number;
+    notes_.dive_number = output.dive_number;
     const DayPlanning day {dive_, settings_, end};
     const DiveWork work {notes_, day_plan(), warnings, &day_nuclei()};
-    return write_one_dive(out, csv, day, legs, tissues_, work);
+    return write_one_dive(output, day, legs, tissues_, work);
 }
 
 bool PlannerDayPlanner::day_over() const
@@ -309,7 +314,7 @@ const PlannerSettings* PlannerDayPlanner::lost_gas_settings() const
     return &settings_;
 }
 
-bool PlannerDayPlanner::write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
+bool PlannerDayPlanner::write_contingency(const PlanOutput& output, const ContingencyPlan& contingency,
                                           PlanWarnings& warnings, ProgramEnd& end)
 {
     // Too large for the stack of a small thread; one plan at a time.
@@ -318,11 +323,11 @@ bool PlannerDayPlanner::write_contingency(FILE* out, bool csv, const Contingency
     variant = settings_;
     lose_gas(variant, contingency.lost_gas);
     PlannerPlanNotes notes;
-    notes.dive_number = dive_number;
+    notes.dive_number = output.dive_number;
     notes.start_dose = notes_.start_dose;
     const DayPlanning variant_day {dive_, variant, end};
     const DiveWork work {notes, plan, warnings, &day_nuclei()};
-    if (csv)
-        return write_one_dive(out, true, variant_day, contingency.legs, tissues_, work);
-    return write_contingency_plan(out, variant_day, contingency, tissues_, work);
+    if (output.csv)
+        return write_one_dive(output, variant_day, contingency.legs, tissues_, work);
+    return write_contingency_plan(output.out, variant_day, contingency, tissues_, work);
 }

@@ -32,13 +32,12 @@ public:
     PlannerDayPlanner& operator=(const PlannerDayPlanner&) = delete;
 
     bool check_later_dive(const LaterDive& later, int dive_number, ProgramEnd& end) const override;
-    bool breathe_interval(FILE* out, bool csv, const LaterDive& later, int dive_number, ProgramEnd& end) override;
-    bool write_dive(FILE* out, bool csv, const PlanLegs& legs, int dive_number, PlanWarnings& warnings,
-                    ProgramEnd& end) override;
+    bool breathe_interval(const PlanOutput& output, const LaterDive& later, ProgramEnd& end) override;
+    bool write_dive(const PlanOutput& output, const PlanLegs& legs, PlanWarnings& warnings, ProgramEnd& end) override;
     bool day_over() const override;
     const PlannerSettings* lost_gas_settings() const override;
-    bool write_contingency(FILE* out, bool csv, const ContingencyPlan& contingency, int dive_number,
-                           PlanWarnings& warnings, ProgramEnd& end) override;
+    bool write_contingency(const PlanOutput& output, const ContingencyPlan& contingency, PlanWarnings& warnings,
+                           ProgramEnd& end) override;
 
 private:
     const DiveState& dive_;
