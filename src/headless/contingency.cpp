@@ -25,9 +25,12 @@ int contingency_count(int deco_gas_count)
     return deco_gas_count + LEG_CONTINGENCY_COUNT;
 }
 
-void make_contingency(const PlanLegs& main, const ContingencyDeltas& deltas, const PlannerSettings* settings,
-                      const char* unit, int index, ContingencyPlan& plan)
+void make_contingency(const ContingencySource& source, int index, ContingencyPlan& plan)
 {
+    const PlanLegs& main = source.main;
+    const ContingencyDeltas& deltas = source.deltas;
+    const PlannerSettings* const settings = source.settings;
+    const char* const unit = source.unit;
     plan.legs = main;
     plan.lost_gas = -1;
     const int gas_count = settings != nullptr ? settings->deco_gas_count : 0;

@@ -25,12 +25,20 @@ struct ContingencyPlan {
 // gases: one per gas lost and the four of the last leg.
 int contingency_count(int deco_gas_count);
 
-// The contingency number index (0 to contingency_count - 1) of the plan of
-// main: first the gases lost in the order given (settings null: none), then
-// the last leg D deeper, M minutes longer, both, and the abort at half its
-// minutes. unit names the display unit in the name.
-void make_contingency(const PlanLegs& main, const ContingencyDeltas& deltas, const PlannerSettings* settings,
-                      const char* unit, int index, ContingencyPlan& plan);
+// What the contingencies of a plan are made from: its legs, the deltas of
+// the last leg, the settings whose decompression gases may be lost (null:
+// none), and the display unit their names give.
+struct ContingencySource {
+    const PlanLegs& main;
+    const ContingencyDeltas& deltas;
+    const PlannerSettings* settings;
+    const char* unit;
+};
+
+// The contingency number index (0 to contingency_count - 1) of source:
+// first the gases lost in the order given, then the last leg D deeper, M
+// minutes longer, both, and the abort at half its minutes.
+void make_contingency(const ContingencySource& source, int index, ContingencyPlan& plan);
 
 // settings without the decompression gas lost, and without its cylinder.
 void lose_gas(PlannerSettings& settings, int lost_gas);

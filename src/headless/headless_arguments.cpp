@@ -14,27 +14,36 @@ constexpr char DEPTH_MINUTES_SEPARATOR = ':';
 // Capacity of one leg's text in an error message.
 constexpr int LEG_TEXT_SIZE = 64;
 
-bool leg_error(char (&error)[PLAN_ERROR_SIZE], int number, const char* text, std::size_t length, const char* what)
+// One leg's text in a list of legs: where it starts, its length, and its
+// number in the list (from 1).
+struct LegText {
+    const char* text;
+    std::size_t length;
+    int number;
+};
+
+bool leg_error(char (&error)[PLAN_ERROR_SIZE], const LegText& leg, const char* what)
 {
     char quoted[LEG_TEXT_SIZE + 1];
-    printable_text(text, length < LEG_TEXT_SIZE ? length : LEG_TEXT_SIZE, quoted, sizeof quoted);
-    std::snprintf(error, sizeof error, "leg %d \"%s\" %s", number, quoted, what);
+    printable_text(leg.text, leg.length < LEG_TEXT_SIZE ? leg.length : LEG_TEXT_SIZE, quoted, sizeof quoted);
+    std::snprintf(error, sizeof error, "leg %d \"%s\" %s", leg.number, quoted, what);
     return false;
 }
 
-bool parse_leg(const char* text, std::size_t length, int number, double max_depth, PlanLeg& leg,
-               char (&error)[PLAN_ERROR_SIZE])
+bool parse_leg(const LegText& leg_text, double max_depth, PlanLeg& leg, char (&error)[PLAN_ERROR_SIZE])
 {
+    const char* const text = leg_text.text;
+    const std::size_t length = leg_text.length;
     const char* colon = static_cast<const char*>(std::memchr(text, DEPTH_MINUTES_SEPARATOR, length));
     double depth = 0.0;
     double minutes = 0.0;
     if (colon == nullptr || !read_decimal_number(text, static_cast<std::size_t>(colon - text), depth)
         || !read_decimal_number(colon + 1, length - static_cast<std::size_t>(colon - text) - 1, minutes))
-        return leg_error(error, number, text, length, "is not DEPTH:MINUTES (two numbers)");
+        return leg_error(error, leg_text, "is not DEPTH:MINUTES (two numbers)");
     if (depth < 0.0 || depth > max_depth)
-        return leg_error(error, number, text, length, "has a depth outside 0 to the deepest depth taken");
+        return leg_error(error, leg_text, "has a depth outside 0 to the deepest depth taken");
     if (minutes < 0.0)
-        return leg_error(error, number, text, length, "has a negative duration");
+        return leg_error(error, leg_text, "has a negative duration");
     leg.depth = static_cast<float>(depth);
     leg.minutes = minutes;
     return true;
@@ -83,7 +92,7 @@ bool parse_plan_legs(const char* text, double max_depth, PlanLegs& legs, char (&
             std::snprintf(error, sizeof error, "more than %d legs", MAX_PLAN_LEGS);
             return false;
         }
-        if (!parse_leg(start, length, number, max_depth, legs.leg[legs.count], error))
+        if (!parse_leg({start, length, number}, max_depth, legs.leg[legs.count], error))
             return false;
         ++legs.count;
         if (comma == nullptr)

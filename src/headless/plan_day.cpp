@@ -61,9 +61,10 @@ private:
         static PlanWarnings plan_warnings;
         static ContingencyPlan contingency;
         const PlannerSettings* const gases = planner_.lost_gas_settings();
+        const ContingencySource source {legs, *day_.contingency, gases, day_.unit};
         LedCsv led;
         for (int c = 0; c < contingency_count(gases != nullptr ? gases->deco_gas_count : 0); ++c) {
-            make_contingency(legs, *day_.contingency, gases, day_.unit, c, contingency);
+            make_contingency(source, c, contingency);
             FILE* const rows = day_.csv ? led.open() : nullptr;
             bool made = false;
             if (day_.csv && rows == nullptr)
