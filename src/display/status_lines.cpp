@@ -134,10 +134,17 @@ void build_status_texts(const RunState& run, const SampleView& view, StatusTexts
     char bottom_time[DURATION_TEXT_SIZE];
     LineText line = start_line(texts.dive_line, sizeof texts.dive_line);
     // "Dive: %d  Depth: %.1f %s  BT: %s", then "  CNS %.0f%% OTU %.0f"
-    texts.depth_start = append_text(line, "Dive: ") + append_int(line, run.dive_number) + append_text(line, "  ");
-    texts.depth_length = append_text(line, "Depth: ")
-                         + append_fixed(line, static_cast<double>(run.depth_ft) * run.units.factor, TENTHS)
-                         + append_text(line, " ") + append_text(line, run.units.name);
+    // One piece after another (the operands of a sum may be worked out in
+    // any order).
+    append_text(line, "Dive: ");
+    append_int(line, run.dive_number);
+    append_text(line, "  ");
+    texts.depth_start = static_cast<int>(line.used);
+    int depth_length = append_text(line, "Depth: ");
+    depth_length += append_fixed(line, static_cast<double>(run.depth_ft) * run.units.factor, TENTHS);
+    depth_length += append_text(line, " ");
+    depth_length += append_text(line, run.units.name);
+    texts.depth_length = depth_length;
     append_text(line, "  BT: ");
     append_text(line, format_duration(bottom_time, run.bottom_time));
     texts.depth_above_ceiling = view.above_ceiling;
