@@ -30,6 +30,32 @@ std::string blanks_then_stars(int blanks, int stars)
     return std::string(blanks, ' ') + std::string(stars, '*');
 }
 
+// A bar's characters as one text, from any start and for any count, are
+// bar_cell's one by one: blank and '*' runs of every length, the cut before,
+// inside or after the blanks, or beyond the bar.
+TEST(BarCellsText, IsBarCellForEachCharacter)
+{
+    const BarRow rows[] = {
+        {10, 4, 70}, {10, 0, 70}, {10, 12, 70}, {10, 10, 70}, {0, 5, 70},
+        {90, 30, 60}, {90, 70, 60}, {90, 60, 60}, {61, 20, 60}, {300, 150, 280},
+    };
+    for (const BarRow& row : rows) {
+        for (int start = 0; start < 300; start += 7) {
+            for (const int count : {0, 1, 5, 29, 127}) {
+                SCOPED_TRACE(std::to_string(row.length) + "/" + std::to_string(row.blank_length) + "/"
+                             + std::to_string(row.cut_index) + " from " + std::to_string(start) + " for "
+                             + std::to_string(count));
+                std::string expected;
+                for (int j = start; j < start + count; ++j)
+                    expected += bar_cell(row, j);
+                char text[128];
+                bar_cells_text(row, start, count, text);
+                ASSERT_EQ(std::string(text), expected);
+            }
+        }
+    }
+}
+
 TEST(PercentTenths, LoadingRoundedDownToTenthsOfAPercent)
 {
     CompartmentTable table;

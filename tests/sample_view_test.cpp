@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,66 @@ TEST(StatusTexts, OnlyANegativeLimitShowsTheCeiling)
         EXPECT_EQ(texts.decompression, c.decompression);
         EXPECT_EQ(texts.limit_line, c.limit_line);
         EXPECT_EQ(texts.time_to_surface, c.time_to_surface);
+    }
+}
+
+// The status lines' texts are their printf formats to the byte: "Dive: %d  "
+// "Depth: %.1f %s" "  BT: %s" "  CNS %.0f%% OTU %.0f", "Ceiling: %.1f %s",
+// each cut where the line's 128 bytes end, on the numbers whose rounding or
+// form goes wrong most easily; the depth's place in the first line is the
+// one its printf text takes.
+TEST(StatusTexts, TheLinesAreTheirPrintfFormats)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        float depth_ft;
+        float factor;
+        const char* unit;
+        double dose;  // CNS percent and OTU
+        double ceiling;
+    } cases[] = {
+        {33.0f, 1.0f, "ft", 0.0, 10.0},
+        {0.25f, 1.0f, "ft", 0.5, 0.25},  // ties to the even tenth and whole number
+        {0.75f, 1.0f, "ft", 2.5, 0.75},
+        {-0.0f, 1.0f, "ft", -0.0, -0.0},  // the sign of zero shows
+        {-0.04f, 1.0f, "ft", -0.4, -0.04},
+        {131.2336f, 0.3048f, "m", 99.5, 0.05},
+        {10000.0f, 0.3048f, "fifteen letters", 12345.678, 3048.05},
+        {33.0f, 1.0f, "ft", 1e300, 1e300},  // printf's own digits, cut at the end of the line
+        {33.0f, 1.0f, "ft", nan, nan},
+        {33.0f, 1.0f, "ft", -std::numeric_limits<double>::infinity(), 1e13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth_ft) + " " + c.unit + " " + std::to_string(c.dose));
+        RunState run;
+        run.dive_number = 3;
+        run.depth_ft = c.depth_ft;
+        run.units.factor = c.factor;
+        std::snprintf(run.units.name, sizeof run.units.name, "%s", c.unit);
+        run.bottom_time = 75.5f;
+        SampleView view;
+        view.dose_shown = true;
+        view.cns_percent = c.dose;
+        view.otu = c.dose;
+        view.limit = limit_of(-1);
+        view.ceiling = c.ceiling;
+        view.shown_time_to_surface = 12.0;
+        StatusTexts texts;
+        build_status_texts(run, view, texts);
+
+        // Formatted whole, then cut to the line's 127 characters.
+        char whole[1024];
+        const int depth_length = std::snprintf(whole, sizeof whole, "Depth: %.1f %s",
+                                               static_cast<double>(run.depth_ft) * run.units.factor, run.units.name);
+        const std::string depth = whole;
+        std::snprintf(whole, sizeof whole, "Dive: 3  %s  BT: 1 h 15 m  CNS %.0f%% OTU %.0f", depth.c_str(), c.dose,
+                      c.dose);
+        EXPECT_EQ(std::string(texts.dive_line), std::string(whole).substr(0, LINE_BUFFER_SIZE - 1));
+        EXPECT_EQ(texts.depth_start, 9);
+        EXPECT_EQ(texts.depth_length, depth_length);
+        std::snprintf(whole, sizeof whole, "Ceiling: %.1f %s", c.ceiling, run.units.name);
+        EXPECT_EQ(std::string(texts.limit_line), std::string(whole).substr(0, LINE_BUFFER_SIZE - 1));
+        EXPECT_STREQ(texts.time_to_surface, " Time to surface: 12 min");
     }
 }
 

@@ -215,6 +215,57 @@ TEST(SettingsRow, TextsOfTheGasTheFactorsAndTheWarning)
     EXPECT_FALSE(settings_row_shown(DecoSettings {}, SampleView {}));
 }
 
+// The conventions and the gas's name of one sample after another: each text
+// is that of its own sample's rates, stop step, unit and gas, whatever the
+// samples before showed (the same values again, others, a value that differs
+// only in its sign, the same rates in another unit).
+TEST(SettingsRow, TextsFollowEachSamplesConventionsAndGas)
+{
+    BreathingGas trimix;
+    trimix.oxygen_percent = 18.0;
+    trimix.helium_percent = 45.0;
+    BreathingGas nitrox;
+    nitrox.oxygen_percent = 50.0;
+    BreathingGas nitrox_to_1_6 = nitrox;
+    nitrox_to_1_6.ppo2_limit_atm = 1.6;
+    const struct {
+        double ascent_rate;
+        double descent_rate;
+        double stop_step;
+        const char* unit_name;
+        BreathingGas gas;
+        const char* conventions;
+        const char* gas_text;
+    } samples[] = {
+        {10.0, 20.0, 3.0, "m", trimix, "10/20 m/min, 3 m stops", "Tx18/45"},
+        {10.0, 20.0, 3.0, "m", trimix, "10/20 m/min, 3 m stops", "Tx18/45"},
+        {9.0, 20.0, 3.0, "m", nitrox, "9/20 m/min, 3 m stops", "EAN50"},
+        {9.0, 20.0, 3.0, "ft", nitrox_to_1_6, "9/20 ft/min, 3 ft stops", "EAN50"},
+        {0.0, 0.0, 0.0, "ft", BreathingGas {}, "0 ft stops", "Air"},
+        {0.0, 0.0, -0.0, "ft", BreathingGas {}, "-0 ft stops", "Air"},
+        {10.0, 20.0, 3.0, "m", trimix, "10/20 m/min, 3 m stops", "Tx18/45"},
+        {10.0, 20.0, 3.0, "a unit far longer than any the options allow, to the end of its field",
+         trimix, "10/20 a unit far longer than any the options allow, to the end of its field/min, 3 a", "Tx18/45"},
+        {10.0, 20.0, 3.0, "m", trimix, "10/20 m/min, 3 m stops", "Tx18/45"},
+    };
+    DecoSettings deco;
+    deco.gas_set = true;
+    auto view = std::make_unique<SampleView>();
+    view->conventions_shown = true;
+    view->gas_shown = true;
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.conventions);
+        view->ascent_rate = sample.ascent_rate;
+        view->descent_rate = sample.descent_rate;
+        view->stop_step = sample.stop_step;
+        view->shown_gas = sample.gas;
+        SettingsRowTexts texts;
+        build_settings_row_texts(deco, *view, texts, sample.unit_name);
+        EXPECT_EQ(std::string(texts.conventions), std::string(sample.conventions).substr(0, CONVENTIONS_FIELD_WIDTH));
+        EXPECT_STREQ(texts.gas, sample.gas_text);
+    }
+}
+
 TEST(SettingsRow, NdlRowsBeyondTheOperatingDepthAreMarked)
 {
     const struct {

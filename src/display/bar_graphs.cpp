@@ -1,6 +1,7 @@
 #include "display/bar_graphs.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/whole_numbers.h"
 #include "display/number_texts.h"
@@ -61,10 +62,8 @@ void draw_bar(int row, const BarRow& bar)
     const int cells = bar_cells_drawn(bar);
     char piece[LINE_BUFFER_SIZE];
     for (int start = 0; start < cells; start += LINE_BUFFER_SIZE - 1) {
-        int length = 0;
-        for (int j = start; j < cells && length < LINE_BUFFER_SIZE - 1; ++j)
-            piece[length++] = bar_cell(bar, j);
-        piece[length] = '\0';
+        const int rest = cells - start;
+        bar_cells_text(bar, start, rest < LINE_BUFFER_SIZE - 1 ? rest : LINE_BUFFER_SIZE - 1, piece);
         put_styled_text(row, BAR_COLUMN + start, piece, TextStyle::underline_reverse);
     }
 }
@@ -128,6 +127,18 @@ char bar_cell(const BarRow& row, int j)
     if (j == row.cut_index)
         return '>';
     return j < row.blank_length ? ' ' : '*';
+}
+
+void bar_cells_text(const BarRow& row, int start, int count, char* text)
+{
+    const int blanks_left = row.blank_length - start;
+    const int blanks = blanks_left < 0 ? 0 : blanks_left < count ? blanks_left : count;
+    std::memset(text, ' ', static_cast<std::size_t>(blanks));
+    std::memset(text + blanks, '*', static_cast<std::size_t>(count - blanks));
+    const int cut = row.cut_index - start;
+    if (cut >= 0 && cut < count)
+        text[cut] = '>';
+    text[count] = '\0';
 }
 
 char trend_mark(float inspired_n2, float n2_pressure)

@@ -35,6 +35,10 @@ int bar_cells_drawn(const BarRow& row);
 // Character j of the bar: ' ' below B, '*' from B on, '>' at the cut.
 char bar_cell(const BarRow& row, int j);
 
+// Characters start to start + count - 1 of the bar (bar_cell of each) into
+// text, terminated: a run of blanks, a run of '*', the cut's '>'.
+void bar_cells_text(const BarRow& row, int start, int count, char* text);
+
 // '>' while the compartment takes up nitrogen, '<' while it gives it off, ' '
 // when the pressures differ by less than 1/1000 fsw.
 char trend_mark(float inspired_n2, float n2_pressure);

@@ -9,8 +9,9 @@ namespace {
 // one comparison of their bytes in place of one a cell.
 constexpr int SKIPPED_CELLS = 8;
 
-constexpr char FIRST_PLAIN = ' ';
-constexpr char LAST_PLAIN = '~';
+constexpr unsigned FIRST_PLAIN = ' ';
+constexpr unsigned LAST_PLAIN = '~';
+constexpr unsigned PLAIN_SPAN = LAST_PLAIN - FIRST_PLAIN;
 
 void mark_drawn(CellBuffer& buffer, int row, int first, int last)
 {
@@ -93,23 +94,24 @@ void resize_cells(CellBuffer& buffer, int row_count, int column_count)
 
 bool put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes)
 {
-    ScreenCell* cells = buffer.drawn[row];
-    int end = column;
-    bool plain = true;
-    for (; end < buffer.column_count && text[end - column] != '\0'; ++end) {
-        const char character = text[end - column];
-        if (character < FIRST_PLAIN || character > LAST_PLAIN) {
-            plain = false;
+    ScreenCell* cells = buffer.drawn[row] + column;
+    const int room = buffer.column_count - column;
+    int length = 0;
+    // One comparison a character finds both the text's end and a character
+    // that is not plain: the terminating zero is below the plain range too.
+    for (; length < room; ++length) {
+        const unsigned character = static_cast<unsigned char>(text[length]);
+        if (character - FIRST_PLAIN > PLAIN_SPAN)
             break;
-        }
-        cells[end] = static_cast<unsigned char>(character) | attributes;
+        cells[length] = character | attributes;
     }
-    if (end > column)
-        mark_drawn(buffer, row, column, end - 1);
+    if (length > 0)
+        mark_drawn(buffer, row, column, column + length - 1);
     else
         buffer.pending = true;
-    if (!plain)
+    if (length < room && text[length] != '\0')
         return false;
+    const int end = column + length;
     if (end < buffer.column_count)
         buffer.cursor = {row, end};
     else if (row + 1 < buffer.row_count)

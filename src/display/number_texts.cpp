@@ -9,8 +9,11 @@ namespace {
 
 // Below this magnitude a hundred times the value's significand fits 64 bits
 // and its whole part is well within them.
-constexpr double HUNDREDTHS_EXACT_LIMIT = 1e13;
-constexpr uint64_t HUNDREDTHS_PER_UNIT = 100;
+constexpr double FIXED_EXACT_LIMIT = 1e13;
+// The last digit's steps in a unit, for each count of decimals.
+constexpr uint64_t STEPS_PER_UNIT[MAX_FIXED_DECIMALS + 1] = {1, 10, 100};
+constexpr int DECIMAL_BASE = 10;
+constexpr int HUNDREDTHS_DECIMALS = 2;
 
 // The fields of an IEEE double: 52 bits of fraction below 11 of exponent.
 constexpr int FRACTION_BITS = 52;
@@ -38,12 +41,12 @@ int write_unsigned(char* text, uint64_t value)
     return count;
 }
 
-// The whole number of hundredths nearest magnitude (finite, below
-// HUNDREDTHS_EXACT_LIMIT), an exact tie to the even one: magnitude is
-// significand x 2^-shift exactly, so a hundred times it is the 64-bit product
-// 100 x significand shifted right, with the bits shifted out deciding the
-// rounding.
-uint64_t nearest_hundredths(double magnitude)
+// The whole number of steps (steps_per_unit of them a unit, at most a
+// hundred) nearest magnitude (finite, below FIXED_EXACT_LIMIT), an exact tie
+// to the even one: magnitude is significand x 2^-shift exactly, so
+// steps_per_unit times it is the 64-bit product steps_per_unit x significand
+// shifted right, with the bits shifted out deciding the rounding.
+uint64_t nearest_steps(double magnitude, uint64_t steps_per_unit)
 {
     uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
@@ -56,7 +59,7 @@ uint64_t nearest_hundredths(double magnitude)
     // below: the shift is at least 9.
     if (shift >= WORD_BITS)
         return 0;
-    const uint64_t scaled = significand * HUNDREDTHS_PER_UNIT;
+    const uint64_t scaled = significand * steps_per_unit;
     const uint64_t whole = scaled >> shift;
     const uint64_t rest = scaled & ((uint64_t {1} << shift) - 1);
     const uint64_t half = uint64_t {1} << (shift - 1);
@@ -66,22 +69,33 @@ uint64_t nearest_hundredths(double magnitude)
 
 }  // namespace
 
-int format_hundredths(char* text, double value)
+int format_fixed(char* text, double value, int decimals)
 {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < HUNDREDTHS_EXACT_LIMIT))
-        return std::snprintf(text, NUMBER_TEXT_SIZE, "%.2f", value);
-    const uint64_t hundredths = nearest_hundredths(magnitude);
+    if (!(magnitude < FIXED_EXACT_LIMIT) || decimals < 0 || decimals > MAX_FIXED_DECIMALS)
+        return std::snprintf(text, NUMBER_TEXT_SIZE, "%.*f", decimals, value);
+    const uint64_t steps_per_unit = STEPS_PER_UNIT[decimals];
+    const uint64_t steps = nearest_steps(magnitude, steps_per_unit);
     int length = 0;
     if (std::signbit(value))
         text[length++] = '-';
-    length += write_unsigned(text + length, hundredths / HUNDREDTHS_PER_UNIT);
-    const unsigned cents = static_cast<unsigned>(hundredths % HUNDREDTHS_PER_UNIT);
+    length += write_unsigned(text + length, steps / steps_per_unit);
+    if (decimals == 0)
+        return length;
     text[length++] = '.';
-    text[length++] = static_cast<char>('0' + cents / 10);
-    text[length++] = static_cast<char>('0' + cents % 10);
+    uint64_t fraction = steps % steps_per_unit;
+    for (int digit = decimals - 1; digit >= 0; --digit) {
+        text[length + digit] = static_cast<char>('0' + fraction % DECIMAL_BASE);
+        fraction /= DECIMAL_BASE;
+    }
+    length += decimals;
     text[length] = '\0';
     return length;
+}
+
+int format_hundredths(char* text, double value)
+{
+    return format_fixed(text, value, HUNDREDTHS_DECIMALS);
 }
 
 int format_int(char* text, int value)

@@ -10,11 +10,19 @@
 // digits, the point, two digits and the terminating zero.
 constexpr std::size_t NUMBER_TEXT_SIZE = 320;
 
-// "%.2f" of value into text (NUMBER_TEXT_SIZE bytes), terminated; returns the
-// length. Correctly rounded from the exact binary value, an exact tie to the
-// even hundredth (0.125 gives "0.12"), the sign of -0.0 and of negative
-// values that round to zero kept ("-0.00"). Values of 1e13 and beyond, and
-// those that are not finite, are left to snprintf.
+// Most decimals format_fixed works out itself.
+constexpr int MAX_FIXED_DECIMALS = 2;
+
+// "%.*f" of value with decimals (0 to MAX_FIXED_DECIMALS) into text
+// (NUMBER_TEXT_SIZE bytes), terminated; returns the length. Correctly rounded
+// from the exact binary value, an exact tie to the even last digit (0.125
+// gives "0.12" with two decimals, 2.5 gives "2" with none), the sign of -0.0
+// and of negative values that round to zero kept ("-0.00", "-0"). Values of
+// 1e13 and beyond, those that are not finite, and other counts of decimals
+// are left to snprintf.
+int format_fixed(char* text, double value, int decimals);
+
+// "%.2f" of value: format_fixed with two decimals.
 int format_hundredths(char* text, double value);
 
 // "%d" of value into text (at least 12 bytes), terminated; returns the

@@ -34,6 +34,85 @@ void put_field(int row, int column, int width, const char* text, TextStyle style
     put_text(row, column + length, field);
 }
 
+// The conventions' text and the gas's name as last formatted, with what each
+// was formatted from: printf of "%g"s both, of rates, a stop step, a unit
+// and a gas that stay the same sample after sample. Each is formatted again
+// when what it is made from changes (a value to the bit: -0.0 is not 0.0).
+struct ConventionsMemo {
+    bool known = false;
+    double ascent_rate = 0.0;
+    double descent_rate = 0.0;
+    double stop_step = 0.0;
+    char unit_name[LINE_BUFFER_SIZE] = "";
+    char text[CONVENTIONS_FIELD_WIDTH + 1] = "";
+};
+struct GasNameMemo {
+    bool known = false;
+    BreathingGas gas;
+    char text[GAS_FIELD_WIDTH + 1] = "";
+};
+ConventionsMemo last_conventions;
+GasNameMemo last_gas_name;
+
+bool same_bits(double one, double other)
+{
+    return std::memcmp(&one, &other, sizeof one) == 0;
+}
+
+bool fits_memo(const char* unit_name)
+{
+    return std::strlen(unit_name) < sizeof last_conventions.unit_name;
+}
+
+bool memo_holds(const ConventionsMemo& memo, const SampleView& view, const char* unit_name)
+{
+    return memo.known && same_bits(memo.ascent_rate, view.ascent_rate)
+           && same_bits(memo.descent_rate, view.descent_rate) && same_bits(memo.stop_step, view.stop_step)
+           && std::strcmp(memo.unit_name, unit_name) == 0;
+}
+
+// The rates and the stop step, cut to their field.
+void format_conventions(char (&text)[CONVENTIONS_FIELD_WIDTH + 1], const SampleView& view, const char* unit_name)
+{
+    char conventions[LINE_BUFFER_SIZE];
+    if (view.ascent_rate > 0.0 || view.descent_rate > 0.0)
+        std::snprintf(conventions, sizeof conventions, "%g/%g %s/min, %g %s stops", view.ascent_rate,
+                      view.descent_rate, unit_name, view.stop_step, unit_name);
+    else
+        std::snprintf(conventions, sizeof conventions, "%g %s stops", view.stop_step, unit_name);
+    std::snprintf(text, sizeof text, "%.*s", CONVENTIONS_FIELD_WIDTH, conventions);
+}
+
+void conventions_text(char (&text)[CONVENTIONS_FIELD_WIDTH + 1], const SampleView& view, const char* unit_name)
+{
+    ConventionsMemo& memo = last_conventions;
+    if (!memo_holds(memo, view, unit_name)) {
+        format_conventions(memo.text, view, unit_name);
+        memo.known = fits_memo(unit_name);
+        memo.ascent_rate = view.ascent_rate;
+        memo.descent_rate = view.descent_rate;
+        memo.stop_step = view.stop_step;
+        if (memo.known)
+            std::memcpy(memo.unit_name, unit_name, std::strlen(unit_name) + 1);
+    }
+    std::memcpy(text, memo.text, sizeof text);
+}
+
+// The gas's name, cut to its field.
+void gas_field_text(char (&text)[GAS_FIELD_WIDTH + 1], const BreathingGas& gas)
+{
+    GasNameMemo& memo = last_gas_name;
+    if (!memo.known || !same_bits(memo.gas.oxygen_percent, gas.oxygen_percent)
+        || !same_bits(memo.gas.helium_percent, gas.helium_percent)
+        || !same_bits(memo.gas.ppo2_limit_atm, gas.ppo2_limit_atm)) {
+        char name[GAS_NAME_SIZE];
+        std::snprintf(memo.text, sizeof memo.text, "%s", gas_name(name, gas));
+        memo.gas = gas;
+        memo.known = true;
+    }
+    std::memcpy(text, memo.text, sizeof text);
+}
+
 }  // namespace
 
 char* planner_warning_text(char (&text)[PPO2_WARNING_FIELD_WIDTH + 1], const SampleWarning& warning,
@@ -88,18 +167,10 @@ void build_settings_row_texts(const DecoSettings& deco, const SampleView& view, 
 {
     texts.gas[0] = texts.gradient[0] = texts.ppo2_warning[0] = texts.conventions[0] = '\0';
     cylinder_field_text(texts.cylinder, view, texts.below_min_gas);
-    if (view.conventions_shown) {
-        char conventions[LINE_BUFFER_SIZE];
-        if (view.ascent_rate > 0.0 || view.descent_rate > 0.0)
-            std::snprintf(conventions, sizeof conventions, "%g/%g %s/min, %g %s stops", view.ascent_rate,
-                          view.descent_rate, unit_name, view.stop_step, unit_name);
-        else
-            std::snprintf(conventions, sizeof conventions, "%g %s stops", view.stop_step, unit_name);
-        std::snprintf(texts.conventions, sizeof texts.conventions, "%.*s", CONVENTIONS_FIELD_WIDTH, conventions);
-    }
+    if (view.conventions_shown)
+        conventions_text(texts.conventions, view, unit_name);
     if (view.gas_shown) {
-        char name[GAS_NAME_SIZE];
-        std::snprintf(texts.gas, sizeof texts.gas, "%s", gas_name(name, view.shown_gas));
+        gas_field_text(texts.gas, view.shown_gas);
         planner_warning_text(texts.ppo2_warning, view.warning, unit_name);
     }
     if (deco.gradient_set) {
