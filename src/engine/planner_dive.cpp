@@ -136,13 +136,13 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel(table, dive.air_scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
+        travel_keeping({table, dive.settings, dive.air_scale, &dive.shares}, dive.tissues, from_depth, to_depth, minutes);
         decay_dose_at_surface(dive, minutes);
         bubble_dive_at_surface(dive.bubbles, minutes);
         return;
     }
     const PlannerTissues before = dive.tissues;
-    travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
+    travel_keeping({table, dive.settings, dive.scale, &dive.shares}, dive.tissues, from_depth, to_depth, minutes);
     bubble_dive_through(dive.settings.vpm_b, table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes,
                         dive.bubbles);
     const BreathingGas& gas = breathed_gas(dive);
@@ -342,8 +342,9 @@ void find_queue_end(PlannerDive& dive, const CompartmentTable& table, QueueEnd& 
         const double minutes = stretch.minutes - into_min;
         into_min = 0.0;
         if (minutes > 0.0)
-            travel(table, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth), end.tissues, end.depth,
-                   stretch.to_depth, minutes, dive.shares);
+            travel_keeping({table, dive.settings, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth),
+                            &dive.shares},
+                           end.tissues, end.depth, stretch.to_depth, minutes);
         end.depth = stretch.to_depth;
         end.gas = stretch.gas;
     }
@@ -531,7 +532,7 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
     if (decompression)
         dive.first_stop
             = std::fmax(dive.first_stop,
-                        planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares));
+                        planner_first_stop({table, dive.settings, dive.scale, &dive.shares}, dive.tissues, dive.depth));
     else if (!(dive.depth > 0.0))
         dive.first_stop = 0.0;
 }

@@ -55,7 +55,7 @@ int ndl_after_travel_on_model(const CompartmentTable& table, const PlannerSettin
     if (settings.vpm_b.on)
         return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, from_depth, depth, gas,
                                       hint);
-    return planner_ndl_after_travel(table, settings, scale, tissues, from_depth, depth, shares, hint);
+    return planner_ndl_after_travel({table, settings, scale, &shares}, tissues, from_depth, depth, hint);
 }
 
 double shown_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
@@ -72,7 +72,7 @@ int ndl_staying_on_model(const CompartmentTable& table, const PlannerSettings& s
 {
     if (settings.vpm_b.on)
         return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, depth, depth, gas, hint);
-    return planner_ndl_staying(table, settings, scale, tissues, depth, shares, hint);
+    return planner_ndl_staying({table, settings, scale, &shares}, tissues, depth, hint);
 }
 
 void show_allowances_on_model(const PlannerSettings& settings, const BubbleDive& dive, const PlannerTissues& tissues,
@@ -89,5 +89,5 @@ double judged_ceiling_on_model(const CompartmentTable& table, const PlannerSetti
 {
     if (settings.vpm_b.on)
         return shown_ceiling;
-    return planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
+    return planner_ceiling_for_first_stop({table, settings, scale, nullptr}, tissues, depth, first_stop);
 }

@@ -10,10 +10,10 @@ namespace {
 
 // The ceiling of the tissues worked out with LOW, rounded deeper to the stop
 // grid, and at least the last stop.
-double rounded_low_ceiling(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                           const PlannerTissues& tissues)
+double rounded_low_ceiling(const TissueWork& work, const PlannerTissues& tissues)
 {
-    const double deepest = planner_ceiling(table, settings, scale, tissues);
+    const PlannerSettings& settings = work.settings;
+    const double deepest = planner_ceiling(work.table, settings, work.scale, tissues);
     const double stop = std::ceil(deepest / settings.stop_step) * settings.stop_step;
     return std::fmax(stop, settings.last_stop);
 }
@@ -70,15 +70,12 @@ void read_segment(const PlanWork& work)
 // records the segment; kind_up is the kind of a move up.
 bool move(const PlanWork& work, double from_depth, double to_depth, PlanSegmentKind kind_up)
 {
-    const CompartmentTable& table = work.table;
-    const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     if (to_depth == from_depth)
         return true;
     const bool down = to_depth > from_depth;
-    const double minutes
-        = travel_at_rates(table, settings, breathing.scale, plan.tissues, from_depth, to_depth, breathing.shares);
+    const double minutes = travel_at_rates(tissue_work(work), plan.tissues, from_depth, to_depth);
     if (!add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas))
         return false;
     read_segment(work);
@@ -89,14 +86,13 @@ bool move(const PlanWork& work, double from_depth, double to_depth, PlanSegmentK
 // minutes there on the new gas, as a segment of its own.
 bool take_switch(const PlanWork& work, double depth, int gas)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     switch_gas(settings, breathing, gas);
     if (!settings.switch_rows)
         return true;
-    travel_keeping(table, breathing.scale, plan.tissues, depth, depth, settings.switch_stop_min, breathing.shares);
+    travel_keeping(tissue_work(work), plan.tissues, depth, depth, settings.switch_stop_min);
     if (!add_segment(plan, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min, breathing.gas))
         return false;
     read_segment(work);
@@ -170,7 +166,7 @@ StopWait stop_minutes(const PlanWork& work, double stop_depth, double next_ambie
                                         : nullptr;
         PlannerTissues after = tissues;
         if (helium)
-            travel_keeping(table, scale, after, stop_depth, stop_depth, minutes, breathing.shares);
+            travel_keeping(tissue_work(work), after, stop_depth, stop_depth, minutes);
         bool cleared = true;
         for (int i = 0; i < tissues.count && cleared; ++i) {
             if (helium) {
@@ -199,12 +195,11 @@ StopWait stop_minutes(const PlanWork& work, double stop_depth, double next_ambie
 // switching: the ceiling worked out with LOW, rounded deeper to the stop
 // grid, ascended to while it lies shallower than the diver. tissues are not
 // changed.
-double first_stop_from(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       PlannerTissues tissues, double depth, ShareCache* shares = nullptr)
+double first_stop_from(const TissueWork& work, PlannerTissues tissues, double depth)
 {
-    for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
-         ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
-        travel_at_rates(table, settings, scale, tissues, depth, ceiling, shares);
+    for (double ceiling = rounded_low_ceiling(work, tissues); ceiling < depth;
+         ceiling = rounded_low_ceiling(work, tissues)) {
+        travel_at_rates(work, tissues, depth, ceiling);
         depth = ceiling;
     }
     return depth;
@@ -214,17 +209,17 @@ double first_stop_from(const CompartmentTable& table, const PlannerSettings& set
 // the diver above the ceiling, judged where it crosses each depth of the stop
 // grid and where it ends: the ceiling on arrival when the diver arrives above
 // it, else the deepest one passed above on the way, or 0 when it never is.
-double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                            PlannerTissues tissues, double from_depth, double to_depth, double first_stop)
+double ceiling_passed_above(const TissueWork& work, PlannerTissues tissues, double from_depth, double to_depth,
+                            double first_stop)
 {
     double passed = 0.0;
     double depth = from_depth;
     while (depth > to_depth) {
-        const double next = std::fmax(to_depth, next_stop_above(settings, depth));
+        const double next = std::fmax(to_depth, next_stop_above(work.settings, depth));
         const double point = next < depth ? next : to_depth;
-        travel_at_rates(table, settings, scale, tissues, depth, point, nullptr);
+        travel_at_rates(work, tissues, depth, point);
         depth = point;
-        const double ceiling = planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
+        const double ceiling = planner_ceiling_for_first_stop(work, tissues, depth, first_stop);
         if (!(static_cast<float>(ceiling) > static_cast<float>(depth)))
             continue;
         passed = depth == to_depth ? ceiling : std::fmax(passed, ceiling);
@@ -232,16 +227,18 @@ double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings
     return passed;
 }
 
-// The ceiling of the travel up from depth to target with the tissues of
-// plan, into plan.breach for leg when it breaks it; first_stop, the deepest
-// first stop of the dive so far, deepened where decompression is needed.
-void check_travel_up(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                     const DivePlan& plan, double depth, double target, double& first_stop, CeilingBreach& found)
+// The ceiling of the travel up from depth to target with the tissues of the
+// plan of work, breathing its gas, into found when it breaks it (its stretches
+// keep no shares); first_stop, the deepest first stop of the dive so far,
+// deepened where decompression is needed.
+void check_travel_up(const PlanWork& work, double depth, double target, double& first_stop, CeilingBreach& found)
 {
-    if (!(target < depth) || passes_no_decompression_test_breathing(table, settings, scale, plan.tissues, depth))
+    const TissueWork unkept {work.table, work.settings, work.breathing.scale, nullptr};
+    const PlannerTissues& tissues = work.plan.tissues;
+    if (!(target < depth) || passes_no_decompression_test_keeping(unkept, tissues, depth))
         return;
-    first_stop = std::fmax(first_stop, first_stop_from(table, settings, scale, plan.tissues, depth));
-    found.ceiling = ceiling_passed_above(table, settings, scale, plan.tissues, depth, target, first_stop);
+    first_stop = std::fmax(first_stop, first_stop_from(unkept, tissues, depth));
+    found.ceiling = ceiling_passed_above(unkept, tissues, depth, target, first_stop);
 }
 
 // The legs on the bottom gas, each a travel at its rate and a stay (at the
@@ -269,17 +266,17 @@ bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, doub
             return false;
         }
         CeilingBreach breach;
-        check_travel_up(table, settings, breathing.scale, plan, depth, target, first_stop, breach);
+        check_travel_up(work, depth, target, first_stop, breach);
         move(work, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
-            travel_keeping(table, breathing.scale, plan.tissues, target, target, stay_min, breathing.shares);
+            travel_keeping(tissue_work(work), plan.tissues, target, target, stay_min);
             if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas))
                 read_segment(work);
         } else if (stay_min > 0.0) {
             PlannerScale air = breathing.scale;
             breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
-            travel_keeping(table, air, plan.tissues, target, target, stay_min, breathing.shares);
+            travel_keeping({table, settings, air, breathing.shares}, plan.tissues, target, target, stay_min);
             if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS))
                 read_segment_breathing(table, settings, air, plan);
         }
@@ -301,19 +298,19 @@ bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, doub
 // anew.
 double find_first_stop(const PlanWork& work, double depth)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     double start = depth;
     PlannerTissues& tissues = plan.tissues;
-    for (double ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues); ceiling < depth;
-         ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues)) {
+    const TissueWork tissue = tissue_work(work);
+    for (double ceiling = rounded_low_ceiling(tissue, tissues); ceiling < depth;
+         ceiling = rounded_low_ceiling(tissue, tissues)) {
         double switch_depth = 0.0;
         int gas = 0;
         const bool switching = next_switch(settings, breathing.gas, depth, ceiling, switch_depth, gas);
         const double target = switching ? switch_depth : ceiling;
-        travel_at_rates(table, settings, breathing.scale, tissues, depth, target, breathing.shares);
+        travel_at_rates(tissue, tissues, depth, target);
         depth = target;
         if (switching) {
             if (depth < start
@@ -336,7 +333,6 @@ double find_first_stop(const PlanWork& work, double depth)
 // allowed there.
 bool plan_stops(const PlanWork& work)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
@@ -359,7 +355,7 @@ bool plan_stops(const PlanWork& work)
             return false;
         }
         if (minutes > 0.0) {
-            travel_keeping(table, breathing.scale, plan.tissues, stop, stop, minutes, breathing.shares);
+            travel_keeping(tissue_work(work), plan.tissues, stop, stop, minutes);
             if (add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas))
                 read_segment(work);
             ++plan.stop_count;
@@ -391,7 +387,6 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
 // already at or above its depth takes none.
 bool ascend_with_safety_stop(const PlanWork& work, double depth)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
@@ -402,7 +397,7 @@ bool ascend_with_safety_stop(const PlanWork& work, double depth)
     if (!ascend_switching(work, depth, stop, PlanSegmentKind::ascent,
                           PlanSegmentKind::ascent))
         return false;
-    travel_keeping(table, breathing.scale, plan.tissues, stop, stop, settings.safety_stop_min, breathing.shares);
+    travel_keeping(tissue_work(work), plan.tissues, stop, stop, settings.safety_stop_min);
     if (!add_segment(plan, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min, breathing.gas))
         return false;
     read_segment(work);
@@ -415,11 +410,8 @@ bool ascend_with_safety_stop(const PlanWork& work, double depth)
 // stop by stop to the surface.
 bool plan_ascent_from(const PlanWork& work, double depth)
 {
-    const CompartmentTable& table = work.table;
-    const PlannerSettings& settings = work.settings;
-    Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
-    if (passes_no_decompression_test_keeping(table, settings, breathing.scale, plan.tissues, depth, breathing.shares))
+    if (passes_no_decompression_test_keeping(tissue_work(work), plan.tissues, depth))
         return ascend_with_safety_stop(work, depth);
     plan.decompression = true;
     plan.first_stop = find_first_stop(work, depth);
@@ -485,16 +477,14 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
     }
 }
 
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth)
+double planner_first_stop(const TissueWork& work, const PlannerTissues& tissues, double depth)
 {
-    return first_stop_from(table, settings, scale, tissues, depth);
+    return first_stop_from(work, tissues, depth);
 }
 
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth, ShareCache& shares)
+TissueWork tissue_work(const PlanWork& work)
 {
-    return first_stop_from(table, settings, scale, tissues, depth, &shares);
+    return {work.table, work.settings, work.breathing.scale, work.breathing.shares};
 }
 
 bool plan_add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes)

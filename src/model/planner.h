@@ -143,15 +143,11 @@ bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings,
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose);
 
-// The first stop of an ascent from depth on the gas of scale, without
+// The first stop of an ascent from depth on the gas of work's scale, without
 // switching: the ceiling worked out with LOW, rounded deeper to the stop
-// grid, ascended to while it lies shallower than the diver.
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth);
-
-// The same with the shares of shares.
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth, ShareCache& shares);
+// grid, ascended to while it lies shallower than the diver (the travels
+// keeping work's shares when it keeps them).
+double planner_first_stop(const TissueWork& work, const PlannerTissues& tissues, double depth);
 
 // The steps a plan is made of, shared by the plans of every model that
 // stops on the run's grid: a segment recorded, a travel at the rate of its
@@ -167,6 +163,11 @@ struct PlanWork {
     Breathing& breathing;
     DivePlan& plan;
 };
+
+// What the tissues of the plan of work are moved through and judged on: its
+// model, its settings, the scale of the gas breathed as it is now and after
+// every switch, and the shares kept.
+TissueWork tissue_work(const PlanWork& work);
 
 // Appends a segment and adds its minutes to the run time, with the readouts
 // at its end when the settings ask for them; false when the plan is full.

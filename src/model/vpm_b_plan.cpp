@@ -129,7 +129,7 @@ double pass_first_stop(const BubbleWork& bubble, const PlannerScale& scale, cons
     const double deepest = std::floor(zone_depth / step + GRID_TOLERANCE) * step;
     while (stop < deepest) {
         PlannerTissues after = tissues;
-        travel_at_rates(bubble.work.table, settings, scale, after, zone_depth, stop, nullptr);
+        travel_at_rates({bubble.work.table, settings, scale, nullptr}, after, zone_depth, stop);
         if (tolerates(after, allowed, ambient_of(scale, stop)))
             break;
         stop = stop > 0.0 ? stop + step : settings.last_stop;
@@ -180,11 +180,12 @@ StopResult hold_stop(const BubbleWork& bubble, double stop_depth, double next_de
         return StopResult::never_clears;
     double minutes = first_stop_minutes(bubble, step_min);
     PlannerTissues& tissues = plan.tissues;
-    travel_keeping(work.table, breathing.scale, tissues, stop_depth, stop_depth, minutes, breathing.shares);
+    const TissueWork tissue = tissue_work(work);
+    travel_keeping(tissue, tissues, stop_depth, stop_depth, minutes);
     while (!tolerates(tissues, compensated, next_ambient)) {
         if (minutes > MAX_PLANNED_STOP_MIN)
             return StopResult::never_clears;
-        travel_keeping(work.table, breathing.scale, tissues, stop_depth, stop_depth, step_min, breathing.shares);
+        travel_keeping(tissue, tissues, stop_depth, stop_depth, step_min);
         minutes += step_min;
     }
     if (!plan_add_segment(work, PlanSegmentKind::stop, stop_depth, stop_depth, minutes))
@@ -345,7 +346,7 @@ void follow_legs(const CompartmentTable& table, const PlannerSettings& settings,
             breach.segments_before = -1;
         }
         const PlannerTissues before = tissues;
-        const double travel_min = travel_at_rates(table, settings, scale, tissues, depth, target, nullptr);
+        const double travel_min = travel_at_rates({table, settings, scale, nullptr}, tissues, depth, target);
         if (target > depth)
             crush_nuclei(table, scale, before, tissues, depth, target, travel_min, nuclei);
         const double stay_min = legs[leg].minutes - travel_min;
@@ -405,7 +406,7 @@ int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings&
                            double from_depth, double depth, int gas, int hint)
 {
     PlannerTissues arrived = tissues;
-    const double travel_min = travel_at_rates(table, settings, scale, arrived, from_depth, depth, nullptr);
+    const double travel_min = travel_at_rates({table, settings, scale, nullptr}, arrived, from_depth, depth);
     BubbleNuclei crushed = nuclei;
     if (depth > from_depth)
         crush_nuclei(table, scale, tissues, arrived, from_depth, depth, travel_min, crushed);
