@@ -164,6 +164,18 @@ struct PlanWork {
     DivePlan& plan;
 };
 
+// The diver an ascent or an NDL of the plan's models is worked out for, as
+// they are now: the tissues, the nuclei of the bubble model, the minutes
+// since the dive left the surface, the depth (depth units) and the plan gas
+// breathed (as plan_gas indexes the gases).
+struct DiverNow {
+    const PlannerTissues& tissues;
+    const BubbleNuclei& nuclei;
+    double dive_time_min;
+    double depth;
+    int gas;
+};
+
 // What the tissues of the plan of work are moved through and judged on: its
 // model, its settings, the scale of the gas breathed as it is now and after
 // every switch, and the shares kept.

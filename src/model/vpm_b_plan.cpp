@@ -337,7 +337,7 @@ void follow_legs(const CompartmentTable& table, const PlannerSettings& settings,
     int segments = 0;
     for (int leg = 0; leg < leg_count; ++leg) {
         const double target = legs[leg].depth;
-        if (target < depth && plan_vpm_b_ascent(table, settings, tissues, nuclei, clock_min, depth, 0, ascent)
+        if (target < depth && plan_vpm_b_ascent(table, settings, {tissues, nuclei, clock_min, depth, 0}, ascent)
             && ascent.decompression && static_cast<float>(target) < static_cast<float>(ascent.first_stop)) {
             CeilingBreach& breach = plan.breach[plan.breach_count++];
             breach.leg = leg;
@@ -384,38 +384,41 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
     return plan_bubble_ascent({work, 0.0}, depth);
 }
 
-bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                       const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan)
+bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const DiverNow& now,
+                       DivePlan& plan)
 {
     Breathing breathing;
-    start_bubble_plan(settings, tissues, nuclei, breathing, plan);
-    switch_gas(settings, breathing, gas);
+    start_bubble_plan(settings, now.tissues, now.nuclei, breathing, plan);
+    switch_gas(settings, breathing, now.gas);
     const PlanWork work {table, settings, breathing, plan};
-    return plan_bubble_ascent({work, dive_time_min}, depth);
+    return plan_bubble_ascent({work, now.dive_time_min}, now.depth);
 }
 
 int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
               const BubbleNuclei& nuclei, double depth)
 {
-    return std::max(0, vpm_b_ndl_after_travel(table, settings, planner_scale(settings), tissues, nuclei, 0.0, 0.0,
-                                              depth, 0, NO_NDL_HINT));
+    const PlannerScale scale = planner_scale(settings);
+    return std::max(0, vpm_b_ndl_after_travel({table, settings, scale, nullptr}, {tissues, nuclei, 0.0, 0.0, 0},
+                                              depth, NO_NDL_HINT));
 }
 
-int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                           const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
-                           double from_depth, double depth, int gas, int hint)
+int vpm_b_ndl_after_travel(const TissueWork& work, const DiverNow& now, double depth, int hint)
 {
-    PlannerTissues arrived = tissues;
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    const PlannerScale& scale = work.scale;
+    const double from_depth = now.depth;
+    PlannerTissues arrived = now.tissues;
     const double travel_min = travel_at_rates({table, settings, scale, nullptr}, arrived, from_depth, depth);
-    BubbleNuclei crushed = nuclei;
+    BubbleNuclei crushed = now.nuclei;
     if (depth > from_depth)
-        crush_nuclei(table, scale, tissues, arrived, from_depth, depth, travel_min, crushed);
+        crush_nuclei(table, scale, now.tissues, arrived, from_depth, depth, travel_min, crushed);
     PlannerSettings plain = settings;
     plain.safety_stop_min = 0.0;
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan plan;
     const auto ascends_without_stop = [&](const PlannerTissues& at_depth, double minutes) {
-        return plan_vpm_b_ascent(table, plain, at_depth, crushed, dive_time_min + minutes, depth, gas, plan)
+        return plan_vpm_b_ascent(table, plain, {at_depth, crushed, now.dive_time_min + minutes, depth, now.gas}, plan)
                && !plan.decompression;
     };
     const auto passes = [&](double minutes) {
