@@ -162,7 +162,7 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     }
     const PlannerTissues before = dive.tissues;
     travel_keeping(tissue_work(dive, table), dive.tissues, from_depth, to_depth, minutes);
-    bubble_dive_through(dive.settings.vpm_b, table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes,
+    bubble_dive_through(dive.settings.vpm_b, {table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes},
                         dive.bubbles);
     const BreathingGas& gas = breathed_gas(dive);
     add_oxygen_exposure(dive.dose, oxygen_pressure_at(dive.scale, gas, from_depth),

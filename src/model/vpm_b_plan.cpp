@@ -323,9 +323,12 @@ void start_bubble_plan(const PlannerSettings& settings, const PlannerTissues& ti
 // that rises above the first stop of the bubble model's ascent from where it
 // starts breaks its ceiling, listed in plan.breach in place of the M-value
 // model's judgment.
-void follow_legs(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
-                 int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
+void follow_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, const PlannerTissues& start,
+                 const BubbleNuclei& start_nuclei)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    DivePlan& plan = work.plan;
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan ascent;
     PlannerScale scale = planner_scale(settings);
@@ -348,7 +351,7 @@ void follow_legs(const CompartmentTable& table, const PlannerSettings& settings,
         const PlannerTissues before = tissues;
         const double travel_min = travel_at_rates({table, settings, scale, nullptr}, tissues, depth, target);
         if (target > depth)
-            crush_nuclei(table, scale, before, tissues, depth, target, travel_min, nuclei);
+            crush_nuclei({table, scale, before, tissues, depth, target, travel_min}, nuclei);
         const double stay_min = legs[leg].minutes - travel_min;
         if (target != depth)
             ++segments;
@@ -378,7 +381,7 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
     const PlanWork work {table, settings, breathing, plan};
     if (!plan_dive_legs(work, legs, leg_count, depth))
         return false;
-    follow_legs(table, settings, legs, leg_count, start, start_nuclei, plan);
+    follow_legs(work, legs, leg_count, start, start_nuclei);
     if (leg_count > 0 && !(depth > 0.0))
         return true;
     return plan_bubble_ascent({work, 0.0}, depth);
@@ -412,7 +415,7 @@ int vpm_b_ndl_after_travel(const TissueWork& work, const DiverNow& now, double d
     const double travel_min = travel_at_rates({table, settings, scale, nullptr}, arrived, from_depth, depth);
     BubbleNuclei crushed = now.nuclei;
     if (depth > from_depth)
-        crush_nuclei(table, scale, now.tissues, arrived, from_depth, depth, travel_min, crushed);
+        crush_nuclei({table, scale, now.tissues, arrived, from_depth, depth, travel_min}, crushed);
     PlannerSettings plain = settings;
     plain.safety_stop_min = 0.0;
     // Too large for the stack of a small thread; one plan at a time.
