@@ -265,7 +265,7 @@ TEST(PlannerSpeedLevers, AscentPlanWithKeptSharesIsThePlanWorkedOutAfresh)
             const Moment& now = moments[m];
             const int gas = now.gas < 0 ? 0 : now.gas;
             const bool planned = plan_ascent(model->file.table, model->settings, now.tissues, now.depth, gas, *afresh);
-            ASSERT_EQ(plan_ascent(model->file.table, model->settings, now.tissues, now.depth, gas, *kept, *shares),
+            ASSERT_EQ(plan_ascent(model->file.table, model->settings, now.tissues, now.depth, gas, *kept, shares.get()),
                       planned);
             ASSERT_EQ(plan_text(*kept), plan_text(*afresh)) << "moment " << m << " at " << now.depth << " m";
             ASSERT_TRUE(same_tissues(kept->tissues, afresh->tissues)) << "moment " << m;

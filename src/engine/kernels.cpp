@@ -71,8 +71,8 @@ void show_planner_readouts(DiveState& dive)
     DivePlan& plan = planner.scratch;
     const int gas = ascent_start_gas(planner.settings, planner.gas, planner.depth);
     view.shown_time_to_surface_plus5
-        = plan_ascent_on_model(table, planner.settings, {later, planner.bubbles.nuclei, later_clock_min, planner.depth, gas},
-                               plan)
+        = plan_ascent_on_model(table, planner.settings,
+                               {later, planner.bubbles.nuclei, later_clock_min, planner.depth, gas}, plan)
               ? shown_time_to_surface(plan.run_time_min)
               : INFINITY;
 }

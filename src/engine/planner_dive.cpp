@@ -155,7 +155,8 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel_keeping({table, dive.settings, dive.air_scale, &dive.shares}, dive.tissues, from_depth, to_depth, minutes);
+        travel_keeping({table, dive.settings, dive.air_scale, &dive.shares}, dive.tissues, from_depth, to_depth,
+                       minutes);
         decay_dose_at_surface(dive, minutes);
         bubble_dive_at_surface(dive.bubbles, minutes);
         return;
@@ -381,8 +382,8 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     QueueEnd start;
     find_queue_end(dive, table, start);
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
-    const DiverNow at_start {start.tissues, dive.bubbles.nuclei, dive.bubbles.dive_clock_min + queued_minutes_left(dive),
-                             start.depth, gas};
+    const DiverNow at_start {start.tissues, dive.bubbles.nuclei,
+                             dive.bubbles.dive_clock_min + queued_minutes_left(dive), start.depth, gas};
     const bool planned = plan_ascent_on_model(table, dive.settings, at_start, plan, &dive.shares);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s) {
@@ -550,8 +551,7 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
         return;
     if (decompression)
         dive.first_stop
-            = std::fmax(dive.first_stop,
-                        planner_first_stop(tissue_work(dive, table), dive.tissues, dive.depth));
+            = std::fmax(dive.first_stop, planner_first_stop(tissue_work(dive, table), dive.tissues, dive.depth));
     else if (!(dive.depth > 0.0))
         dive.first_stop = 0.0;
 }
@@ -561,8 +561,8 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
 // on the bubble model the first stop of its ascent from here, shown_ceiling.
 bool above_ceiling(const PlannerDive& dive, const CompartmentTable& table, double shown_ceiling)
 {
-    const double ceiling = judged_ceiling_on_model({table, dive.settings, dive.scale, nullptr}, dive.tissues, dive.depth,
-                                                   dive.first_stop, shown_ceiling);
+    const double ceiling = judged_ceiling_on_model({table, dive.settings, dive.scale, nullptr}, dive.tissues,
+                                                   dive.depth, dive.first_stop, shown_ceiling);
     return static_cast<float>(ceiling) > static_cast<float>(dive.depth);
 }
 

@@ -31,8 +31,7 @@ bool plan_ascent_on_model(const CompartmentTable& table, const PlannerSettings& 
                           DivePlan& plan, ShareCache* shares)
 {
     if (!settings.vpm_b.on)
-        return shares != nullptr ? plan_ascent(table, settings, now.tissues, now.depth, now.gas, plan, *shares)
-                                 : plan_ascent(table, settings, now.tissues, now.depth, now.gas, plan);
+        return plan_ascent(table, settings, now.tissues, now.depth, now.gas, plan, shares);
     return plan_vpm_b_ascent(table, settings, now, plan);
 }
 

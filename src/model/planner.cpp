@@ -438,23 +438,12 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
 }
 
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan)
+                 double depth, int gas, DivePlan& plan, ShareCache* shares)
 {
     start_plan(plan, tissues);
     Breathing breathing;
     breathing.scale = planner_scale(settings);
-    switch_gas(settings, breathing, gas);
-    const PlanWork work {table, settings, breathing, plan};
-    return plan_ascent_from(work, depth);
-}
-
-bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan, ShareCache& shares)
-{
-    start_plan(plan, tissues);
-    Breathing breathing;
-    breathing.scale = planner_scale(settings);
-    breathing.shares = &shares;
+    breathing.shares = shares;
     switch_gas(settings, breathing, gas);
     const PlanWork work {table, settings, breathing, plan};
     return plan_ascent_from(work, depth);

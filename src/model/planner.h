@@ -130,13 +130,9 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
 // (0 the bottom gas, k deco_gas[k - 1]): straight to the surface when the
 // no-decompression test passes, else to the first stop and stop by stop to
 // the surface, switching gases as plan_dive does. The plan's run time counts
-// from now.
+// from now. Its stretches keep the shares of shares when not null.
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan);
-
-// The same with the shares of shares.
-bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan, ShareCache& shares);
+                 double depth, int gas, DivePlan& plan, ShareCache* shares = nullptr);
 
 // Adds the oxygen exposure of segment, breathing its gas, to dose: a travel
 // up across a depth where the ascent rate changes stretch by stretch.
