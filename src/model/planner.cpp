@@ -31,11 +31,20 @@ double next_stop_above(const PlannerSettings& settings, double depth)
     return std::fmax(below * settings.stop_step, settings.last_stop);
 }
 
-// Appends a segment and adds its minutes to the run time; false when the plan
-// is full.
-bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes,
-                 int plan_gas_index = 0)
+// GF99 and the surface GF at the end of segment, from the tissues of the
+// plan of work breathing its gas, when the settings ask for them.
+void read_segment(const PlanWork& work, PlanSegment& segment)
 {
+    if (!work.settings.readouts)
+        return;
+    segment.readouts = tissue_readouts(work.table, work.breathing.scale, work.plan.tissues, segment.depth);
+}
+
+// Appends a segment on the gas of work, adds its minutes to the run time and
+// reads it; false when the plan is full.
+bool add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes)
+{
+    DivePlan& plan = work.plan;
     if (plan.segment_count == MAX_PLAN_SEGMENTS)
         return false;
     plan.run_time_min += minutes;
@@ -45,41 +54,20 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
     segment.depth = static_cast<float>(depth);
     segment.minutes = minutes;
     segment.run_time_min = plan.run_time_min;
-    segment.gas = plan_gas_index;
+    segment.gas = work.breathing.gas;
+    read_segment(work, segment);
     return true;
-}
-
-// GF99 and the surface GF at the end of the segment just added, from the
-// tissues of plan, when the settings ask for them.
-void read_segment_breathing(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                            DivePlan& plan)
-{
-    if (!settings.readouts)
-        return;
-    PlanSegment& segment = plan.segment[plan.segment_count - 1];
-    segment.readouts = tissue_readouts(table, scale, plan.tissues, segment.depth);
-}
-
-// The same breathing the gas of work.
-void read_segment(const PlanWork& work)
-{
-    read_segment_breathing(work.table, work.settings, work.breathing.scale, work.plan);
 }
 
 // Travels from from_depth to to_depth at the rates of its direction and
 // records the segment; kind_up is the kind of a move up.
 bool move(const PlanWork& work, double from_depth, double to_depth, PlanSegmentKind kind_up)
 {
-    Breathing& breathing = work.breathing;
-    DivePlan& plan = work.plan;
     if (to_depth == from_depth)
         return true;
     const bool down = to_depth > from_depth;
-    const double minutes = travel_at_rates(tissue_work(work), plan.tissues, from_depth, to_depth);
-    if (!add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas))
-        return false;
-    read_segment(work);
-    return true;
+    const double minutes = travel_at_rates(tissue_work(work), work.plan.tissues, from_depth, to_depth);
+    return add_segment(work, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes);
 }
 
 // Switches to gas at depth; with the settings' switch rows, stays the switch
@@ -93,10 +81,7 @@ bool take_switch(const PlanWork& work, double depth, int gas)
     if (!settings.switch_rows)
         return true;
     travel_keeping(tissue_work(work), plan.tissues, depth, depth, settings.switch_stop_min);
-    if (!add_segment(plan, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min, breathing.gas))
-        return false;
-    read_segment(work);
-    return true;
+    return add_segment(work, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min);
 }
 
 // Ascends from depth to to_depth, switching where the ascent passes a switch
@@ -247,7 +232,6 @@ void check_travel_up(const PlanWork& work, double depth, double target, double& 
 // legs than a plan takes.
 bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, double& depth)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
@@ -271,14 +255,13 @@ bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, doub
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
             travel_keeping(tissue_work(work), plan.tissues, target, target, stay_min);
-            if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas))
-                read_segment(work);
+            add_segment(work, PlanSegmentKind::bottom, target, target, stay_min);
         } else if (stay_min > 0.0) {
-            PlannerScale air = breathing.scale;
-            breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
-            travel_keeping({table, settings, air, breathing.shares}, plan.tissues, target, target, stay_min);
-            if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS))
-                read_segment_breathing(table, settings, air, plan);
+            Breathing air {breathing.scale, SURFACE_AIR_GAS, breathing.shares};
+            breathe_gas(air.scale, plan_gas(settings, SURFACE_AIR_GAS));
+            const PlanWork at_surface {work.table, settings, air, plan};
+            travel_keeping(tissue_work(at_surface), plan.tissues, target, target, stay_min);
+            add_segment(at_surface, PlanSegmentKind::bottom, target, target, stay_min);
         }
         if (breach.ceiling > 0.0) {
             breach.leg = leg;
@@ -313,18 +296,14 @@ double find_first_stop(const PlanWork& work, double depth)
         travel_at_rates(tissue, tissues, depth, target);
         depth = target;
         if (switching) {
-            if (depth < start
-                && add_segment(plan, PlanSegmentKind::ascent, start, depth,
-                               travel_minutes_at_rates(settings, start, depth), breathing.gas))
-                read_segment(work);
+            if (depth < start)
+                add_segment(work, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth));
             start = depth;
             take_switch(work, depth, gas);
         }
     }
-    if (depth < start
-        && add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth),
-                       breathing.gas))
-        read_segment(work);
+    if (depth < start)
+        add_segment(work, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth));
     return depth;
 }
 
@@ -356,8 +335,7 @@ bool plan_stops(const PlanWork& work)
         }
         if (minutes > 0.0) {
             travel_keeping(tissue_work(work), plan.tissues, stop, stop, minutes);
-            if (add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas))
-                read_segment(work);
+            add_segment(work, PlanSegmentKind::stop, stop, stop, minutes);
             ++plan.stop_count;
         }
         move(work, stop, next,
@@ -388,7 +366,6 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
 bool ascend_with_safety_stop(const PlanWork& work, double depth)
 {
     const PlannerSettings& settings = work.settings;
-    Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     const double stop = settings.safety_stop_depth;
     if (!(settings.safety_stop_min > 0.0) || !(depth > stop))
@@ -398,9 +375,8 @@ bool ascend_with_safety_stop(const PlanWork& work, double depth)
                           PlanSegmentKind::ascent))
         return false;
     travel_keeping(tissue_work(work), plan.tissues, stop, stop, settings.safety_stop_min);
-    if (!add_segment(plan, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min, breathing.gas))
+    if (!add_segment(work, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min))
         return false;
-    read_segment(work);
     return ascend_switching(work, stop, 0.0, PlanSegmentKind::ascent,
                             PlanSegmentKind::final_ascent);
 }
@@ -478,10 +454,7 @@ TissueWork tissue_work(const PlanWork& work)
 
 bool plan_add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes)
 {
-    if (!add_segment(work.plan, kind, start_depth, depth, minutes, work.breathing.gas))
-        return false;
-    read_segment(work);
-    return true;
+    return add_segment(work, kind, start_depth, depth, minutes);
 }
 
 bool plan_ascend_switching(const PlanWork& work, double depth, double to_depth, PlanSegmentKind kind,
