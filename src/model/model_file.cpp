@@ -560,10 +560,10 @@ double buhlmann_a_bar(double m_value_fsw, double slope)
     return bar_from_fsw(m_value_fsw - FSW_PER_ATM * slope);
 }
 
-// Buhlmann's a (bar) and b of a compartment, after its half-time: the
-// compartment tolerates a + P/b bar at an ambient pressure of P bar, which is
-// the surface M-value (a + 1.01325/b) x 33 / 1.01325 fsw rising by 1/b fsw per
-// fsw of ambient pressure.
+// Buhlmann's a (bar) and b of the compartment of row, after its half-time,
+// into row's nitrogen figures: the compartment tolerates a + P/b bar at an
+// ambient pressure of P bar, which is the surface M-value (a + 1.01325/b) x
+// 33 / 1.01325 fsw rising by 1/b fsw per fsw of ambient pressure.
 bool read_buhlmann_coefficients(ModelReader& reader, CompartmentRow& row, ModelLoadError& error)
 {
     const Number& half_time = row.half_time;

@@ -12,10 +12,11 @@ namespace {
 // ascending straight to the surface passes the no-decompression test;
 // PLANNER_NO_LIMIT when every stay passes, -1 when the first whole minute
 // does not. The stretches keep their shares in work's shares when it keeps
-// them. With a hint of a moment before (NO_NDL_HINT: none), the stays hint and hint + 1
-// are tried first, or hint - 1 and hint: a passing stay followed by a
-// failing one is the figure the search finds when the test, once failing,
-// fails for every longer stay; otherwise the search runs in full.
+// them. With a hint of a moment before (NO_NDL_HINT: none), the stays hint
+// and hint + 1 are tried first, or hint - 1 and hint: a passing stay
+// followed by a failing one is the figure the search finds when the test,
+// once failing, fails for every longer stay; otherwise the search runs in
+// full.
 int longest_passing_stay(const TissueWork& work, const PlannerTissues& at_depth, double depth, double elapsed_min,
                          int hint = NO_NDL_HINT)
 {

@@ -176,10 +176,10 @@ StopWait stop_minutes(const PlanWork& work, double stop_depth, double next_ambie
     return StopWait::never_clears;
 }
 
-// The first stop of an ascent from depth on the gas of scale, without
-// switching: the ceiling worked out with LOW, rounded deeper to the stop
-// grid, ascended to while it lies shallower than the diver. tissues are not
-// changed.
+// The first stop of an ascent from depth on the gas of work's scale,
+// without switching: the ceiling worked out with LOW, rounded deeper to the
+// stop grid, ascended to while it lies shallower than the diver. tissues
+// are not changed.
 double first_stop_from(const TissueWork& work, PlannerTissues tissues, double depth)
 {
     for (double ceiling = rounded_low_ceiling(work, tissues); ceiling < depth;

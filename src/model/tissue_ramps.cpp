@@ -47,9 +47,9 @@ StretchShares& worked_out_shares(HalfTimeShares& shares, HalfTime half_time, int
 }
 
 // The entry of shares that holds the shares and rate terms of minutes for
-// those half-times: the one kept for them (the minutes' hash picks it), or
-// one worked out anew. Inline: the check is most of what a travel of kept
-// shares costs beside the ramps themselves.
+// the count half-times half_time(0..count): the one kept for them (the
+// minutes' hash picks it), or one worked out anew. Inline: the check is
+// most of what a travel of kept shares costs beside the ramps themselves.
 template <typename HalfTime>
 inline const StretchShares& shares_for(HalfTimeShares& shares, HalfTime half_time, int count, double minutes)
 {
