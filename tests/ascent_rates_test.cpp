@@ -125,7 +125,7 @@ TEST(AscentRates, ATwoBandTravelIsTheTwoStretchesInTurn)
     saturate_planner_tissues(model.table, settings, loaded);
     travel(model.table, scale, loaded, 10.0, 10.0, 30.0);
     PlannerTissues banded = loaded;
-    EXPECT_EQ(travel_at_rates(model.table, settings, scale, banded, 10.0, 0.0, nullptr), deep_min + shallow_min);
+    EXPECT_EQ(travel_at_rates({model.table, settings, scale, nullptr}, banded, 10.0, 0.0), deep_min + shallow_min);
     PlannerTissues in_turn = loaded;
     travel(model.table, scale, in_turn, 10.0, 6.0, deep_min);
     travel(model.table, scale, in_turn, 6.0, 0.0, shallow_min);

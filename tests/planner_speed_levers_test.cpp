@@ -165,7 +165,8 @@ TEST(PlannerSpeedLevers, KeptSharesMoveTheTissuesAsSharesWorkedOutAfresh)
                         PlannerTissues afresh = moment.tissues;
                         PlannerTissues kept = moment.tissues;
                         travel(model->file.table, moment.scale, afresh, moment.depth, to_depth, stretch_min);
-                        travel(model->file.table, moment.scale, kept, moment.depth, to_depth, stretch_min, *shares);
+                        travel_keeping({model->file.table, model->settings, moment.scale, shares.get()}, kept,
+                                       moment.depth, to_depth, stretch_min);
                         ASSERT_TRUE(same_tissues(kept, afresh))
                             << model->file.table.compartment_count << " compartments, moment " << m << ", "
                             << stretch_min << " min to " << to_depth << " m";
@@ -202,18 +203,18 @@ void expect_hinted_ndl_is_the_full_search(const Model& model, const std::vector<
         const PlannerTissues& tissues = now.tissues;
         const int here = planner_ndl_staying(model.file.table, model.settings, now.scale, tissues, now.depth);
         for (const int hint : hints_around(here, before_here))
-            ASSERT_EQ(planner_ndl_staying(model.file.table, model.settings, now.scale, tissues, now.depth, *shares,
-                                          hint),
+            ASSERT_EQ(planner_ndl_staying({model.file.table, model.settings, now.scale, shares.get()}, tissues,
+                                          now.depth, hint),
                       here)
                 << "moment " << m << " at " << now.depth << " m, hint " << hint;
         before_here = here;
         for (int row = 0; row < ROWS; ++row) {
             const double depth = row * ROW_STEP_M;
-            const int full
-                = planner_ndl_after_travel(model.file.table, model.settings, now.scale, tissues, now.depth, depth);
+            const int full = planner_ndl_after_travel({model.file.table, model.settings, now.scale, nullptr}, tissues,
+                                                      now.depth, depth);
             for (const int hint : hints_around(full, before_row[row]))
-                ASSERT_EQ(planner_ndl_after_travel(model.file.table, model.settings, now.scale, tissues, now.depth,
-                                                   depth, *shares, hint),
+                ASSERT_EQ(planner_ndl_after_travel({model.file.table, model.settings, now.scale, shares.get()},
+                                                   tissues, now.depth, depth, hint),
                           full)
                     << "moment " << m << " at " << now.depth << " m, row " << depth << " m, hint " << hint;
             before_row[row] = full;
@@ -264,13 +265,14 @@ TEST(PlannerSpeedLevers, AscentPlanWithKeptSharesIsThePlanWorkedOutAfresh)
             const Moment& now = moments[m];
             const int gas = now.gas < 0 ? 0 : now.gas;
             const bool planned = plan_ascent(model->file.table, model->settings, now.tissues, now.depth, gas, *afresh);
-            ASSERT_EQ(plan_ascent(model->file.table, model->settings, now.tissues, now.depth, gas, *kept, *shares),
+            ASSERT_EQ(plan_ascent(model->file.table, model->settings, now.tissues, now.depth, gas, *kept, shares.get()),
                       planned);
             ASSERT_EQ(plan_text(*kept), plan_text(*afresh)) << "moment " << m << " at " << now.depth << " m";
             ASSERT_TRUE(same_tissues(kept->tissues, afresh->tissues)) << "moment " << m;
-            EXPECT_EQ(planner_first_stop(model->file.table, model->settings, now.scale, now.tissues, now.depth,
-                                         *shares),
-                      planner_first_stop(model->file.table, model->settings, now.scale, now.tissues, now.depth));
+            EXPECT_EQ(planner_first_stop({model->file.table, model->settings, now.scale, shares.get()}, now.tissues,
+                                         now.depth),
+                      planner_first_stop({model->file.table, model->settings, now.scale, nullptr}, now.tissues,
+                                         now.depth));
             decompression += afresh->decompression ? 1 : 0;
         }
     }

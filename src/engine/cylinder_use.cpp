@@ -92,7 +92,8 @@ double screen_minimum_gas_bar(CylinderGauges& gauges, const PlannerDive& dive, c
     if (!has_cylinder(settings, c) || !(dive.depth > 0.0))
         return 0.0;
     const int gas = ascent_start_gas(settings, dive.gas, dive.depth);
-    plan_ascent_on_model(table, settings, dive.tissues, &dive.bubbles.nuclei, dive.bubbles.dive_clock_min, dive.depth, gas,
+    plan_ascent_on_model(table, settings,
+                         {dive.tissues, dive.bubbles.nuclei, dive.bubbles.dive_clock_min, dive.depth, gas},
                          gauges.ascent);
     // No leg: every segment of the ascent is on the ascent.
     constexpr double NO_LEGS_END_MIN = -1.0;

@@ -63,15 +63,16 @@ void show_planner_readouts(DiveState& dive)
     travel(table, planner.scale, later, planner.depth, planner.depth, READOUT_EXTRA_MIN);
     view.shown_time_to_surface_plus5 = 0.0;
     const double later_clock_min = planner.bubbles.dive_clock_min + READOUT_EXTRA_MIN;
-    if (ndl_staying_on_model(table, planner.settings, planner.scale, later, planner.bubbles.nuclei, later_clock_min,
-                             planner.depth, planner.gas, planner.shares, NO_NDL_HINT)
+    const TissueWork work {table, planner.settings, planner.scale, &planner.shares};
+    if (ndl_staying_on_model(work, {later, planner.bubbles.nuclei, later_clock_min, planner.depth, planner.gas},
+                             NO_NDL_HINT)
         >= 0)
         return;
     DivePlan& plan = planner.scratch;
     const int gas = ascent_start_gas(planner.settings, planner.gas, planner.depth);
     view.shown_time_to_surface_plus5
-        = plan_ascent_on_model(table, planner.settings, later, &planner.bubbles.nuclei, later_clock_min, planner.depth, gas,
-                               plan)
+        = plan_ascent_on_model(table, planner.settings,
+                               {later, planner.bubbles.nuclei, later_clock_min, planner.depth, gas}, plan)
               ? shown_time_to_surface(plan.run_time_min)
               : INFINITY;
 }

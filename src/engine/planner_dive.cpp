@@ -16,6 +16,25 @@ namespace {
 // taken its time ends with that sample.
 constexpr double STRETCH_END_SHARE = 1e-9;
 
+// What the tissues of dive are moved through and judged on: the model, its
+// settings, the scale of the gas breathed and the dive's shares.
+TissueWork tissue_work(PlannerDive& dive, const CompartmentTable& table)
+{
+    return {table, dive.settings, dive.scale, &dive.shares};
+}
+
+// The diver of dive as the plan's models see them, breathing plan gas gas.
+DiverNow diver_now(const PlannerDive& dive, int gas)
+{
+    return {dive.tissues, dive.bubbles.nuclei, dive.bubbles.dive_clock_min, dive.depth, gas};
+}
+
+// The same breathing the gas the diver breathes.
+DiverNow diver_now(const PlannerDive& dive)
+{
+    return diver_now(dive, dive.gas);
+}
+
 void clear_queue(PlannerDive& dive)
 {
     dive.stretch_count = 0;
@@ -136,14 +155,15 @@ void pass_through(PlannerDive& dive, const CompartmentTable& table, double from_
     dive.since_switch_min += minutes;
     if (from_depth <= 0.0 && to_depth <= 0.0) {
         // At the surface the diver breathes air, whatever gas is chosen.
-        travel(table, dive.air_scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
+        travel_keeping({table, dive.settings, dive.air_scale, &dive.shares}, dive.tissues, from_depth, to_depth,
+                       minutes);
         decay_dose_at_surface(dive, minutes);
         bubble_dive_at_surface(dive.bubbles, minutes);
         return;
     }
     const PlannerTissues before = dive.tissues;
-    travel(table, dive.scale, dive.tissues, from_depth, to_depth, minutes, dive.shares);
-    bubble_dive_through(dive.settings.vpm_b, table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes,
+    travel_keeping(tissue_work(dive, table), dive.tissues, from_depth, to_depth, minutes);
+    bubble_dive_through(dive.settings.vpm_b, {table, dive.scale, before, dive.tissues, from_depth, to_depth, minutes},
                         dive.bubbles);
     const BreathingGas& gas = breathed_gas(dive);
     add_oxygen_exposure(dive.dose, oxygen_pressure_at(dive.scale, gas, from_depth),
@@ -342,8 +362,9 @@ void find_queue_end(PlannerDive& dive, const CompartmentTable& table, QueueEnd& 
         const double minutes = stretch.minutes - into_min;
         into_min = 0.0;
         if (minutes > 0.0)
-            travel(table, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth), end.tissues, end.depth,
-                   stretch.to_depth, minutes, dive.shares);
+            travel_keeping({table, dive.settings, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth),
+                            &dive.shares},
+                           end.tissues, end.depth, stretch.to_depth, minutes);
         end.depth = stretch.to_depth;
         end.gas = stretch.gas;
     }
@@ -361,9 +382,9 @@ PlannedAscent queue_planner_ascent(PlannerDive& dive, const CompartmentTable& ta
     QueueEnd start;
     find_queue_end(dive, table, start);
     const int gas = ascent_start_gas(dive.settings, start.gas, start.depth);
-    const bool planned = plan_ascent_on_model(table, dive.settings, start.tissues, &dive.bubbles.nuclei,
-                                              dive.bubbles.dive_clock_min + queued_minutes_left(dive), start.depth, gas, plan,
-                                              &dive.shares);
+    const DiverNow at_start {start.tissues, dive.bubbles.nuclei,
+                             dive.bubbles.dive_clock_min + queued_minutes_left(dive), start.depth, gas};
+    const bool planned = plan_ascent_on_model(table, dive.settings, at_start, plan, &dive.shares);
     start_queued_leg(dive);
     for (int s = 0; s < plan.segment_count; ++s) {
         const PlanSegment& segment = plan.segment[s];
@@ -530,8 +551,7 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
         return;
     if (decompression)
         dive.first_stop
-            = std::fmax(dive.first_stop,
-                        planner_first_stop(table, dive.settings, dive.scale, dive.tissues, dive.depth, dive.shares));
+            = std::fmax(dive.first_stop, planner_first_stop(tissue_work(dive, table), dive.tissues, dive.depth));
     else if (!(dive.depth > 0.0))
         dive.first_stop = 0.0;
 }
@@ -541,8 +561,8 @@ void note_first_stop(PlannerDive& dive, const CompartmentTable& table, bool deco
 // on the bubble model the first stop of its ascent from here, shown_ceiling.
 bool above_ceiling(const PlannerDive& dive, const CompartmentTable& table, double shown_ceiling)
 {
-    const double ceiling = judged_ceiling_on_model(table, dive.settings, dive.scale, dive.tissues, dive.depth,
-                                                   dive.first_stop, shown_ceiling);
+    const double ceiling = judged_ceiling_on_model({table, dive.settings, dive.scale, nullptr}, dive.tissues,
+                                                   dive.depth, dive.first_stop, shown_ceiling);
     return static_cast<float>(ceiling) > static_cast<float>(dive.depth);
 }
 
@@ -551,11 +571,9 @@ bool above_ceiling(const PlannerDive& dive, const CompartmentTable& table, doubl
 int row_ndl(PlannerDive& dive, const CompartmentTable& table, int row, double depth)
 {
     if (row >= MAX_HINTED_NDL_ROWS)
-        return ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.bubbles.nuclei,
-                                         dive.bubbles.dive_clock_min, dive.depth, depth, dive.gas, dive.shares, NO_NDL_HINT);
+        return ndl_after_travel_on_model(tissue_work(dive, table), diver_now(dive), depth, NO_NDL_HINT);
     int& hint = dive.ndl_hint_by_row[row];
-    hint = ndl_after_travel_on_model(table, dive.settings, dive.scale, dive.tissues, dive.bubbles.nuclei, dive.bubbles.dive_clock_min,
-                                     dive.depth, depth, dive.gas, dive.shares, hint);
+    hint = ndl_after_travel_on_model(tissue_work(dive, table), diver_now(dive), depth, hint);
     return hint;
 }
 }  // namespace
@@ -567,8 +585,7 @@ double shown_time_to_surface(double minutes)
 
 void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, const AxisRows& axis, SampleView& view)
 {
-    const int here = ndl_staying_on_model(table, dive.settings, dive.scale, dive.tissues, dive.bubbles.nuclei,
-                                          dive.bubbles.dive_clock_min, dive.depth, dive.gas, dive.shares, dive.ndl_hint_here);
+    const int here = ndl_staying_on_model(tissue_work(dive, table), diver_now(dive), dive.ndl_hint_here);
     dive.ndl_hint_here = here;
     const bool decompression = here < 0;
     view.limit = decompression ? Limit {LimitKind::decompression, 0}
@@ -579,12 +596,11 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     plan.decompression = false;
     if (decompression) {
         const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
-        view.time_to_surface = plan_ascent_on_model(table, dive.settings, dive.tissues, &dive.bubbles.nuclei,
-                                                    dive.bubbles.dive_clock_min, dive.depth, gas, plan, &dive.shares)
+        view.time_to_surface = plan_ascent_on_model(table, dive.settings, diver_now(dive, gas), plan, &dive.shares)
                                    ? plan.run_time_min
                                    : INFINITY;
     }
-    view.ceiling = shown_ceiling_on_model(table, dive.settings, dive.scale, dive.tissues, plan);
+    view.ceiling = shown_ceiling_on_model(tissue_work(dive, table), dive.tissues, plan);
     view.shown_time_to_surface = shown_time_to_surface(view.time_to_surface);
     note_first_stop(dive, table, decompression);
     view.above_ceiling = decompression && above_ceiling(dive, table, view.ceiling);

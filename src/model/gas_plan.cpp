@@ -124,9 +124,12 @@ struct CylinderGas {
     double bar_holding(double litres) const { return cylinder_bar_holding(gas, c, mix, litres); }
 };
 
-void settle_cylinder(const CylinderGas& held, double used_l, double legs_used_l, double min_gas_l, bool bottom,
-                     TurnRule turn, CylinderUse& use)
+// The use of the cylinder held: used_l litres from it in all, legs_used_l of
+// them on the legs, min_gas_l the minimum gas it keeps; the bottom gas's
+// cylinder (the first) turns by the plan's rule.
+void settle_cylinder(const CylinderGas& held, double used_l, double legs_used_l, double min_gas_l, CylinderUse& use)
 {
+    const bool bottom = held.c == 0;
     const double start_bar = held.gas.cylinder[held.c].start_bar;
     use.start_l = held.litres_at(start_bar);
     use.used_l = used_l;
@@ -139,7 +142,7 @@ void settle_cylinder(const CylinderGas& held, double used_l, double legs_used_l,
     use.min_gas_bar = held.bar_holding(min_gas_l);
     use.has_turn = bottom;
     if (bottom) {
-        const double divisor = turn == TurnRule::thirds ? 3.0 : 2.0;
+        const double divisor = held.gas.turn == TurnRule::thirds ? 3.0 : 2.0;
         use.turn_bar = start_bar - (start_bar - use.min_gas_bar) / divisor;
         use.below_turn = use.legs_end_bar < use.turn_bar;
     }
@@ -262,7 +265,7 @@ void plan_gas_use(const PlannerSettings& settings, const GasPlanSettings& gas, c
             continue;
         const double min_gas_l = minimum_gas_l(settings, gas, plan, legs_end_min, problem_depth, c);
         const CylinderGas held {gas, c, plan_gas(settings, c)};
-        settle_cylinder(held, used_l[c], legs_used_l[c], min_gas_l, c == 0, gas.turn, result.cylinder[c]);
+        settle_cylinder(held, used_l[c], legs_used_l[c], min_gas_l, result.cylinder[c]);
     }
 }
 

@@ -522,9 +522,23 @@ bool check_pair(int64_t half_time_line, float half_time, int64_t m_value_line, f
     return true;
 }
 
+// A compartment's row as it is read: its half-time and the line it starts on
+// (where a missing number is reported), then its nitrogen figures: the
+// surface M-value and slope as stored, and Buhlmann's a (bar) and b.
+struct CompartmentRow {
+    Number half_time;
+    int64_t line = 0;
+    float m_value = 0.0f;
+    float slope = DEFAULT_M_VALUE_SLOPE;
+    double a_bar = 0.0;
+    double b = 0.0;
+};
+
 // The third number of a compartment: its slope, a positive number.
-bool read_slope(ModelReader& reader, const Number& half_time, int64_t pair_line, Number& slope, ModelLoadError& error)
+bool read_slope(ModelReader& reader, const CompartmentRow& row, Number& slope, ModelLoadError& error)
 {
+    const Number& half_time = row.half_time;
+    const int64_t pair_line = row.line;
     bool at_end = false;
     if (!read_number(reader, slope, at_end, error, "slope")) {
         if (at_end)
@@ -546,13 +560,14 @@ double buhlmann_a_bar(double m_value_fsw, double slope)
     return bar_from_fsw(m_value_fsw - FSW_PER_ATM * slope);
 }
 
-// Buhlmann's a (bar) and b of a compartment, after its half-time: the
-// compartment tolerates a + P/b bar at an ambient pressure of P bar, which is
-// the surface M-value (a + 1.01325/b) x 33 / 1.01325 fsw rising by 1/b fsw per
-// fsw of ambient pressure.
-bool read_buhlmann_coefficients(ModelReader& reader, const Number& half_time, int64_t pair_line, float& m_value,
-                                float& slope, double& a_bar, double& b_exact, ModelLoadError& error)
+// Buhlmann's a (bar) and b of the compartment of row, after its half-time,
+// into row's nitrogen figures: the compartment tolerates a + P/b bar at an
+// ambient pressure of P bar, which is the surface M-value (a + 1.01325/b) x
+// 33 / 1.01325 fsw rising by 1/b fsw per fsw of ambient pressure.
+bool read_buhlmann_coefficients(ModelReader& reader, CompartmentRow& row, ModelLoadError& error)
 {
+    const Number& half_time = row.half_time;
+    const int64_t pair_line = row.line;
     Number a;
     Number b;
     bool at_end = false;
@@ -569,24 +584,24 @@ bool read_buhlmann_coefficients(ModelReader& reader, const Number& half_time, in
     if (!(b.value > 0.0f))
         return fail(error, reader.line, "b must be a positive number: %g", b.exact);
     const double surface_m_value = fsw_from_bar(a.exact + SEA_LEVEL_BAR / b.exact);
-    m_value = static_cast<float>(surface_m_value);
-    slope = static_cast<float>(1.0 / b.exact);
-    if (!(static_cast<double>(m_value) > SURFACE_N2))
+    row.m_value = static_cast<float>(surface_m_value);
+    row.slope = static_cast<float>(1.0 / b.exact);
+    if (!(static_cast<double>(row.m_value) > SURFACE_N2))
         return fail(error, reader.line, "a %g and b %g give an M-value of %.2f fsw, which must exceed %.2f fsw",
                     a.exact, b.exact, surface_m_value, SURFACE_N2);
-    a_bar = a.exact;
-    b_exact = b.exact;
+    row.a_bar = a.exact;
+    row.b = b.exact;
     return true;
 }
 
 // One number of a compartment's helium columns, after its nitrogen ones.
-bool read_helium_number(ModelReader& reader, const Number& half_time, int64_t pair_line, const char* what,
-                        Number& number, ModelLoadError& error)
+bool read_helium_number(ModelReader& reader, const CompartmentRow& row, const char* what, Number& number,
+                        ModelLoadError& error)
 {
     bool at_end = false;
     if (!read_number(reader, number, at_end, error, what)) {
         if (at_end)
-            return fail(error, pair_line, "half-time %g has no %s", half_time.exact, what);
+            return fail(error, row.line, "half-time %g has no %s", row.half_time.exact, what);
         return false;
     }
     if (!(number.exact > 0.0))
@@ -595,15 +610,15 @@ bool read_helium_number(ModelReader& reader, const Number& half_time, int64_t pa
 }
 
 // Compartment i's helium half-time, a and b.
-bool read_helium_columns(ModelReader& reader, const Number& half_time, int64_t pair_line, int i,
-                         HeliumCoefficients& helium, ModelLoadError& error)
+bool read_helium_columns(ModelReader& reader, const CompartmentRow& row, int i, HeliumCoefficients& helium,
+                         ModelLoadError& error)
 {
     Number he_half_time;
     Number he_a;
     Number he_b;
-    if (!read_helium_number(reader, half_time, pair_line, "he-half-time", he_half_time, error)
-        || !read_helium_number(reader, half_time, pair_line, "he-a", he_a, error)
-        || !read_helium_number(reader, half_time, pair_line, "he-b", he_b, error))
+    if (!read_helium_number(reader, row, "he-half-time", he_half_time, error)
+        || !read_helium_number(reader, row, "he-a", he_a, error)
+        || !read_helium_number(reader, row, "he-b", he_b, error))
         return false;
     helium.he_half_time_min[i] = he_half_time.exact;
     helium.he_a_bar[i] = he_a.exact;
@@ -614,15 +629,15 @@ bool read_helium_columns(ModelReader& reader, const Number& half_time, int64_t p
 // Compartment i's helium half-time, surface M-value (fsw absolute) and slope,
 // kept as Buhlmann's a and b. The slope, like the nitrogen one, must be
 // positive also as stored.
-bool read_helium_slope_columns(ModelReader& reader, const Number& half_time, int64_t pair_line, int i,
-                               HeliumCoefficients& helium, ModelLoadError& error)
+bool read_helium_slope_columns(ModelReader& reader, const CompartmentRow& row, int i, HeliumCoefficients& helium,
+                               ModelLoadError& error)
 {
     Number he_half_time;
     Number he_m_value;
     Number he_slope;
-    if (!read_helium_number(reader, half_time, pair_line, "he-half-time", he_half_time, error)
-        || !read_helium_number(reader, half_time, pair_line, "he-m-value", he_m_value, error)
-        || !read_helium_number(reader, half_time, pair_line, "he-slope", he_slope, error))
+    if (!read_helium_number(reader, row, "he-half-time", he_half_time, error)
+        || !read_helium_number(reader, row, "he-m-value", he_m_value, error)
+        || !read_helium_number(reader, row, "he-slope", he_slope, error))
         return false;
     if (!(he_slope.value > 0.0f))
         return fail(error, reader.line, "he-slope must be a positive number: %g", he_slope.exact);
@@ -632,18 +647,20 @@ bool read_helium_slope_columns(ModelReader& reader, const Number& half_time, int
     return true;
 }
 
-// One compartment in the file's columns; false at the end of the file (at_end
-// set) or on an error.
-bool read_compartment(ModelReader& reader, ModelColumns columns, Number& half_time, int64_t& pair_line, float& m_value,
-                      float& slope, double& a_bar, double& b, bool& at_end, ModelLoadError& error)
+// One compartment in the file's columns, into row; false at the end of the
+// file (at_end set) or on an error.
+bool read_compartment(ModelReader& reader, ModelColumns columns, CompartmentRow& row, bool& at_end,
+                      ModelLoadError& error)
 {
+    Number& half_time = row.half_time;
     if (!read_number(reader, half_time, at_end, error, "half-time"))
         return false;
-    pair_line = reader.line;
+    row.line = reader.line;
+    const int64_t pair_line = row.line;
     if (columns == ModelColumns::buhlmann || columns == ModelColumns::buhlmann_helium) {
         if (half_time.value <= 0.0f)
             return fail(error, pair_line, "half-time must be positive: %g", static_cast<double>(half_time.value));
-        return read_buhlmann_coefficients(reader, half_time, pair_line, m_value, slope, a_bar, b, error);
+        return read_buhlmann_coefficients(reader, row, error);
     }
     Number m_number;
     bool m_value_at_end = false;
@@ -654,16 +671,16 @@ bool read_compartment(ModelReader& reader, ModelColumns columns, Number& half_ti
     }
     if (!check_pair(pair_line, half_time.value, reader.line, m_number.value, error))
         return false;
-    m_value = m_number.value;
-    slope = DEFAULT_M_VALUE_SLOPE;
+    row.m_value = m_number.value;
+    row.slope = DEFAULT_M_VALUE_SLOPE;
     if (columns != ModelColumns::with_slope && columns != ModelColumns::slope_helium)
         return true;
     Number slope_number;
-    if (!read_slope(reader, half_time, pair_line, slope_number, error))
+    if (!read_slope(reader, row, slope_number, error))
         return false;
-    slope = slope_number.value;
-    a_bar = buhlmann_a_bar(m_number.exact, slope_number.exact);
-    b = 1.0 / slope_number.exact;
+    row.slope = slope_number.value;
+    row.a_bar = buhlmann_a_bar(m_number.exact, slope_number.exact);
+    row.b = 1.0 / slope_number.exact;
     return true;
 }
 
@@ -685,33 +702,28 @@ bool load_model(FILE* file, float& sample_period, CompartmentTable& table, Model
 
     table.compartment_count = 0;
     for (;;) {
-        Number half_time;
-        int64_t pair_line = 0;
-        float m_value = 0.0f;
-        float slope = DEFAULT_M_VALUE_SLOPE;
-        double a_bar = 0.0;
-        double b = 0.0;
+        CompartmentRow row;
         bool at_end = false;
-        if (!read_compartment(reader, columns, half_time, pair_line, m_value, slope, a_bar, b, at_end, error))
+        if (!read_compartment(reader, columns, row, at_end, error))
             return at_end;
         if (table.compartment_count == MAX_COMPARTMENTS)
-            return fail(error, pair_line, "more than %d compartments", MAX_COMPARTMENTS);
+            return fail(error, row.line, "more than %d compartments", MAX_COMPARTMENTS);
         const int i = table.compartment_count;
         if (columns == ModelColumns::buhlmann_helium || columns == ModelColumns::slope_helium) {
             HeliumCoefficients& helium = constants.helium;
             const bool helium_read = columns == ModelColumns::buhlmann_helium
-                ? read_helium_columns(reader, half_time, pair_line, i, helium, error)
-                : read_helium_slope_columns(reader, half_time, pair_line, i, helium, error);
+                ? read_helium_columns(reader, row, i, helium, error)
+                : read_helium_slope_columns(reader, row, i, helium, error);
             if (!helium_read)
                 return false;
             helium.present = true;
-            helium.n2_a_bar[i] = a_bar;
-            helium.n2_b[i] = b;
+            helium.n2_a_bar[i] = row.a_bar;
+            helium.n2_b[i] = row.b;
         }
-        table.half_time[i] = half_time.value;
-        table.m_value[i] = m_value;
-        table.m_value_slope[i] = slope;
-        table.uptake_factor[i] = uptake_factor_for(sample_period, half_time.value);
+        table.half_time[i] = row.half_time.value;
+        table.m_value[i] = row.m_value;
+        table.m_value_slope[i] = row.slope;
+        table.uptake_factor[i] = uptake_factor_for(sample_period, row.half_time.value);
         ++table.compartment_count;
     }
 }

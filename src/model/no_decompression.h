@@ -22,10 +22,8 @@ bool passes_no_decompression_test(const CompartmentTable& table, const PlannerSe
 bool passes_no_decompression_test_breathing(const CompartmentTable& table, const PlannerSettings& settings,
                                             const PlannerScale& scale, const PlannerTissues& tissues, double depth);
 
-// The same test with the shares of shares when not null.
-bool passes_no_decompression_test_keeping(const CompartmentTable& table, const PlannerSettings& settings,
-                                          const PlannerScale& scale, const PlannerTissues& tissues, double depth,
-                                          ShareCache* shares);
+// The same test on work's scale, with work's shares when it keeps them.
+bool passes_no_decompression_test_keeping(const TissueWork& work, const PlannerTissues& tissues, double depth);
 
 // The largest whole minute of bottom time at depth, the descent from the
 // surface at the descent rate included, after which the no-decompression
@@ -45,30 +43,25 @@ int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& se
 // No hint for the searches below: the search runs in full.
 constexpr int NO_NDL_HINT = -2;
 
-// planner_ndl_staying with the shares of shares, its search started from
-// hint (the figure of a moment before, or NO_NDL_HINT): when staying hint
-// minutes passes the test and hint + 1 fails (or hint - 1 passes and hint
-// fails), that is the figure, with no search; otherwise the search runs in
-// full. With a test that, once failing, fails for every longer stay, the
-// figure is planner_ndl_staying's whatever the hint.
-int planner_ndl_staying(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                        const PlannerTissues& tissues, double depth, ShareCache& shares, int hint);
+// planner_ndl_staying on work's scale with work's shares, its search
+// started from hint (the figure of a moment before, or NO_NDL_HINT): when
+// staying hint minutes passes the test and hint + 1 fails (or hint - 1
+// passes and hint fails), that is the figure, with no search; otherwise the
+// search runs in full. With a test that, once failing, fails for every
+// longer stay, the figure is planner_ndl_staying's whatever the hint.
+int planner_ndl_staying(const TissueWork& work, const PlannerTissues& tissues, double depth, int hint);
 
 // The NDL of a row of depth for a diver at from_depth now, breathing the gas
-// of scale, counted from now: the travel there at the rates of its direction,
-// then the longest whole-minute stay after which the no-decompression test
-// passes; PLANNER_NO_LIMIT when every stay passes, -1 when decompression is
-// needed on arrival (a travel of a fraction of a minute counts as the whole
-// minute it runs into). From the surface with the bottom gas it is
-// planner_ndl's figure; with no travel, planner_ndl_staying's.
-int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                             const PlannerTissues& tissues, double from_depth, double depth);
-
-// The same with the shares of shares and its search started from hint, as
-// the planner_ndl_staying above.
-int planner_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                             const PlannerTissues& tissues, double from_depth, double depth, ShareCache& shares,
-                             int hint);
+// of work's scale, counted from now: the travel there at the rates of its
+// direction, then the longest whole-minute stay after which the
+// no-decompression test passes; PLANNER_NO_LIMIT when every stay passes, -1
+// when decompression is needed on arrival (a travel of a fraction of a
+// minute counts as the whole minute it runs into). From the surface with the
+// bottom gas it is planner_ndl's figure; with no travel,
+// planner_ndl_staying's. The stretches keep work's shares when it keeps
+// them, and the search starts from hint, as the planner_ndl_staying above.
+int planner_ndl_after_travel(const TissueWork& work, const PlannerTissues& tissues, double from_depth, double depth,
+                             int hint = NO_NDL_HINT);
 
 // The longest stay a search tries: at PLANNER_NO_LIMIT every stay passes.
 constexpr double LONGEST_STAY_MIN = PLANNER_NO_LIMIT - 1;

@@ -27,16 +27,12 @@ bool plan_dive_on_model(const CompartmentTable& table, const PlannerSettings& se
                            plan);
 }
 
-bool plan_ascent_on_model(const CompartmentTable& table, const PlannerSettings& settings,
-                          const PlannerTissues& tissues, const BubbleNuclei* nuclei, double dive_time_min,
-                          double depth, int gas, DivePlan& plan, ShareCache* shares)
+bool plan_ascent_on_model(const CompartmentTable& table, const PlannerSettings& settings, const DiverNow& now,
+                          DivePlan& plan, ShareCache* shares)
 {
     if (!settings.vpm_b.on)
-        return shares != nullptr ? plan_ascent(table, settings, tissues, depth, gas, plan, *shares)
-                                 : plan_ascent(table, settings, tissues, depth, gas, plan);
-    BubbleNuclei fresh;
-    return plan_vpm_b_ascent(table, settings, tissues, nuclei_or_fresh(settings, tissues, nuclei, fresh),
-                             dive_time_min, depth, gas, plan);
+        return plan_ascent(table, settings, now.tissues, now.depth, now.gas, plan, shares);
+    return plan_vpm_b_ascent(table, settings, now, plan);
 }
 
 int ndl_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
@@ -47,32 +43,25 @@ int ndl_on_model(const CompartmentTable& table, const PlannerSettings& settings,
     return vpm_b_ndl(table, settings, tissues, nuclei, depth);
 }
 
-int ndl_after_travel_on_model(const CompartmentTable& table, const PlannerSettings& settings,
-                              const PlannerScale& scale, const PlannerTissues& tissues, const BubbleNuclei& nuclei,
-                              double dive_time_min, double from_depth, double depth, int gas, ShareCache& shares,
-                              int hint)
+int ndl_after_travel_on_model(const TissueWork& work, const DiverNow& now, double depth, int hint)
 {
-    if (settings.vpm_b.on)
-        return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, from_depth, depth, gas,
-                                      hint);
-    return planner_ndl_after_travel(table, settings, scale, tissues, from_depth, depth, shares, hint);
+    if (work.settings.vpm_b.on)
+        return vpm_b_ndl_after_travel(work, now, depth, hint);
+    return planner_ndl_after_travel(work, now.tissues, now.depth, depth, hint);
 }
 
-double shown_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
-                              const PlannerScale& scale, const PlannerTissues& tissues, const DivePlan& ascent)
+double shown_ceiling_on_model(const TissueWork& work, const PlannerTissues& tissues, const DivePlan& ascent)
 {
-    if (settings.vpm_b.on)
+    if (work.settings.vpm_b.on)
         return ascent.decompression ? ascent.first_stop : 0.0;
-    return std::fmax(0.0, planner_ceiling(table, settings, scale, tissues));
+    return std::fmax(0.0, planner_ceiling(work.table, work.settings, work.scale, tissues));
 }
 
-int ndl_staying_on_model(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                         const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
-                         double depth, int gas, ShareCache& shares, int hint)
+int ndl_staying_on_model(const TissueWork& work, const DiverNow& now, int hint)
 {
-    if (settings.vpm_b.on)
-        return vpm_b_ndl_after_travel(table, settings, scale, tissues, nuclei, dive_time_min, depth, depth, gas, hint);
-    return planner_ndl_staying(table, settings, scale, tissues, depth, shares, hint);
+    if (work.settings.vpm_b.on)
+        return vpm_b_ndl_after_travel(work, now, now.depth, hint);
+    return planner_ndl_staying(work, now.tissues, now.depth, hint);
 }
 
 void show_allowances_on_model(const PlannerSettings& settings, const BubbleDive& dive, const PlannerTissues& tissues,
@@ -83,11 +72,10 @@ void show_allowances_on_model(const PlannerSettings& settings, const BubbleDive&
         bubble_allowances(dive.nuclei, dive.dive_clock_min, tissues, ambient_fsw, table.allowance_fsw);
 }
 
-double judged_ceiling_on_model(const CompartmentTable& table, const PlannerSettings& settings,
-                               const PlannerScale& scale, const PlannerTissues& tissues, double depth,
-                               double first_stop, double shown_ceiling)
+double judged_ceiling_on_model(const TissueWork& work, const PlannerTissues& tissues, double depth, double first_stop,
+                               double shown_ceiling)
 {
-    if (settings.vpm_b.on)
+    if (work.settings.vpm_b.on)
         return shown_ceiling;
-    return planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
+    return planner_ceiling_for_first_stop(work, tissues, depth, first_stop);
 }

@@ -10,10 +10,10 @@ namespace {
 
 // The ceiling of the tissues worked out with LOW, rounded deeper to the stop
 // grid, and at least the last stop.
-double rounded_low_ceiling(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                           const PlannerTissues& tissues)
+double rounded_low_ceiling(const TissueWork& work, const PlannerTissues& tissues)
 {
-    const double deepest = planner_ceiling(table, settings, scale, tissues);
+    const PlannerSettings& settings = work.settings;
+    const double deepest = planner_ceiling(work.table, settings, work.scale, tissues);
     const double stop = std::ceil(deepest / settings.stop_step) * settings.stop_step;
     return std::fmax(stop, settings.last_stop);
 }
@@ -31,11 +31,20 @@ double next_stop_above(const PlannerSettings& settings, double depth)
     return std::fmax(below * settings.stop_step, settings.last_stop);
 }
 
-// Appends a segment and adds its minutes to the run time; false when the plan
-// is full.
-bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, double depth, double minutes,
-                 int plan_gas_index = 0)
+// GF99 and the surface GF at the end of segment, from the tissues of the
+// plan of work breathing its gas, when the settings ask for them.
+void read_segment(const PlanWork& work, PlanSegment& segment)
 {
+    if (!work.settings.readouts)
+        return;
+    segment.readouts = tissue_readouts(work.table, work.breathing.scale, work.plan.tissues, segment.depth);
+}
+
+// Appends a segment on the gas of work, adds its minutes to the run time and
+// reads it; false when the plan is full.
+bool add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes)
+{
+    DivePlan& plan = work.plan;
     if (plan.segment_count == MAX_PLAN_SEGMENTS)
         return false;
     plan.run_time_min += minutes;
@@ -45,62 +54,34 @@ bool add_segment(DivePlan& plan, PlanSegmentKind kind, double start_depth, doubl
     segment.depth = static_cast<float>(depth);
     segment.minutes = minutes;
     segment.run_time_min = plan.run_time_min;
-    segment.gas = plan_gas_index;
+    segment.gas = work.breathing.gas;
+    read_segment(work, segment);
     return true;
-}
-
-// GF99 and the surface GF at the end of the segment just added, from the
-// tissues of plan, when the settings ask for them.
-void read_segment_breathing(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                            DivePlan& plan)
-{
-    if (!settings.readouts)
-        return;
-    PlanSegment& segment = plan.segment[plan.segment_count - 1];
-    segment.readouts = tissue_readouts(table, scale, plan.tissues, segment.depth);
-}
-
-// The same breathing the gas of work.
-void read_segment(const PlanWork& work)
-{
-    read_segment_breathing(work.table, work.settings, work.breathing.scale, work.plan);
 }
 
 // Travels from from_depth to to_depth at the rates of its direction and
 // records the segment; kind_up is the kind of a move up.
 bool move(const PlanWork& work, double from_depth, double to_depth, PlanSegmentKind kind_up)
 {
-    const CompartmentTable& table = work.table;
-    const PlannerSettings& settings = work.settings;
-    Breathing& breathing = work.breathing;
-    DivePlan& plan = work.plan;
     if (to_depth == from_depth)
         return true;
     const bool down = to_depth > from_depth;
-    const double minutes
-        = travel_at_rates(table, settings, breathing.scale, plan.tissues, from_depth, to_depth, breathing.shares);
-    if (!add_segment(plan, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes, breathing.gas))
-        return false;
-    read_segment(work);
-    return true;
+    const double minutes = travel_at_rates(tissue_work(work), work.plan.tissues, from_depth, to_depth);
+    return add_segment(work, down ? PlanSegmentKind::descent : kind_up, from_depth, to_depth, minutes);
 }
 
 // Switches to gas at depth; with the settings' switch rows, stays the switch
 // minutes there on the new gas, as a segment of its own.
 bool take_switch(const PlanWork& work, double depth, int gas)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     switch_gas(settings, breathing, gas);
     if (!settings.switch_rows)
         return true;
-    travel_keeping(table, breathing.scale, plan.tissues, depth, depth, settings.switch_stop_min, breathing.shares);
-    if (!add_segment(plan, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min, breathing.gas))
-        return false;
-    read_segment(work);
-    return true;
+    travel_keeping(tissue_work(work), plan.tissues, depth, depth, settings.switch_stop_min);
+    return add_segment(work, PlanSegmentKind::gas_switch, depth, depth, settings.switch_stop_min);
 }
 
 // Ascends from depth to to_depth, switching where the ascent passes a switch
@@ -170,7 +151,7 @@ StopWait stop_minutes(const PlanWork& work, double stop_depth, double next_ambie
                                         : nullptr;
         PlannerTissues after = tissues;
         if (helium)
-            travel_keeping(table, scale, after, stop_depth, stop_depth, minutes, breathing.shares);
+            travel_keeping(tissue_work(work), after, stop_depth, stop_depth, minutes);
         bool cleared = true;
         for (int i = 0; i < tissues.count && cleared; ++i) {
             if (helium) {
@@ -195,16 +176,15 @@ StopWait stop_minutes(const PlanWork& work, double stop_depth, double next_ambie
     return StopWait::never_clears;
 }
 
-// The first stop of an ascent from depth on the gas of scale, without
-// switching: the ceiling worked out with LOW, rounded deeper to the stop
-// grid, ascended to while it lies shallower than the diver. tissues are not
-// changed.
-double first_stop_from(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       PlannerTissues tissues, double depth, ShareCache* shares = nullptr)
+// The first stop of an ascent from depth on the gas of work's scale,
+// without switching: the ceiling worked out with LOW, rounded deeper to the
+// stop grid, ascended to while it lies shallower than the diver. tissues
+// are not changed.
+double first_stop_from(const TissueWork& work, PlannerTissues tissues, double depth)
 {
-    for (double ceiling = rounded_low_ceiling(table, settings, scale, tissues); ceiling < depth;
-         ceiling = rounded_low_ceiling(table, settings, scale, tissues)) {
-        travel_at_rates(table, settings, scale, tissues, depth, ceiling, shares);
+    for (double ceiling = rounded_low_ceiling(work, tissues); ceiling < depth;
+         ceiling = rounded_low_ceiling(work, tissues)) {
+        travel_at_rates(work, tissues, depth, ceiling);
         depth = ceiling;
     }
     return depth;
@@ -214,17 +194,17 @@ double first_stop_from(const CompartmentTable& table, const PlannerSettings& set
 // the diver above the ceiling, judged where it crosses each depth of the stop
 // grid and where it ends: the ceiling on arrival when the diver arrives above
 // it, else the deepest one passed above on the way, or 0 when it never is.
-double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                            PlannerTissues tissues, double from_depth, double to_depth, double first_stop)
+double ceiling_passed_above(const TissueWork& work, PlannerTissues tissues, double from_depth, double to_depth,
+                            double first_stop)
 {
     double passed = 0.0;
     double depth = from_depth;
     while (depth > to_depth) {
-        const double next = std::fmax(to_depth, next_stop_above(settings, depth));
+        const double next = std::fmax(to_depth, next_stop_above(work.settings, depth));
         const double point = next < depth ? next : to_depth;
-        travel_at_rates(table, settings, scale, tissues, depth, point, nullptr);
+        travel_at_rates(work, tissues, depth, point);
         depth = point;
-        const double ceiling = planner_ceiling_for_first_stop(table, settings, scale, tissues, depth, first_stop);
+        const double ceiling = planner_ceiling_for_first_stop(work, tissues, depth, first_stop);
         if (!(static_cast<float>(ceiling) > static_cast<float>(depth)))
             continue;
         passed = depth == to_depth ? ceiling : std::fmax(passed, ceiling);
@@ -232,16 +212,18 @@ double ceiling_passed_above(const CompartmentTable& table, const PlannerSettings
     return passed;
 }
 
-// The ceiling of the travel up from depth to target with the tissues of
-// plan, into plan.breach for leg when it breaks it; first_stop, the deepest
-// first stop of the dive so far, deepened where decompression is needed.
-void check_travel_up(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                     const DivePlan& plan, double depth, double target, double& first_stop, CeilingBreach& found)
+// The ceiling of the travel up from depth to target with the tissues of the
+// plan of work, breathing its gas, into found when it breaks it (its stretches
+// keep no shares); first_stop, the deepest first stop of the dive so far,
+// deepened where decompression is needed.
+void check_travel_up(const PlanWork& work, double depth, double target, double& first_stop, CeilingBreach& found)
 {
-    if (!(target < depth) || passes_no_decompression_test_breathing(table, settings, scale, plan.tissues, depth))
+    const TissueWork unkept {work.table, work.settings, work.breathing.scale, nullptr};
+    const PlannerTissues& tissues = work.plan.tissues;
+    if (!(target < depth) || passes_no_decompression_test_keeping(unkept, tissues, depth))
         return;
-    first_stop = std::fmax(first_stop, first_stop_from(table, settings, scale, plan.tissues, depth));
-    found.ceiling = ceiling_passed_above(table, settings, scale, plan.tissues, depth, target, first_stop);
+    first_stop = std::fmax(first_stop, first_stop_from(unkept, tissues, depth));
+    found.ceiling = ceiling_passed_above(unkept, tissues, depth, target, first_stop);
 }
 
 // The legs on the bottom gas, each a travel at its rate and a stay (at the
@@ -250,7 +232,6 @@ void check_travel_up(const CompartmentTable& table, const PlannerSettings& setti
 // legs than a plan takes.
 bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, double& depth)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
@@ -269,19 +250,18 @@ bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, doub
             return false;
         }
         CeilingBreach breach;
-        check_travel_up(table, settings, breathing.scale, plan, depth, target, first_stop, breach);
+        check_travel_up(work, depth, target, first_stop, breach);
         move(work, depth, target, PlanSegmentKind::ascent);
         const double stay_min = legs[leg].minutes - travel_min;
         if (stay_min > 0.0 && target > 0.0) {
-            travel_keeping(table, breathing.scale, plan.tissues, target, target, stay_min, breathing.shares);
-            if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, breathing.gas))
-                read_segment(work);
+            travel_keeping(tissue_work(work), plan.tissues, target, target, stay_min);
+            add_segment(work, PlanSegmentKind::bottom, target, target, stay_min);
         } else if (stay_min > 0.0) {
-            PlannerScale air = breathing.scale;
-            breathe_gas(air, plan_gas(settings, SURFACE_AIR_GAS));
-            travel_keeping(table, air, plan.tissues, target, target, stay_min, breathing.shares);
-            if (add_segment(plan, PlanSegmentKind::bottom, target, target, stay_min, SURFACE_AIR_GAS))
-                read_segment_breathing(table, settings, air, plan);
+            Breathing air {breathing.scale, SURFACE_AIR_GAS, breathing.shares};
+            breathe_gas(air.scale, plan_gas(settings, SURFACE_AIR_GAS));
+            const PlanWork at_surface {work.table, settings, air, plan};
+            travel_keeping(tissue_work(at_surface), plan.tissues, target, target, stay_min);
+            add_segment(at_surface, PlanSegmentKind::bottom, target, target, stay_min);
         }
         if (breach.ceiling > 0.0) {
             breach.leg = leg;
@@ -301,33 +281,29 @@ bool plan_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, doub
 // anew.
 double find_first_stop(const PlanWork& work, double depth)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     double start = depth;
     PlannerTissues& tissues = plan.tissues;
-    for (double ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues); ceiling < depth;
-         ceiling = rounded_low_ceiling(table, settings, breathing.scale, tissues)) {
+    const TissueWork tissue = tissue_work(work);
+    for (double ceiling = rounded_low_ceiling(tissue, tissues); ceiling < depth;
+         ceiling = rounded_low_ceiling(tissue, tissues)) {
         double switch_depth = 0.0;
         int gas = 0;
         const bool switching = next_switch(settings, breathing.gas, depth, ceiling, switch_depth, gas);
         const double target = switching ? switch_depth : ceiling;
-        travel_at_rates(table, settings, breathing.scale, tissues, depth, target, breathing.shares);
+        travel_at_rates(tissue, tissues, depth, target);
         depth = target;
         if (switching) {
-            if (depth < start
-                && add_segment(plan, PlanSegmentKind::ascent, start, depth,
-                               travel_minutes_at_rates(settings, start, depth), breathing.gas))
-                read_segment(work);
+            if (depth < start)
+                add_segment(work, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth));
             start = depth;
             take_switch(work, depth, gas);
         }
     }
-    if (depth < start
-        && add_segment(plan, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth),
-                       breathing.gas))
-        read_segment(work);
+    if (depth < start)
+        add_segment(work, PlanSegmentKind::ascent, start, depth, travel_minutes_at_rates(settings, start, depth));
     return depth;
 }
 
@@ -336,7 +312,6 @@ double find_first_stop(const PlanWork& work, double depth)
 // allowed there.
 bool plan_stops(const PlanWork& work)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
     Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
@@ -359,9 +334,8 @@ bool plan_stops(const PlanWork& work)
             return false;
         }
         if (minutes > 0.0) {
-            travel_keeping(table, breathing.scale, plan.tissues, stop, stop, minutes, breathing.shares);
-            if (add_segment(plan, PlanSegmentKind::stop, stop, stop, minutes, breathing.gas))
-                read_segment(work);
+            travel_keeping(tissue_work(work), plan.tissues, stop, stop, minutes);
+            add_segment(work, PlanSegmentKind::stop, stop, stop, minutes);
             ++plan.stop_count;
         }
         move(work, stop, next,
@@ -391,9 +365,7 @@ void start_plan(DivePlan& plan, const PlannerTissues& start)
 // already at or above its depth takes none.
 bool ascend_with_safety_stop(const PlanWork& work, double depth)
 {
-    const CompartmentTable& table = work.table;
     const PlannerSettings& settings = work.settings;
-    Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
     const double stop = settings.safety_stop_depth;
     if (!(settings.safety_stop_min > 0.0) || !(depth > stop))
@@ -402,10 +374,9 @@ bool ascend_with_safety_stop(const PlanWork& work, double depth)
     if (!ascend_switching(work, depth, stop, PlanSegmentKind::ascent,
                           PlanSegmentKind::ascent))
         return false;
-    travel_keeping(table, breathing.scale, plan.tissues, stop, stop, settings.safety_stop_min, breathing.shares);
-    if (!add_segment(plan, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min, breathing.gas))
+    travel_keeping(tissue_work(work), plan.tissues, stop, stop, settings.safety_stop_min);
+    if (!add_segment(work, PlanSegmentKind::safety_stop, stop, stop, settings.safety_stop_min))
         return false;
-    read_segment(work);
     return ascend_switching(work, stop, 0.0, PlanSegmentKind::ascent,
                             PlanSegmentKind::final_ascent);
 }
@@ -415,11 +386,8 @@ bool ascend_with_safety_stop(const PlanWork& work, double depth)
 // stop by stop to the surface.
 bool plan_ascent_from(const PlanWork& work, double depth)
 {
-    const CompartmentTable& table = work.table;
-    const PlannerSettings& settings = work.settings;
-    Breathing& breathing = work.breathing;
     DivePlan& plan = work.plan;
-    if (passes_no_decompression_test_keeping(table, settings, breathing.scale, plan.tissues, depth, breathing.shares))
+    if (passes_no_decompression_test_keeping(tissue_work(work), plan.tissues, depth))
         return ascend_with_safety_stop(work, depth);
     plan.decompression = true;
     plan.first_stop = find_first_stop(work, depth);
@@ -446,23 +414,12 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
 }
 
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan)
+                 double depth, int gas, DivePlan& plan, ShareCache* shares)
 {
     start_plan(plan, tissues);
     Breathing breathing;
     breathing.scale = planner_scale(settings);
-    switch_gas(settings, breathing, gas);
-    const PlanWork work {table, settings, breathing, plan};
-    return plan_ascent_from(work, depth);
-}
-
-bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan, ShareCache& shares)
-{
-    start_plan(plan, tissues);
-    Breathing breathing;
-    breathing.scale = planner_scale(settings);
-    breathing.shares = &shares;
+    breathing.shares = shares;
     switch_gas(settings, breathing, gas);
     const PlanWork work {table, settings, breathing, plan};
     return plan_ascent_from(work, depth);
@@ -485,24 +442,19 @@ void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& s
     }
 }
 
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth)
+double planner_first_stop(const TissueWork& work, const PlannerTissues& tissues, double depth)
 {
-    return first_stop_from(table, settings, scale, tissues, depth);
+    return first_stop_from(work, tissues, depth);
 }
 
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth, ShareCache& shares)
+TissueWork tissue_work(const PlanWork& work)
 {
-    return first_stop_from(table, settings, scale, tissues, depth, &shares);
+    return {work.table, work.settings, work.breathing.scale, work.breathing.shares};
 }
 
 bool plan_add_segment(const PlanWork& work, PlanSegmentKind kind, double start_depth, double depth, double minutes)
 {
-    if (!add_segment(work.plan, kind, start_depth, depth, minutes, work.breathing.gas))
-        return false;
-    read_segment(work);
-    return true;
+    return add_segment(work, kind, start_depth, depth, minutes);
 }
 
 bool plan_ascend_switching(const PlanWork& work, double depth, double to_depth, PlanSegmentKind kind,

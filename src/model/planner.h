@@ -130,28 +130,20 @@ bool plan_dive(const CompartmentTable& table, const PlannerSettings& settings, c
 // (0 the bottom gas, k deco_gas[k - 1]): straight to the surface when the
 // no-decompression test passes, else to the first stop and stop by stop to
 // the surface, switching gases as plan_dive does. The plan's run time counts
-// from now.
+// from now. Its stretches keep the shares of shares when not null.
 bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan);
-
-// The same with the shares of shares.
-bool plan_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                 double depth, int gas, DivePlan& plan, ShareCache& shares);
+                 double depth, int gas, DivePlan& plan, ShareCache* shares = nullptr);
 
 // Adds the oxygen exposure of segment, breathing its gas, to dose: a travel
 // up across a depth where the ascent rate changes stretch by stretch.
 void add_segment_exposure(const PlannerSettings& settings, const PlannerScale& scale, const PlanSegment& segment,
                           OxygenDose& dose);
 
-// The first stop of an ascent from depth on the gas of scale, without
+// The first stop of an ascent from depth on the gas of work's scale, without
 // switching: the ceiling worked out with LOW, rounded deeper to the stop
-// grid, ascended to while it lies shallower than the diver.
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth);
-
-// The same with the shares of shares.
-double planner_first_stop(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                          const PlannerTissues& tissues, double depth, ShareCache& shares);
+// grid, ascended to while it lies shallower than the diver (the travels
+// keeping work's shares when it keeps them).
+double planner_first_stop(const TissueWork& work, const PlannerTissues& tissues, double depth);
 
 // The steps a plan is made of, shared by the plans of every model that
 // stops on the run's grid: a segment recorded, a travel at the rate of its
@@ -167,6 +159,23 @@ struct PlanWork {
     Breathing& breathing;
     DivePlan& plan;
 };
+
+// The diver an ascent or an NDL of the plan's models is worked out for, as
+// they are now: the tissues, the nuclei of the bubble model, the minutes
+// since the dive left the surface, the depth (depth units) and the plan gas
+// breathed (as plan_gas indexes the gases).
+struct DiverNow {
+    const PlannerTissues& tissues;
+    const BubbleNuclei& nuclei;
+    double dive_time_min;
+    double depth;
+    int gas;
+};
+
+// What the tissues of the plan of work are moved through and judged on: its
+// model, its settings, the scale of the gas breathed as it is now and after
+// every switch, and the shares kept.
+TissueWork tissue_work(const PlanWork& work);
 
 // Appends a segment and adds its minutes to the run time, with the readouts
 // at its end when the settings ask for them; false when the plan is full.

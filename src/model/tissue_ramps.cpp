@@ -20,12 +20,13 @@ uint64_t bits_of(double value)
 }
 
 // The entry of shares for minutes worked out for the count half-times
-// half_time(0..count), whose bytes are half_times[0..bytes): they become
-// the half-times held, every entry dropped, when other ones were.
+// half_time(0..count): they become the half-times held, every entry
+// dropped, when other ones were.
 template <typename HalfTime>
-StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times, int bytes, double minutes, int count,
-                                 HalfTime half_time)
+StretchShares& worked_out_shares(HalfTimeShares& shares, HalfTime half_time, int count, double minutes)
 {
+    const void* half_times = half_time.bytes();
+    const int bytes = HalfTime::size(count);
     if (shares.half_time_bytes != bytes || std::memcmp(shares.half_times, half_times, bytes) != 0) {
         std::memcpy(shares.half_times, half_times, bytes);
         shares.half_time_bytes = bytes;
@@ -46,19 +47,20 @@ StretchShares& worked_out_shares(HalfTimeShares& shares, const void* half_times,
 }
 
 // The entry of shares that holds the shares and rate terms of minutes for
-// those half-times: the one kept for them (the minutes' hash picks it), or
-// one worked out anew. Inline: the check is most of what a travel of kept
-// shares costs beside the ramps themselves.
+// the count half-times half_time(0..count): the one kept for them (the
+// minutes' hash picks it), or one worked out anew. Inline: the check is
+// most of what a travel of kept shares costs beside the ramps themselves.
 template <typename HalfTime>
-inline const StretchShares& shares_for(HalfTimeShares& shares, const void* half_times, int bytes, double minutes,
-                                       int count, HalfTime half_time)
+inline const StretchShares& shares_for(HalfTimeShares& shares, HalfTime half_time, int count, double minutes)
 {
+    const void* half_times = half_time.bytes();
+    const int bytes = HalfTime::size(count);
     const uint64_t bits = bits_of(minutes);
     const StretchShares& entry = shares.entry[(bits * HASH_MULTIPLIER) >> (64 - SHARE_CACHE_BITS)];
     if (entry.minutes_bits == bits && entry.count >= count && shares.half_time_bytes == bytes
         && std::memcmp(shares.half_times, half_times, bytes) == 0)
         return entry;
-    return worked_out_shares(shares, half_times, bytes, minutes, count, half_time);
+    return worked_out_shares(shares, half_time, count, minutes);
 }
 
 // The nitrogen half-times of table, and the helium ones of a model, as the
@@ -99,8 +101,7 @@ void ramp_compartments(double* pressure, int count, HalfTime half_time, double i
                                               closed_share(minutes, half_time(i)));
         return;
     }
-    const StretchShares& kept
-        = shares_for(*shares, half_time.bytes(), HalfTime::size(count), minutes, count, half_time);
+    const StretchShares& kept = shares_for(*shares, half_time, count, minutes);
     ramp_kept(pressure, kept.share, kept.rate_term, count, inspired_start, inspired_rate);
 }
 
@@ -127,7 +128,7 @@ const StretchShares& nitrogen_stretch_shares(HalfTimeShares& shares, const Compa
                                              double minutes)
 {
     const NitrogenHalfTime half_time {table};
-    return shares_for(shares, half_time.bytes(), NitrogenHalfTime::size(count), minutes, count, half_time);
+    return shares_for(shares, half_time, count, minutes);
 }
 
 bool helium_in(const PlannerScale& scale, const PlannerTissues& tissues)
@@ -174,12 +175,6 @@ void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTis
             double to_depth, double minutes)
 {
     travel_keeping(table, scale, tissues, from_depth, to_depth, minutes, nullptr);
-}
-
-void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
-            double to_depth, double minutes, ShareCache& shares)
-{
-    travel_keeping(table, scale, tissues, from_depth, to_depth, minutes, &shares);
 }
 
 double travel_minutes(double distance, double rate)

@@ -90,14 +90,30 @@ struct ShareCache {
     HalfTimeShares he;  // of the model's helium half-times
 };
 
-// travel, taking the shares from shares where it holds them and keeping
-// those it works out there: the same pressures to the bit.
-void travel(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues, double from_depth,
-            double to_depth, double minutes, ShareCache& shares);
+// What the tissues of a plan are moved through and judged on: the model's
+// compartments, the plan's settings (its rates, its stop grid, its gradient
+// factors), the pressure scale of the gas breathed, and the shares its
+// stretches keep (null: none). The tissues themselves are passed beside it:
+// a search moves copies of them.
+struct TissueWork {
+    const CompartmentTable& table;
+    const PlannerSettings& settings;
+    const PlannerScale& scale;
+    ShareCache* shares;
+};
 
-// travel with the shares of shares when not null, without them otherwise.
+// travel, taking the shares from shares where it holds them and keeping
+// those it works out there (without them when shares is null): the same
+// pressures to the bit.
 void travel_keeping(const CompartmentTable& table, const PlannerScale& scale, PlannerTissues& tissues,
                     double from_depth, double to_depth, double minutes, ShareCache* shares);
+
+// travel_keeping on the table, the scale and the shares of work.
+inline void travel_keeping(const TissueWork& work, PlannerTissues& tissues, double from_depth, double to_depth,
+                           double minutes)
+{
+    travel_keeping(work.table, work.scale, tissues, from_depth, to_depth, minutes, work.shares);
+}
 
 // The entry of shares that holds the shares and rate terms of minutes for
 // the first count nitrogen half-times of table: the one kept for them, or

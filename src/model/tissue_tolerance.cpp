@@ -52,13 +52,12 @@ double depth_tolerating(const CompartmentTable& table, const PlannerScale& scale
 // The ceiling (depth units) of tissues for a diver at depth: the deepest
 // depth some compartment tolerates with the gradient factor of depth, for a
 // first stop at first_stop.
-double ceiling_at_depth(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                        const PlannerTissues& tissues, double depth, double first_stop)
+double ceiling_at_depth(const TissueWork& work, const PlannerTissues& tissues, double depth, double first_stop)
 {
-    const double g = planner_gradient_factor(settings.gradient, depth, first_stop);
+    const double g = planner_gradient_factor(work.settings.gradient, depth, first_stop);
     double deepest = 0.0;
     for (int i = 0; i < tissues.count; ++i)
-        deepest = std::fmax(deepest, depth_tolerating(table, scale, tissues, i, g));
+        deepest = std::fmax(deepest, depth_tolerating(work.table, work.scale, tissues, i, g));
     return deepest;
 }
 
@@ -128,9 +127,8 @@ double planner_loading_fraction(const CompartmentTable& table, const PlannerScal
     return (inert_pressure(tissues, i) - surface_n2_fsw) / (surface_limit - surface_n2_fsw);
 }
 
-double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
-                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+double planner_ceiling_for_first_stop(const TissueWork& work, const PlannerTissues& tissues, double depth,
                                       double first_stop)
 {
-    return ceiling_at_depth(table, settings, scale, tissues, depth, first_stop);
+    return ceiling_at_depth(work, tissues, depth, first_stop);
 }

@@ -49,10 +49,10 @@ double planner_loading_fraction(const CompartmentTable& table, const PlannerScal
                                 const PlannerTissues& tissues, double surface_n2_fsw, int i);
 
 // The ceiling (depth units) of the moment for a diver at depth: the deepest
-// depth some compartment of tissues tolerates with the gradient factor of
-// depth for an ascent whose first stop is first_stop (LOW there and deeper,
-// HIGH at the surface), as a plan judges a leg that rises above it.
-double planner_ceiling_for_first_stop(const CompartmentTable& table, const PlannerSettings& settings,
-                                      const PlannerScale& scale, const PlannerTissues& tissues, double depth,
+// depth some compartment of tissues tolerates, on work's scale, with the
+// gradient factor of depth for an ascent whose first stop is first_stop
+// (LOW there and deeper, HIGH at the surface), as a plan judges a leg that
+// rises above it.
+double planner_ceiling_for_first_stop(const TissueWork& work, const PlannerTissues& tissues, double depth,
                                       double first_stop);
 

@@ -73,14 +73,13 @@ double travel_minutes_at_rates(const PlannerSettings& settings, double from_dept
     return stretches_minutes(stretches);
 }
 
-double travel_at_rates(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       PlannerTissues& tissues, double from_depth, double to_depth, ShareCache* shares)
+double travel_at_rates(const TissueWork& work, PlannerTissues& tissues, double from_depth, double to_depth)
 {
     TravelStretches stretches;
-    split_travel(settings, from_depth, to_depth, stretches);
+    split_travel(work.settings, from_depth, to_depth, stretches);
     for (int s = 0; s < stretches.count; ++s) {
         const TravelStretch& stretch = stretches.stretch[s];
-        travel_keeping(table, scale, tissues, stretch.from_depth, stretch.to_depth, stretch.minutes, shares);
+        travel_keeping(work, tissues, stretch.from_depth, stretch.to_depth, stretch.minutes);
     }
     return stretches_minutes(stretches);
 }

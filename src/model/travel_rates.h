@@ -42,10 +42,9 @@ double stretches_minutes(const TravelStretches& stretches);
 double travel_minutes_at_rates(const PlannerSettings& settings, double from_depth, double to_depth);
 
 // Moves tissues through the travel from from_depth to to_depth at the rates
-// of settings, stretch by stretch (with the shares of shares when not
-// null); returns its minutes, as travel_minutes_at_rates gives them.
-double travel_at_rates(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                       PlannerTissues& tissues, double from_depth, double to_depth, ShareCache* shares);
+// of work's settings, stretch by stretch (with work's shares when it keeps
+// them); returns its minutes, as travel_minutes_at_rates gives them.
+double travel_at_rates(const TissueWork& work, PlannerTissues& tissues, double from_depth, double to_depth);
 
 // The stretches an up travel of settings can take beyond the first: one for
 // each band.

@@ -45,15 +45,19 @@ double radius_root(double a, double b, double c, double low, double high)
     return r;
 }
 
-// Where on a descent (minutes from from_depth at depth_rate) the gradient
-// ambient - tension of compartment i reaches the onset of impermeability:
-// the ambient pressure and the gas tension there, by bisection on the time.
-void find_onset(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& before, int i,
-                double from_depth, double depth_rate, double minutes, BubbleNuclei& nuclei)
+// Where on a descent, the stretch at depth_rate depth units a minute, the
+// gradient ambient - tension of compartment i reaches the onset of
+// impermeability: the ambient pressure and the gas tension there, by
+// bisection on the time.
+void find_onset(const TravelledStretch& stretch, int i, double depth_rate, BubbleNuclei& nuclei)
 {
+    const CompartmentTable& table = stretch.table;
+    const PlannerScale& scale = stretch.scale;
+    const PlannerTissues& before = stretch.before;
+    const double from_depth = stretch.from_depth;
     const double onset_fsw = VPM_ONSET_OF_IMPERMEABILITY_ATM * FSW_PER_ATM;
     double low = 0.0;
-    double high = minutes;
+    double high = stretch.minutes;
     double ambient = ambient_pressure_fsw(scale, from_depth);
     double tension = gas_tension_after(table, scale, before, i, from_depth, depth_rate, 0.0);
     for (int step = 0; step < MAX_ROOT_STEPS && high - low > ONSET_TOLERANCE_MIN; ++step) {
@@ -193,10 +197,14 @@ double initial_gradient_pascals(double radius_m)
     return 2.0 * gamma() * (gamma_c() - gamma()) / (radius_m * gamma_c());
 }
 
-void crush_nuclei(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& before,
-                  const PlannerTissues& after, double from_depth, double to_depth, double minutes,
-                  BubbleNuclei& nuclei)
+void crush_nuclei(const TravelledStretch& stretch, BubbleNuclei& nuclei)
 {
+    const PlannerScale& scale = stretch.scale;
+    const PlannerTissues& before = stretch.before;
+    const PlannerTissues& after = stretch.after;
+    const double from_depth = stretch.from_depth;
+    const double to_depth = stretch.to_depth;
+    const double minutes = stretch.minutes;
     const double onset_fsw = VPM_ONSET_OF_IMPERMEABILITY_ATM * FSW_PER_ATM;
     const double start_ambient = ambient_pressure_fsw(scale, from_depth);
     const double end_ambient = ambient_pressure_fsw(scale, to_depth);
@@ -210,7 +218,7 @@ void crush_nuclei(const CompartmentTable& table, const PlannerScale& scale, cons
         double crushing_he = end_gradient;
         if (end_gradient > onset_fsw) {
             if (start_gradient <= onset_fsw && minutes > 0.0)
-                find_onset(table, scale, before, i, from_depth, depth_rate, minutes, nuclei);
+                find_onset(stretch, i, depth_rate, nuclei);
             else if (start_gradient <= onset_fsw) {
                 nuclei.onset_ambient_fsw[i] = start_ambient;
                 nuclei.onset_tension_fsw[i] = start_tension;
@@ -380,9 +388,7 @@ void bubble_dive_at_surface(BubbleDive& dive, double minutes)
         dive.surface_interval_min += minutes;
 }
 
-void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& table, const PlannerScale& scale,
-                         const PlannerTissues& before, const PlannerTissues& after, double from_depth,
-                         double to_depth, double minutes, BubbleDive& dive)
+void bubble_dive_through(const VpmBSettings& settings, const TravelledStretch& stretch, BubbleDive& dive)
 {
     if (!settings.on)
         return;
@@ -391,8 +397,8 @@ void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& t
         dive.dive_clock_min = 0.0;
         dive.surface_interval_min = 0.0;
     }
-    dive.dive_clock_min += minutes;
-    if (to_depth > from_depth)
-        crush_nuclei(table, scale, before, after, from_depth, to_depth, minutes, dive.nuclei);
-    note_actual_gradients(after, ambient_pressure_fsw(scale, to_depth), dive.nuclei);
+    dive.dive_clock_min += stretch.minutes;
+    if (stretch.to_depth > stretch.from_depth)
+        crush_nuclei(stretch, dive.nuclei);
+    note_actual_gradients(stretch.after, ambient_pressure_fsw(stretch.scale, stretch.to_depth), dive.nuclei);
 }

@@ -96,14 +96,24 @@ void start_nuclei(const VpmBSettings& settings, int count, BubbleNuclei& nuclei)
 // 2 gamma (gamma_c - gamma) / (r gamma_c).
 double initial_gradient_pascals(double radius_m);
 
-// Crushes the nuclei through a descent of minutes from from_depth to
-// to_depth on scale, the tissues going from before to after: each
-// compartment's crushing pressure at the end (ambient - gas tension while
-// the skin is permeable, the impermeable nucleus's own figure beyond the
-// onset gradient), its largest one kept.
-void crush_nuclei(const CompartmentTable& table, const PlannerScale& scale, const PlannerTissues& before,
-                  const PlannerTissues& after, double from_depth, double to_depth, double minutes,
-                  BubbleNuclei& nuclei);
+// A stretch the tissues have gone through: minutes from from_depth to
+// to_depth (depth units) on the table's half-times and the gas of scale, the
+// tissues going from before to after.
+struct TravelledStretch {
+    const CompartmentTable& table;
+    const PlannerScale& scale;
+    const PlannerTissues& before;
+    const PlannerTissues& after;
+    double from_depth;
+    double to_depth;
+    double minutes;
+};
+
+// Crushes the nuclei through a descent, the stretch: each compartment's
+// crushing pressure at the end (ambient - gas tension while the skin is
+// permeable, the impermeable nucleus's own figure beyond the onset
+// gradient), its largest one kept.
+void crush_nuclei(const TravelledStretch& stretch, BubbleNuclei& nuclei);
 
 // The regenerated nuclei after dive_time_min minutes of dive, as the
 // critical-volume algorithm starts from them.
@@ -166,12 +176,9 @@ void start_bubble_dive(const VpmBSettings& settings, int count, BubbleDive& dive
 // minutes at the surface: after a dive, they count as its interval.
 void bubble_dive_at_surface(BubbleDive& dive, double minutes);
 
-// A stretch below the surface of minutes from from_depth to to_depth on
-// scale, the tissues going from before to after: a later dive's first one
-// ends the interval (Baker's repetitive procedure), a descent crushes the
-// nuclei, and the supersaturation gradient where it ends is kept when it is
-// the largest yet (as a plan keeps the one on arriving at each stop). Nothing
-// when the settings are not the bubble model's.
-void bubble_dive_through(const VpmBSettings& settings, const CompartmentTable& table, const PlannerScale& scale,
-                         const PlannerTissues& before, const PlannerTissues& after, double from_depth,
-                         double to_depth, double minutes, BubbleDive& dive);
+// A stretch below the surface: a later dive's first one ends the interval
+// (Baker's repetitive procedure), a descent crushes the nuclei, and the
+// supersaturation gradient where it ends is kept when it is the largest yet
+// (as a plan keeps the one on arriving at each stop). Nothing when the
+// settings are not the bubble model's.
+void bubble_dive_through(const VpmBSettings& settings, const TravelledStretch& stretch, BubbleDive& dive);

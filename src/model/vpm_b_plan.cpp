@@ -129,7 +129,7 @@ double pass_first_stop(const BubbleWork& bubble, const PlannerScale& scale, cons
     const double deepest = std::floor(zone_depth / step + GRID_TOLERANCE) * step;
     while (stop < deepest) {
         PlannerTissues after = tissues;
-        travel_at_rates(bubble.work.table, settings, scale, after, zone_depth, stop, nullptr);
+        travel_at_rates({bubble.work.table, settings, scale, nullptr}, after, zone_depth, stop);
         if (tolerates(after, allowed, ambient_of(scale, stop)))
             break;
         stop = stop > 0.0 ? stop + step : settings.last_stop;
@@ -180,11 +180,12 @@ StopResult hold_stop(const BubbleWork& bubble, double stop_depth, double next_de
         return StopResult::never_clears;
     double minutes = first_stop_minutes(bubble, step_min);
     PlannerTissues& tissues = plan.tissues;
-    travel_keeping(work.table, breathing.scale, tissues, stop_depth, stop_depth, minutes, breathing.shares);
+    const TissueWork tissue = tissue_work(work);
+    travel_keeping(tissue, tissues, stop_depth, stop_depth, minutes);
     while (!tolerates(tissues, compensated, next_ambient)) {
         if (minutes > MAX_PLANNED_STOP_MIN)
             return StopResult::never_clears;
-        travel_keeping(work.table, breathing.scale, tissues, stop_depth, stop_depth, step_min, breathing.shares);
+        travel_keeping(tissue, tissues, stop_depth, stop_depth, step_min);
         minutes += step_min;
     }
     if (!plan_add_segment(work, PlanSegmentKind::stop, stop_depth, stop_depth, minutes))
@@ -322,9 +323,12 @@ void start_bubble_plan(const PlannerSettings& settings, const PlannerTissues& ti
 // that rises above the first stop of the bubble model's ascent from where it
 // starts breaks its ceiling, listed in plan.breach in place of the M-value
 // model's judgment.
-void follow_legs(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
-                 int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan)
+void follow_legs(const PlanWork& work, const PlannerLeg* legs, int leg_count, const PlannerTissues& start,
+                 const BubbleNuclei& start_nuclei)
 {
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    DivePlan& plan = work.plan;
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan ascent;
     PlannerScale scale = planner_scale(settings);
@@ -336,7 +340,7 @@ void follow_legs(const CompartmentTable& table, const PlannerSettings& settings,
     int segments = 0;
     for (int leg = 0; leg < leg_count; ++leg) {
         const double target = legs[leg].depth;
-        if (target < depth && plan_vpm_b_ascent(table, settings, tissues, nuclei, clock_min, depth, 0, ascent)
+        if (target < depth && plan_vpm_b_ascent(table, settings, {tissues, nuclei, clock_min, depth, 0}, ascent)
             && ascent.decompression && static_cast<float>(target) < static_cast<float>(ascent.first_stop)) {
             CeilingBreach& breach = plan.breach[plan.breach_count++];
             breach.leg = leg;
@@ -345,9 +349,9 @@ void follow_legs(const CompartmentTable& table, const PlannerSettings& settings,
             breach.segments_before = -1;
         }
         const PlannerTissues before = tissues;
-        const double travel_min = travel_at_rates(table, settings, scale, tissues, depth, target, nullptr);
+        const double travel_min = travel_at_rates({table, settings, scale, nullptr}, tissues, depth, target);
         if (target > depth)
-            crush_nuclei(table, scale, before, tissues, depth, target, travel_min, nuclei);
+            crush_nuclei({table, scale, before, tissues, depth, target, travel_min}, nuclei);
         const double stay_min = legs[leg].minutes - travel_min;
         if (target != depth)
             ++segments;
@@ -377,44 +381,47 @@ bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& setti
     const PlanWork work {table, settings, breathing, plan};
     if (!plan_dive_legs(work, legs, leg_count, depth))
         return false;
-    follow_legs(table, settings, legs, leg_count, start, start_nuclei, plan);
+    follow_legs(work, legs, leg_count, start, start_nuclei);
     if (leg_count > 0 && !(depth > 0.0))
         return true;
     return plan_bubble_ascent({work, 0.0}, depth);
 }
 
-bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                       const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan)
+bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const DiverNow& now,
+                       DivePlan& plan)
 {
     Breathing breathing;
-    start_bubble_plan(settings, tissues, nuclei, breathing, plan);
-    switch_gas(settings, breathing, gas);
+    start_bubble_plan(settings, now.tissues, now.nuclei, breathing, plan);
+    switch_gas(settings, breathing, now.gas);
     const PlanWork work {table, settings, breathing, plan};
-    return plan_bubble_ascent({work, dive_time_min}, depth);
+    return plan_bubble_ascent({work, now.dive_time_min}, now.depth);
 }
 
 int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
               const BubbleNuclei& nuclei, double depth)
 {
-    return std::max(0, vpm_b_ndl_after_travel(table, settings, planner_scale(settings), tissues, nuclei, 0.0, 0.0,
-                                              depth, 0, NO_NDL_HINT));
+    const PlannerScale scale = planner_scale(settings);
+    return std::max(0, vpm_b_ndl_after_travel({table, settings, scale, nullptr}, {tissues, nuclei, 0.0, 0.0, 0},
+                                              depth, NO_NDL_HINT));
 }
 
-int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                           const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
-                           double from_depth, double depth, int gas, int hint)
+int vpm_b_ndl_after_travel(const TissueWork& work, const DiverNow& now, double depth, int hint)
 {
-    PlannerTissues arrived = tissues;
-    const double travel_min = travel_at_rates(table, settings, scale, arrived, from_depth, depth, nullptr);
-    BubbleNuclei crushed = nuclei;
+    const CompartmentTable& table = work.table;
+    const PlannerSettings& settings = work.settings;
+    const PlannerScale& scale = work.scale;
+    const double from_depth = now.depth;
+    PlannerTissues arrived = now.tissues;
+    const double travel_min = travel_at_rates({table, settings, scale, nullptr}, arrived, from_depth, depth);
+    BubbleNuclei crushed = now.nuclei;
     if (depth > from_depth)
-        crush_nuclei(table, scale, tissues, arrived, from_depth, depth, travel_min, crushed);
+        crush_nuclei({table, scale, now.tissues, arrived, from_depth, depth, travel_min}, crushed);
     PlannerSettings plain = settings;
     plain.safety_stop_min = 0.0;
     // Too large for the stack of a small thread; one plan at a time.
     static DivePlan plan;
     const auto ascends_without_stop = [&](const PlannerTissues& at_depth, double minutes) {
-        return plan_vpm_b_ascent(table, plain, at_depth, crushed, dive_time_min + minutes, depth, gas, plan)
+        return plan_vpm_b_ascent(table, plain, {at_depth, crushed, now.dive_time_min + minutes, depth, now.gas}, plan)
                && !plan.decompression;
     };
     const auto passes = [&](double minutes) {

@@ -22,10 +22,10 @@ constexpr int MAX_CRITICAL_VOLUME_PASSES = 50;
 bool plan_vpm_b_dive(const CompartmentTable& table, const PlannerSettings& settings, const PlannerLeg* legs,
                      int leg_count, const PlannerTissues& start, const BubbleNuclei& start_nuclei, DivePlan& plan);
 
-// plan_ascent on the bubble model for a diver dive_time_min minutes into the
-// dive, with nuclei.
-bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
-                       const BubbleNuclei& nuclei, double dive_time_min, double depth, int gas, DivePlan& plan);
+// plan_ascent on the bubble model for the diver now, with their nuclei and
+// minutes into the dive.
+bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& settings, const DiverNow& now,
+                       DivePlan& plan);
 
 // The NDL on the bubble model: vpm_b_ndl_after_travel's figure for a diver
 // who leaves the surface with tissues and nuclei for depth, 0 when the
@@ -33,15 +33,13 @@ bool plan_vpm_b_ascent(const CompartmentTable& table, const PlannerSettings& set
 int vpm_b_ndl(const CompartmentTable& table, const PlannerSettings& settings, const PlannerTissues& tissues,
               const BubbleNuclei& nuclei, double depth);
 
-// The NDL on the bubble model of a diver dive_time_min minutes into the
-// dive, at from_depth now with tissues and nuclei, breathing plan gas gas on
+// The NDL on the bubble model of the diver now, breathing the gas of work's
 // scale, for depth: the travel there at the rate of its direction (a descent
 // crushing the nuclei), then the whole-minute stay, counted from now, before
 // the first whose ascent takes a stop (the critical-volume loop can let a
 // longer stay off where a shorter one takes a stop: every shorter stay is
 // checked); PLANNER_NO_LIMIT when no stay's ascent takes one, -1 when the
-// ascent from the arrival takes one. With from_depth == depth it is the NDL
-// of staying. hint as longest_stay_passing takes it.
-int vpm_b_ndl_after_travel(const CompartmentTable& table, const PlannerSettings& settings, const PlannerScale& scale,
-                           const PlannerTissues& tissues, const BubbleNuclei& nuclei, double dive_time_min,
-                           double from_depth, double depth, int gas, int hint);
+// ascent from the arrival takes one. At the diver's own depth it is the NDL
+// of staying. hint as longest_stay_passing takes it; the stretches keep no
+// shares.
+int vpm_b_ndl_after_travel(const TissueWork& work, const DiverNow& now, double depth, int hint);

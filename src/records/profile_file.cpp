@@ -484,21 +484,30 @@ void format_exact_number(char (&text)[GAS_LINE_SIZE], double value)
     }
 }
 
-// Appends before, text and after to conventions (held to its capacity).
-void add_convention(ConventionsText& conventions, const char* before, const char* text, const char* after)
+// Conventions as they are written: the text they go into, and what stands
+// before and after each one.
+struct ConventionsOut {
+    ConventionsText& conventions;
+    const char* before;
+    const char* after;
+};
+
+// Appends before, text and after to the conventions (held to their
+// capacity).
+void add_convention(const ConventionsOut& out, const char* text)
 {
+    ConventionsText& conventions = out.conventions;
     const std::size_t used = std::strlen(conventions.text);
-    std::snprintf(conventions.text + used, sizeof conventions.text - used, "%s%s%s", before, text, after);
+    std::snprintf(conventions.text + used, sizeof conventions.text - used, "%s%s%s", out.before, text, out.after);
 }
 
-void add_number_convention(ConventionsText& conventions, const char* before, const char* name, double value,
-                           const char* after)
+void add_number_convention(const ConventionsOut& out, const char* name, double value)
 {
     char number[GAS_LINE_SIZE];
     format_exact_number(number, value);
     char token[2 * GAS_LINE_SIZE];
     std::snprintf(token, sizeof token, "%s=%s", name, number);
-    add_convention(conventions, before, token, after);
+    add_convention(out, token);
 }
 
 // Capacity of "ascent-rate=R[,R2@D2...]": a number of GAS_LINE_SIZE for each
@@ -506,8 +515,7 @@ void add_number_convention(ConventionsText& conventions, const char* before, con
 constexpr std::size_t ASCENT_RATE_CONVENTION_SIZE = 2 * (MAX_ASCENT_BANDS + 1) * GAS_LINE_SIZE;
 
 // "ascent-rate=R", then ",R@D" for each band of the ascent rate.
-void add_ascent_rate_convention(ConventionsText& conventions, const char* before, const PlannerSettings& settings,
-                                const char* after)
+void add_ascent_rate_convention(const ConventionsOut& out, const PlannerSettings& settings)
 {
     char token[ASCENT_RATE_CONVENTION_SIZE];
     char number[GAS_LINE_SIZE];
@@ -519,13 +527,13 @@ void add_ascent_rate_convention(ConventionsText& conventions, const char* before
         format_exact_number(depth, settings.ascent_band[k].from_depth);
         used += std::snprintf(token + used, sizeof token - static_cast<std::size_t>(used), ",%s@%s", number, depth);
     }
-    add_convention(conventions, before, token, after);
+    add_convention(out, token);
 }
 
 // "NAME=FIRST:SECOND" (with separator in the place of ':'), or "NAME=FIRST"
 // when the two are the same and both are not always written.
-void add_pair_convention(ConventionsText& conventions, const char* before, const char* name, double first,
-                         double second, const char* after, bool both_always = false, char separator = ':')
+void add_pair_convention(const ConventionsOut& out, const char* name, double first, double second,
+                         bool both_always = false, char separator = ':')
 {
     char one[GAS_LINE_SIZE];
     char other[GAS_LINE_SIZE];
@@ -536,20 +544,19 @@ void add_pair_convention(ConventionsText& conventions, const char* before, const
         std::snprintf(token, sizeof token, "%s=%s", name, one);
     else
         std::snprintf(token, sizeof token, "%s=%s%c%s", name, one, separator, other);
-    add_convention(conventions, before, token, after);
+    add_convention(out, token);
 }
 
 // The conventions of the gas a run breathes from its cylinders, when it has
 // any: what a replay needs to draw the same gas.
-void add_gas_plan_conventions(ConventionsText& conventions, const GasPlanSettings& gas, const char* before,
-                              const char* after)
+void add_gas_plan_conventions(const ConventionsOut& out, const GasPlanSettings& gas)
 {
     if (!plans_gas(gas))
         return;
     for (int c = 0; c < gas.cylinder_count && c < MAX_CYLINDERS; ++c) {
         const Cylinder& cylinder = gas.cylinder[c];
         if (!cylinder.present) {
-            add_convention(conventions, before, "cylinder=-", after);
+            add_convention(out, "cylinder=-");
             continue;
         }
         char volume[GAS_LINE_SIZE];
@@ -558,15 +565,15 @@ void add_gas_plan_conventions(ConventionsText& conventions, const GasPlanSetting
         format_exact_number(pressure, cylinder.start_bar);
         char token[3 * GAS_LINE_SIZE];
         std::snprintf(token, sizeof token, "cylinder=%s:%s", volume, pressure);
-        add_convention(conventions, before, token, after);
+        add_convention(out, token);
     }
-    add_pair_convention(conventions, before, "sac", gas.bottom_sac_l_per_min, gas.deco_sac_l_per_min, after);
+    add_pair_convention(out, "sac", gas.bottom_sac_l_per_min, gas.deco_sac_l_per_min);
     if (gas.min_gas_factor != DEFAULT_MIN_GAS_FACTOR || gas.problem_solving_min != DEFAULT_PROBLEM_SOLVING_MIN)
-        add_pair_convention(conventions, before, "min-gas", gas.min_gas_factor, gas.problem_solving_min, after, true);
+        add_pair_convention(out, "min-gas", gas.min_gas_factor, gas.problem_solving_min, true);
     if (gas.turn == TurnRule::thirds)
-        add_convention(conventions, before, "turn=thirds", after);
+        add_convention(out, "turn=thirds");
     if (gas.real_gas)
-        add_convention(conventions, before, "real-gas", after);
+        add_convention(out, "real-gas");
 }
 
 }  // namespace
@@ -575,27 +582,28 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
                         const char* after)
 {
     conventions.text[0] = '\0';
+    const ConventionsOut out {conventions, before, after};
     if (settings.min_stop_min > 0.0)
-        add_convention(conventions, before, "planner", after);
-    add_number_convention(conventions, before, "water-vapour", settings.water_vapour_bar, after);
-    add_number_convention(conventions, before, "surface-pressure", settings.surface_pressure_bar, after);
+        add_convention(out, "planner");
+    add_number_convention(out, "water-vapour", settings.water_vapour_bar);
+    add_number_convention(out, "surface-pressure", settings.surface_pressure_bar);
     if (settings.water_density_kg_per_l > 0.0)
-        add_number_convention(conventions, before, "water", settings.water_density_kg_per_l, after);
+        add_number_convention(out, "water", settings.water_density_kg_per_l);
     if (settings.ascent_rate > 0.0)
-        add_ascent_rate_convention(conventions, before, settings, after);
+        add_ascent_rate_convention(out, settings);
     if (settings.descent_rate > 0.0)
-        add_number_convention(conventions, before, "descent-rate", settings.descent_rate, after);
-    add_number_convention(conventions, before, "stop-step", settings.stop_step, after);
-    add_number_convention(conventions, before, "last-stop", settings.last_stop, after);
+        add_number_convention(out, "descent-rate", settings.descent_rate);
+    add_number_convention(out, "stop-step", settings.stop_step);
+    add_number_convention(out, "last-stop", settings.last_stop);
     // The limits of the gas checks, where they are not the defaults.
     if (settings.end_limit != default_end_limit(settings.depth_unit_m))
-        add_number_convention(conventions, before, "end-limit", settings.end_limit, after);
+        add_number_convention(out, "end-limit", settings.end_limit);
     if (settings.density_limit_g_per_l != DEFAULT_DENSITY_LIMIT_G_PER_L)
-        add_number_convention(conventions, before, "density-limit", settings.density_limit_g_per_l, after);
+        add_number_convention(out, "density-limit", settings.density_limit_g_per_l);
     if (!settings.oxygen_narcotic)
-        add_convention(conventions, before, "end-o2=no", after);
+        add_convention(out, "end-o2=no");
     if (settings.deco_gas_count > 0)
-        add_number_convention(conventions, before, "deco-ppo2", settings.deco_gas[0].gas.ppo2_limit_atm, after);
+        add_number_convention(out, "deco-ppo2", settings.deco_gas[0].gas.ppo2_limit_atm);
     for (int k = 0; k < settings.deco_gas_count; ++k) {
         const DecoGas& deco = settings.deco_gas[k];
         char oxygen[GAS_LINE_SIZE];
@@ -607,16 +615,15 @@ void format_conventions(ConventionsText& conventions, const PlannerSettings& set
         char token[4 * GAS_LINE_SIZE];
         std::snprintf(token, sizeof token, "gas=%s%s%s@%s", oxygen, deco.gas.helium_percent != 0.0 ? "/" : "",
                       deco.gas.helium_percent != 0.0 ? helium : "", depth);
-        add_convention(conventions, before, token, after);
+        add_convention(out, token);
     }
     if (settings.switch_rows)
-        add_number_convention(conventions, before, "switch-stop", settings.switch_stop_min, after);
+        add_number_convention(out, "switch-stop", settings.switch_stop_min);
     if (settings.safety_stop_min > 0.0)
-        add_pair_convention(conventions, before, "safety-stop", settings.safety_stop_min, settings.safety_stop_depth,
-                            after, true, '@');
+        add_pair_convention(out, "safety-stop", settings.safety_stop_min, settings.safety_stop_depth, true, '@');
     if (settings.vpm_b.on)
-        add_number_convention(conventions, before, "vpm-b", settings.vpm_b.conservatism, after);
-    add_gas_plan_conventions(conventions, settings.gas_plan, before, after);
+        add_number_convention(out, "vpm-b", settings.vpm_b.conservatism);
+    add_gas_plan_conventions(out, settings.gas_plan);
 }
 
 int write_profile_conventions(FILE* file, const PlannerSettings& settings)

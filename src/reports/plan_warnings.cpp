@@ -37,14 +37,29 @@ double nitrogen_percent(const BreathingGas& gas)
     return PERCENT - gas.oxygen_percent - gas.helium_percent;
 }
 
-void add_oxygen_limit_warning(const PlannerScale& scale, bool bottom_gas, const BreathingGas& gas, double depth,
-                              const WarningDepths& depths, PlanWarnings& warnings)
+// What the warnings of the gases used are judged on and written with: the
+// plan's settings, the scale of the gas judged, how depths are written, and
+// the warnings found so far.
+struct GasWarningWork {
+    const PlannerSettings& settings;
+    const PlannerScale& scale;
+    const WarningDepths& depths;
+    PlanWarnings& warnings;
+};
+
+// Beyond its ppO2 limit at the deepest depth the gas of entry is breathed.
+void add_oxygen_limit_warning(const GasWarningWork& work, const GasUseEntry& entry)
 {
+    const PlannerScale& scale = work.scale;
+    const BreathingGas& gas = entry.gas;
+    const double depth = entry.deepest;
+    const WarningDepths& depths = work.depths;
+    PlanWarnings& warnings = work.warnings;
     const double ppo2 = oxygen_pressure_at(scale, gas, depth);
     if (!(ppo2 > gas.ppo2_limit_atm))
         return;
     char name[GAS_NAME_SIZE];
-    if (bottom_gas)
+    if (entry.bottom_gas)
         add_warning(warnings, WarningPlace::above_rows, 0, "ppO2 %.2f atm at %.*f %s, beyond the limit of %g atm",
                     ppo2, depths.decimals, depth, depths.unit, gas.ppo2_limit_atm);
     else
@@ -52,9 +67,14 @@ void add_oxygen_limit_warning(const PlannerScale& scale, bool bottom_gas, const 
                     ppo2, gas_name(name, gas), depths.decimals, depth, depths.unit, gas.ppo2_limit_atm);
 }
 
-void add_hypoxic_warning(const PlannerScale& scale, const BreathingGas& gas, double depth, const WarningDepths& depths,
-                         PlanWarnings& warnings)
+// Hypoxic at the shallowest depth the gas of entry is breathed (air at the
+// surface is not).
+void add_hypoxic_warning(const GasWarningWork& work, const GasUseEntry& entry)
 {
+    const PlannerScale& scale = work.scale;
+    const BreathingGas& gas = entry.gas;
+    const double depth = entry.shallowest;
+    const WarningDepths& depths = work.depths;
     if (!hypoxic_at(scale, gas, depth) || (is_air(gas) && !(depth > 0.0)))
         return;
     char name[GAS_NAME_SIZE];
@@ -63,14 +83,19 @@ void add_hypoxic_warning(const PlannerScale& scale, const BreathingGas& gas, dou
         std::snprintf(where, sizeof where, "at %.*f %s", depths.decimals, depth, depths.unit);
     else
         std::snprintf(where, sizeof where, "at the surface");
-    add_warning(warnings, WarningPlace::above_rows, 0, "%s is hypoxic: ppO2 %.2f atm %s, below %g atm",
+    add_warning(work.warnings, WarningPlace::above_rows, 0, "%s is hypoxic: ppO2 %.2f atm %s, below %g atm",
                 gas_name(name, gas), oxygen_pressure_at(scale, gas, depth), where, HYPOXIC_PPO2_ATM);
 }
 
-void add_narcosis_warning(const PlannerSettings& settings, const PlannerScale& scale, const BreathingGas& gas,
-                          double depth, const WarningDepths& depths, PlanWarnings& warnings)
+// Beyond the END limit at the deepest depth the gas of entry is breathed.
+void add_narcosis_warning(const GasWarningWork& work, const GasUseEntry& entry)
 {
-    const double end_depth = equivalent_narcotic_depth(scale, gas, depth, settings.oxygen_narcotic);
+    const PlannerSettings& settings = work.settings;
+    const BreathingGas& gas = entry.gas;
+    const double depth = entry.deepest;
+    const WarningDepths& depths = work.depths;
+    const double end_depth = equivalent_narcotic_depth(work.scale, gas, depth, settings.oxygen_narcotic);
+    PlanWarnings& warnings = work.warnings;
     if (!(static_cast<float>(end_depth) > static_cast<float>(settings.end_limit)))
         return;
     char name[GAS_NAME_SIZE];
@@ -79,10 +104,16 @@ void add_narcosis_warning(const PlannerSettings& settings, const PlannerScale& s
                 settings.end_limit, depths.unit);
 }
 
-void add_density_warning(const PlannerSettings& settings, const PlannerScale& scale, const BreathingGas& gas,
-                         double depth, const WarningDepths& depths, PlanWarnings& warnings)
+// Beyond the density limit at the deepest depth the gas of entry is
+// breathed.
+void add_density_warning(const GasWarningWork& work, const GasUseEntry& entry)
 {
-    const double density = gas_density_g_per_l(scale, gas, depth);
+    const PlannerSettings& settings = work.settings;
+    const BreathingGas& gas = entry.gas;
+    const double depth = entry.deepest;
+    const WarningDepths& depths = work.depths;
+    PlanWarnings& warnings = work.warnings;
+    const double density = gas_density_g_per_l(work.scale, gas, depth);
     if (!(density > settings.density_limit_g_per_l))
         return;
     char name[GAS_NAME_SIZE];
@@ -165,14 +196,15 @@ void add_gas_warnings(const PlannerSettings& settings, const GasUse& use, const 
                       OxygenLimits limits, PlanWarnings& warnings)
 {
     PlannerScale scale = planner_scale(settings);
+    const GasWarningWork work {settings, scale, depths, warnings};
     for (int e = 0; e < use.count; ++e) {
         const GasUseEntry& entry = use.entry[e];
         breathe_gas(scale, entry.gas);
         if (limits == OxygenLimits::warned)
-            add_oxygen_limit_warning(scale, entry.bottom_gas, entry.gas, entry.deepest, depths, warnings);
-        add_hypoxic_warning(scale, entry.gas, entry.shallowest, depths, warnings);
-        add_narcosis_warning(settings, scale, entry.gas, entry.deepest, depths, warnings);
-        add_density_warning(settings, scale, entry.gas, entry.deepest, depths, warnings);
+            add_oxygen_limit_warning(work, entry);
+        add_hypoxic_warning(work, entry);
+        add_narcosis_warning(work, entry);
+        add_density_warning(work, entry);
     }
 }
 
