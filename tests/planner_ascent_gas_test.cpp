@@ -60,7 +60,7 @@ std::vector<Breathed> run_pending_samples(DiveState& dive, KeyPoll poll = no_key
     std::vector<Breathed> samples;
     while (dive.run.samples_left > 0) {
         step_sample(dive, poll);
-        samples.push_back({dive.planner->depth, dive.planner->gas});
+        samples.push_back({dive.planner->depth, dive.planner->breathed.plan_gas});
     }
     return samples;
 }
@@ -89,7 +89,7 @@ std::vector<Breathed> run_automatic_ascent(DiveState& dive, KeyPoll poll = no_ke
 // Presses the gas key until gas is breathed.
 void switch_to(DiveState& dive, int gas)
 {
-    while (dive.planner->gas != gas)
+    while (dive.planner->breathed.plan_gas != gas)
         switch_to_next_gas(*dive.planner);
 }
 
@@ -133,7 +133,7 @@ TEST(PlannerAscentGas, StartsOnAGasThatCanBeBreathedWhereTheDiverIs)
 
         const std::vector<Breathed> ascent = run_automatic_ascent(*dive);
         ASSERT_FALSE(ascent.empty());
-        EXPECT_EQ(dive->planner->stretch[0].gas, c.start);
+        EXPECT_EQ(dive->planner->stretch[0].gas.plan_gas, c.start);
         // Every sample of the ascent breathes a gas that can be breathed there.
         for (const Breathed& sample : ascent)
             EXPECT_TRUE(breathable_at(settings, sample.gas, sample.depth))

@@ -354,7 +354,7 @@ TEST(PlannerDiveGases, SwitchToTheSameMixChangesNothing)
     std::unique_ptr<DiveState> switched = planner_run(model, settings, 1.0f);
     pending_keys = {NO_KEY, NO_KEY, GAS_SWITCH_KEY};
     run_leg(*switched, 30.0f, 30.0, next_pending_key);
-    ASSERT_EQ(switched->planner->gas, 1);
+    ASSERT_EQ(switched->planner->breathed.plan_gas, 1);
 
     EXPECT_TRUE(same_tissues(switched->planner->tissues, kept->planner->tissues, 0.0));
     EXPECT_EQ(switched->planner->dose.cns_percent, kept->planner->dose.cns_percent);

@@ -91,7 +91,7 @@ double screen_minimum_gas_bar(CylinderGauges& gauges, const PlannerDive& dive, c
     const PlannerSettings& settings = dive.settings;
     if (!has_cylinder(settings, c) || !(dive.depth > 0.0))
         return 0.0;
-    const int gas = ascent_start_gas(settings, dive.gas, dive.depth);
+    const int gas = ascent_start_gas(settings, dive.breathed.plan_gas, dive.depth);
     plan_ascent_on_model(table, settings,
                          {dive.tissues, dive.bubbles.nuclei, dive.bubbles.dive_clock_min, dive.depth, gas},
                          gauges.ascent);

@@ -64,12 +64,12 @@ void show_planner_readouts(DiveState& dive)
     view.shown_time_to_surface_plus5 = 0.0;
     const double later_clock_min = planner.bubbles.dive_clock_min + READOUT_EXTRA_MIN;
     const TissueWork work {table, planner.settings, planner.scale, &planner.shares};
-    if (ndl_staying_on_model(work, {later, planner.bubbles.nuclei, later_clock_min, planner.depth, planner.gas},
+    if (ndl_staying_on_model(work, {later, planner.bubbles.nuclei, later_clock_min, planner.depth, planner.breathed.plan_gas},
                              NO_NDL_HINT)
         >= 0)
         return;
     DivePlan& plan = planner.scratch;
-    const int gas = ascent_start_gas(planner.settings, planner.gas, planner.depth);
+    const int gas = ascent_start_gas(planner.settings, planner.breathed.plan_gas, planner.depth);
     view.shown_time_to_surface_plus5
         = plan_ascent_on_model(table, planner.settings,
                                {later, planner.bubbles.nuclei, later_clock_min, planner.depth, gas}, plan)
@@ -178,7 +178,7 @@ void show_cylinder(DiveState& dive)
         return;
     const PlannerDive& planner = *dive.planner;
     const GasPlanSettings& gas = planner.settings.gas_plan;
-    const int c = planner.gas;
+    const int c = planner.breathed.plan_gas;
     if (c < 0 || c >= gas.cylinder_count || c >= MAX_CYLINDERS || !gas.cylinder[c].present)
         return;
     view.cylinder_shown = true;

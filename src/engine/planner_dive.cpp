@@ -32,7 +32,7 @@ DiverNow diver_now(const PlannerDive& dive, int gas)
 // The same breathing the gas the diver breathes.
 DiverNow diver_now(const PlannerDive& dive)
 {
-    return diver_now(dive, dive.gas);
+    return diver_now(dive, dive.breathed.plan_gas);
 }
 
 void clear_queue(PlannerDive& dive)
@@ -77,8 +77,7 @@ bool queue_stretch(PlannerDive& dive, double to_depth, double minutes, int gas =
     stretch.from_depth = from_depth;
     stretch.to_depth = to_depth;
     stretch.minutes = minutes > 0.0 ? minutes : 0.0;
-    stretch.gas = gas >= 0 ? gas : dive.queued_gas;
-    stretch.mix = gas >= 0 ? plan_gas(dive.settings, gas) : dive.queued_mix;
+    stretch.gas = gas >= 0 ? DiveGas {gas, plan_gas(dive.settings, gas)} : dive.queued;
     stretch.serial = dive.next_serial++;
     stretch.leg = dive.next_leg;
     return true;
@@ -90,16 +89,15 @@ void start_queued_leg(PlannerDive& dive)
     ++dive.next_leg;
 }
 
-// Breathes mix, plan gas gas, from now on.
-void breathe_mix(PlannerDive& dive, int gas, const BreathingGas& mix)
+// Breathes gas from now on.
+void breathe_mix(PlannerDive& dive, const DiveGas& gas)
 {
-    if (!same_gas(mix, dive.breathing)) {
-        dive.switched_from = dive.breathing;
+    if (!same_gas(gas.mix, dive.breathed.mix)) {
+        dive.switched_from = dive.breathed.mix;
         dive.since_switch_min = 0.0;
     }
-    dive.gas = gas;
-    dive.breathing = mix;
-    breathe_gas(dive.scale, mix);
+    dive.breathed = gas;
+    breathe_gas(dive.scale, gas.mix);
 }
 
 void add_piece(PlannerDive& dive, const DivePiece& piece)
@@ -215,45 +213,40 @@ void start_planner_dive(PlannerDive& dive, const CompartmentTable& table, const 
 
 const BreathingGas& breathed_gas(const PlannerDive& dive)
 {
-    return dive.breathing;
+    return dive.breathed.mix;
 }
 
 void switch_planner_gas(PlannerDive& dive, int gas)
 {
-    breathe_mix(dive, gas, plan_gas(dive.settings, gas));
-    dive.queued_gas = gas;
-    dive.queued_mix = dive.breathing;
+    breathe_mix(dive, {gas, plan_gas(dive.settings, gas)});
+    dive.queued = dive.breathed;
 }
 
 int next_planner_gas(const PlannerDive& dive)
 {
-    return dive.gas < dive.settings.deco_gas_count ? dive.gas + 1 : 0;
+    const int gas = dive.breathed.plan_gas;
+    return gas < dive.settings.deco_gas_count ? gas + 1 : 0;
 }
 
 void switch_to_next_gas(PlannerDive& dive)
 {
     const int gas = next_planner_gas(dive);
-    breathe_mix(dive, gas, plan_gas(dive.settings, gas));
+    breathe_mix(dive, {gas, plan_gas(dive.settings, gas)});
     if (dive.next_stretch == dive.stretch_count)
         return;
     const int64_t leg = dive.stretch[dive.next_stretch].leg;
-    for (int s = dive.next_stretch; s < dive.stretch_count && dive.stretch[s].leg == leg; ++s) {
-        dive.stretch[s].gas = dive.gas;
-        dive.stretch[s].mix = dive.breathing;
-    }
+    for (int s = dive.next_stretch; s < dive.stretch_count && dive.stretch[s].leg == leg; ++s)
+        dive.stretch[s].gas = dive.breathed;
 }
 
 void queue_gas(PlannerDive& dive, const BreathingGas& mix)
 {
-    dive.queued_gas = 0;
-    for (int k = 0; k <= dive.settings.deco_gas_count; ++k) {
-        const BreathingGas& gas = plan_gas(dive.settings, k);
-        if (same_make_up(gas, mix)) {
-            dive.queued_gas = k;
+    dive.queued = {0, mix};
+    for (int k = 0; k <= dive.settings.deco_gas_count; ++k)
+        if (same_make_up(plan_gas(dive.settings, k), mix)) {
+            dive.queued.plan_gas = k;
             break;
         }
-    }
-    dive.queued_mix = mix;
 }
 
 double planner_depth(double depth, float factor)
@@ -270,8 +263,7 @@ void drop_planner_queue(PlannerDive& dive)
 
 void queue_bottom_gas(PlannerDive& dive)
 {
-    dive.queued_gas = 0;
-    dive.queued_mix = plan_gas(dive.settings, 0);
+    dive.queued = {0, plan_gas(dive.settings, 0)};
 }
 
 namespace {
@@ -354,7 +346,7 @@ struct QueueEnd {
 void find_queue_end(PlannerDive& dive, const CompartmentTable& table, QueueEnd& end)
 {
     end.depth = dive.depth;
-    end.gas = dive.gas;
+    end.gas = dive.breathed.plan_gas;
     end.tissues = dive.tissues;
     double into_min = dive.into_stretch_min;
     for (int s = dive.next_stretch; s < dive.stretch_count; ++s) {
@@ -362,11 +354,11 @@ void find_queue_end(PlannerDive& dive, const CompartmentTable& table, QueueEnd& 
         const double minutes = stretch.minutes - into_min;
         into_min = 0.0;
         if (minutes > 0.0)
-            travel_keeping({table, dive.settings, stretch_scale(dive, stretch.mix, end.depth, stretch.to_depth),
+            travel_keeping({table, dive.settings, stretch_scale(dive, stretch.gas.mix, end.depth, stretch.to_depth),
                             &dive.shares},
                            end.tissues, end.depth, stretch.to_depth, minutes);
         end.depth = stretch.to_depth;
-        end.gas = stretch.gas;
+        end.gas = stretch.gas.plan_gas;
     }
 }
 
@@ -416,7 +408,7 @@ void note_piece(PlannerDive& dive, const Stretch& stretch, double to_depth, doub
     piece.from_depth = dive.depth;
     piece.to_depth = to_depth;
     piece.minutes = taken;
-    piece.mix = stretch.mix;
+    piece.mix = stretch.gas.mix;
     piece.serial = stretch.serial;
     piece.starts_stretch = dive.into_stretch_min == 0.0;
     piece.ends_stretch = ends;
@@ -468,8 +460,8 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
         const Stretch& stretch = dive.stretch[dive.next_stretch];
         if (!takes_stretch(stretch, dive.into_stretch_min, left, sliver))
             break;
-        if (stretch.gas != dive.gas || !same_gas(stretch.mix, dive.breathing))
-            breathe_mix(dive, stretch.gas, stretch.mix);
+        if (stretch.gas.plan_gas != dive.breathed.plan_gas || !same_gas(stretch.gas.mix, dive.breathed.mix))
+            breathe_mix(dive, stretch.gas);
         const double remaining = stretch.minutes - dive.into_stretch_min;
         // What the sums of sample periods leave of a stretch by rounding ends
         // it: the diver reaches its depth exactly.
@@ -491,7 +483,7 @@ void advance_planner_dive(PlannerDive& dive, const CompartmentTable& table, doub
     if (left > 0.0)
         hold_where_the_queue_ends(dive, table, left);
     static const BreathingGas surface_air;
-    name_sample_gas(dive, dive.depth > 0.0 ? dive.breathing : surface_air);
+    name_sample_gas(dive, dive.depth > 0.0 ? dive.breathed.mix : surface_air);
 }
 
 namespace {
@@ -500,7 +492,7 @@ void hold_where_the_queue_ends(PlannerDive& dive, const CompartmentTable& table,
     DivePiece hold;
     hold.from_depth = hold.to_depth = dive.depth;
     hold.minutes = left;
-    hold.mix = dive.breathing;
+    hold.mix = dive.breathed.mix;
     add_piece(dive, hold);
     pass_through(dive, table, dive.depth, dive.depth, left);
 }
@@ -513,18 +505,15 @@ void move_planner_diver(PlannerDive& dive, double depth)
     DivePiece move;
     move.from_depth = dive.depth;
     move.to_depth = depth;
-    move.mix = dive.breathing;
+    move.mix = dive.breathed.mix;
     move.serial = dive.next_serial++;
     move.starts_stretch = move.ends_stretch = true;
     move.depth_key = true;
     add_piece(dive, move);
     dive.depth = depth;
     // The rest of the leg is a stay at the new depth, on the gas breathed.
-    if (queue_stretch(dive, depth, rest_min) && dive.stretch_count > 0) {
-        Stretch& stay = dive.stretch[dive.stretch_count - 1];
-        stay.gas = dive.gas;
-        stay.mix = dive.breathing;
-    }
+    if (queue_stretch(dive, depth, rest_min) && dive.stretch_count > 0)
+        dive.stretch[dive.stretch_count - 1].gas = dive.breathed;
 }
 
 double planner_inspired_fsw(const PlannerDive& dive)
@@ -595,7 +584,7 @@ void compute_planner_view(PlannerDive& dive, const CompartmentTable& table, cons
     DivePlan& plan = dive.scratch;
     plan.decompression = false;
     if (decompression) {
-        const int gas = ascent_start_gas(dive.settings, dive.gas, dive.depth);
+        const int gas = ascent_start_gas(dive.settings, dive.breathed.plan_gas, dive.depth);
         view.time_to_surface = plan_ascent_on_model(table, dive.settings, diver_now(dive, gas), plan, &dive.shares)
                                    ? plan.run_time_min
                                    : INFINITY;

@@ -34,16 +34,23 @@ constexpr int64_t HOLD_SERIAL = -1;
 // sample before; a row below them searches in full.
 constexpr int MAX_HINTED_NDL_ROWS = 64;
 
+// A gas of the dive: its make-up, mix, and the plan gas it stands for,
+// plan_gas (0 the bottom gas, k the decompression gas k); a gas of a
+// replayed profile that is none of the plan's stands in the bottom gas's
+// slot.
+struct DiveGas {
+    int plan_gas = 0;
+    BreathingGas mix;
+};
+
 // A stretch of the dive: the depth running linearly from from_depth to
 // to_depth over minutes (the same depth: a stay; no minutes: a move at once),
-// breathing mix, which is plan gas gas (0 the bottom gas, k the decompression
-// gas k) or a gas of a replayed profile.
+// breathing gas.
 struct Stretch {
     double from_depth = 0.0;
     double to_depth = 0.0;
     double minutes = 0.0;
-    int gas = 0;
-    BreathingGas mix;
+    DiveGas gas;
     int64_t serial = 0;  // counts the stretches queued in the run
     int64_t leg = 0;     // counts the legs queued in the run: a leg's stretches share it
     // A replayed depth-key move (no minutes): made at the end of the sample
@@ -83,8 +90,7 @@ struct PlannerDive {
     PlannerSettings settings;
     // The scale of the gas breathed (its helium points into settings).
     PlannerScale scale;
-    int gas = 0;                        // the plan gas breathed (see Stretch)
-    BreathingGas breathing;             // the gas breathed
+    DiveGas breathed;  // the gas breathed, the one home of what the diver breathes
     // The name of what the latest sample ended breathing (air at the
     // surface), for the log.
     char sample_gas_name[GAS_NAME_SIZE] = "";
@@ -92,8 +98,7 @@ struct PlannerDive {
     // oxygen exposure.
     bool gas_set = false;
     // The gas of the stretches queued next.
-    int queued_gas = 0;
-    BreathingGas queued_mix;
+    DiveGas queued;
     PlannerTissues tissues;
     double depth = 0.0;           // where the diver is, depth units
     // The stretches queued, and how far into stretch[next_stretch] the dive is.
