@@ -12,14 +12,7 @@
 #include "headless/headless_arguments.h"
 #include "model/planner_settings.h"
 #include "reports/plan_warnings.h"
-
-// Where one plan of a day is written: the stream, the form (plain aligned
-// text or CSV), and the number of its dive (0: the only dive of the day).
-struct PlanOutput {
-    FILE* out = nullptr;
-    bool csv = false;
-    int dive_number = 0;
-};
+#include "reports/table_output.h"
 
 // What a kernel does for the day of dives it plans. The day stands where
 // the last call left it: after a dive, at its end; after an interval, at the

@@ -232,7 +232,7 @@ bool write_dive_plan(const PlanOutput& output, const PlanLegs& legs, EnginePlan&
     if (!check_leg_lengths(legs, run.sample_period, end))
         return false;
     plan.warnings.count = 0;
-    PlanTable table(output.out, output.csv, run, plan.warnings, run.readouts_shown != 0, output.dive_number);
+    PlanTable table(output, run, plan.warnings, run.readouts_shown != 0);
     table.header();
     const bool ran = run_plan(plan.dive, legs, table, plan.plan_end, end);
     plan.oxygen_peak = table.oxygen_peak();
@@ -272,7 +272,7 @@ bool breathe_interval_on_engine(const PlanOutput& output, DiveState& dive, const
                                                 : 0.0f;
     if (output.csv) {
         static PlanWarnings none;
-        PlanTable table(output.out, true, run, none, run.readouts_shown != 0, output.dive_number);
+        PlanTable table(output, run, none, run.readouts_shown != 0);
         table.interval(interval.samples());
         return true;
     }

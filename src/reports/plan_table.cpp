@@ -14,15 +14,16 @@ constexpr int CSV_READOUT_DECIMALS = 3;
 
 }  // namespace
 
-PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts,
-                     int dive_number)
+PlanTable::PlanTable(const PlanOutput& output, const RunState& run, PlanWarnings& warnings, bool readouts)
     : run_(run)
     , minute_decimals_(decimals_for(run.sample_period))
     , warnings_(warnings)
     , readouts_(readouts)
-    , dive_number_(dive_number)
-    , lead_(csv && dive_number > 0)
+    , dive_number_(output.dive_number)
+    , lead_(output.csv && output.dive_number > 0)
 {
+    const bool csv = output.csv;
+    const int dive_number = output.dive_number;
     char unit_name[CELL_SIZE];
     std::snprintf(depth_title_, sizeof depth_title_, "Depth (%s)",
                   printable_text(run.units.name, unit_name, sizeof unit_name));
@@ -41,7 +42,7 @@ PlanTable::PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& war
     }
     if (!csv)
         columns_[count++] = {"", 0, true};
-    output_ = {out, csv, columns_, count};
+    output_ = {output.out, csv, columns_, count};
 }
 
 void PlanTable::header()

@@ -62,8 +62,7 @@ public:
     // time: whole percent in plain text, three decimals in CSV.
     // In a day of dives dive_number (from 1) leads every CSV row, and a later
     // dive's text leaves the model line to the first.
-    PlanTable(FILE* out, bool csv, const RunState& run, PlanWarnings& warnings, bool readouts = false,
-              int dive_number = 0);
+    PlanTable(const PlanOutput& output, const RunState& run, PlanWarnings& warnings, bool readouts = false);
 
     // The model line (plain text only) and the title row.
     void header();

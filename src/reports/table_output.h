@@ -14,6 +14,14 @@ struct OutputColumn {
     bool left_aligned = false;  // text columns; numbers are right-aligned
 };
 
+// Where one plan of a day is written: the stream, the form (plain aligned
+// text or CSV), and the number of its dive (0: the only dive of the day).
+struct PlanOutput {
+    FILE* out = nullptr;
+    bool csv = false;
+    int dive_number = 0;
+};
+
 struct TableOutput {
     FILE* file;
     bool csv;  // CSV instead of aligned text
