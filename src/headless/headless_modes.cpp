@@ -100,15 +100,15 @@ void run_headless(DiveState& dive, HeadlessRequest& request, ProgramEnd& end)
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         return;
     case HeadlessMode::plan: {
-        OxygenPeak peak;
         // Too large for the stack of a small thread; one plan at a time.
-        static PlanWarnings warnings;
-        if (!request.plan_writer->write_plan(stdout, dive, plan_question(request), warnings, peak, end))
+        static PlanNotices notices;
+        notices.oxygen_peak = OxygenPeak {};
+        if (!request.plan_writer->write_plan(stdout, dive, plan_question(request), notices, end))
             return;
         finish(stdout, STANDARD_OUTPUT_NAME, end);
         if (end.exit_status == 0) {
-            report_warnings(end, PLAN_WORD, warnings);
-            warn_of_oxygen(end, PLAN_WORD, peak, run.units);
+            report_warnings(end, PLAN_WORD, notices.warnings);
+            warn_of_oxygen(end, PLAN_WORD, notices.oxygen_peak, run.units);
         }
         return;
     }

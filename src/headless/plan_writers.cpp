@@ -23,8 +23,8 @@ PlanDay plan_day(const PlanQuestion& question, const RunState& run)
 
 class ClassicPlanWriter final : public PlanWriter {
 public:
-    bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanWarnings& warnings,
-                    OxygenPeak& oxygen_peak, ProgramEnd& end) const override
+    bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanNotices& notices,
+                    ProgramEnd& end) const override
     {
         const RunState& run = dive.run;
         dive.run.readouts_shown = question.readouts ? 1 : 0;
@@ -32,8 +32,8 @@ public:
             && !written(write_log_header(run.log_file, run, dive.compartments), run.log_name, end))
             return false;
         ClassicDayPlanner planner(dive, question.contingency != nullptr);
-        const bool written_out = write_plan_day(out, plan_day(question, run), planner, warnings, end);
-        oxygen_peak = planner.oxygen_peak();
+        const bool written_out = write_plan_day(out, plan_day(question, run), planner, notices.warnings, end);
+        notices.oxygen_peak = planner.oxygen_peak();
         return written_out;
     }
 
@@ -45,7 +45,7 @@ public:
 
 class PlannerPlanWriter final : public PlanWriter {
 public:
-    bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanWarnings& warnings, OxygenPeak&,
+    bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanNotices& notices,
                     ProgramEnd& end) const override
     {
         // Too large for the stack of a small thread; one plan at a time.
@@ -53,7 +53,7 @@ public:
         settings = *question.conventions;
         settings.readouts = question.readouts;
         PlannerDayPlanner planner(dive, settings);
-        return write_plan_day(out, plan_day(question, dive.run), planner, warnings, end);
+        return write_plan_day(out, plan_day(question, dive.run), planner, notices.warnings, end);
     }
 
     void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const override

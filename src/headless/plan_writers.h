@@ -33,15 +33,21 @@ struct PlanQuestion {
     const ContingencyDeltas* contingency = nullptr;
 };
 
+// What a plan leaves for standard error: its warnings, and the highest
+// oxygen partial pressure of the plans whose tables do not warn of it.
+struct PlanNotices {
+    PlanWarnings warnings;
+    OxygenPeak oxygen_peak;
+};
+
 class PlanWriter {
 public:
     // Writes the plan of the question's legs to out (and the log's header
-    // to -l's file where the writer logs the plan); the plan's warnings into
-    // warnings and its highest oxygen partial pressure into oxygen_peak, for
-    // standard error. False, with end filled, when the plan cannot be made
-    // or written.
-    virtual bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanWarnings& warnings,
-                            OxygenPeak& oxygen_peak, ProgramEnd& end) const = 0;
+    // to -l's file where the writer logs the plan), and what it leaves for
+    // standard error into notices. False, with end filled, when the plan
+    // cannot be made or written.
+    virtual bool write_plan(FILE* out, DiveState& dive, const PlanQuestion& question, PlanNotices& notices,
+                            ProgramEnd& end) const = 0;
     // Writes the no-decompression limit of each depth of the question's
     // ladder.
     virtual void write_ndl_table(FILE* out, DiveState& dive, const PlanQuestion& question) const = 0;
