@@ -94,6 +94,8 @@ void resize_cells(CellBuffer& buffer, int row_count, int column_count)
 
 bool put_cells(CellBuffer& buffer, int row, int column, const char* text, ScreenCell attributes)
 {
+    // The caller puts text only where the buffer has cells (row and column
+    // on the screen), so the row from column on is within drawn.
     ScreenCell* cells = buffer.drawn[row] + column;
     const int room = buffer.column_count - column;
     int length = 0;
