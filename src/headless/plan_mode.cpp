@@ -254,15 +254,12 @@ int ndl_there(const CompartmentTable& table, float depth_ft, const DecoSettings&
     return ndl_row(table, depth_ft, limits, settings).ndl;
 }
 
-// The surface interval before a later dive: the samples at the surface, then
-// in plain text the interval and the dive's NDL at its first depth, in CSV
-// the interval's row.
+// The surface interval before a later dive (checked to hold a sample before
+// the day began): the samples at the surface, then in plain text the
+// interval and the dive's NDL at its first depth, in CSV the interval's row.
 bool breathe_interval_on_engine(const PlanOutput& output, DiveState& dive, const LaterDive& later, ProgramEnd& end)
 {
     RunState& run = dive.run;
-    if (leg_samples(later.interval_min, run.sample_period) == 0)
-        return fail(end, "decosim: --surface-interval %g is shorter than one sample (%g min)\n", later.interval_min,
-                    static_cast<double>(run.sample_period));
     IntervalLeg interval(later.interval_min);
     SampleRecords records;
     SampleOutput* const outputs[] = {&records};

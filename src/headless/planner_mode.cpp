@@ -290,7 +290,6 @@ bool PlannerDayPlanner::breathe_interval(const PlanOutput& output, const LaterDi
     BubbleNuclei& nuclei = day_nuclei();
     nuclei = plan.nuclei;
     repeat_nuclei(settings_.vpm_b, plan.run_time_min, later.interval_min, nuclei);
-    notes_.dive_number = output.dive_number;
     write_interval(output, {dive_, settings_, end}, later, tissues_, nuclei);
     return true;
 }
