@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,6 @@ const std::vector<std::string> kSelectsThePlannerKernel = {"--water-vapour", "0"
 // form on single-precision compartments against the planner's search in
 // double precision.
 constexpr double kLongNdlMin = 24.0 * 60.0;
-
-std::vector<std::string> cells_of(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::istringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');)
-        cells.push_back(cell);
-    return cells;
-}
 
 struct Stop {
     double depth_ft;
@@ -48,7 +38,7 @@ std::vector<Stop> plan_stops(const std::string& model, const std::string& leg,
     EXPECT_EQ(result.status, 0) << result.error_output;
     std::vector<Stop> stops;
     for (const std::string& line : lines_of(result.output)) {
-        const std::vector<std::string> cells = cells_of(line);
+        const std::vector<std::string> cells = csv_cells(line);
         if (cells.size() > 2 && cells[0] == "stop")
             stops.push_back({std::atof(cells[1].c_str()), std::atof(cells[2].c_str())});
     }
@@ -64,7 +54,7 @@ std::vector<std::pair<std::string, std::string>> ndl_rows(const std::string& mod
     std::vector<std::pair<std::string, std::string>> rows;
     const std::vector<std::string> lines = lines_of(result.output);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> cells = cells_of(lines[i]);
+        const std::vector<std::string> cells = csv_cells(lines[i]);
         if (cells.size() >= 2)
             rows.emplace_back(cells[0], cells[1]);
     }

@@ -3,7 +3,6 @@
 // must be the plan of the separate --plan it stands for, on both kernels.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,16 +30,6 @@ std::vector<std::string> rows_of_separate_plan(const std::string& csv)
     if (!lines.empty())
         lines.erase(lines.begin());
     return lines;
-}
-
-// The cells of a CSV row.
-std::vector<std::string> cells_of(const std::string& row)
-{
-    std::vector<std::string> cells;
-    std::istringstream in(row);
-    for (std::string cell; std::getline(in, cell, ',');)
-        cells.push_back(cell);
-    return cells;
 }
 
 // A contingency and the options of the separate --plan it stands for.
@@ -122,7 +111,7 @@ PlanFigures figures_of(const std::string& csv, bool classic)
     PlanFigures figures;
     const int run_time_column = classic ? 4 : 3;
     for (const std::string& row : rows_of_separate_plan(csv)) {
-        const std::vector<std::string> cells = cells_of(row);
+        const std::vector<std::string> cells = csv_cells(row);
         if (cells.at(0) == "stop")
             figures.stops += " " + cells.at(1) + ":" + cells.at(2);
         if (!classic || cells.at(0) == "ascent" || cells.at(0) == "ndl")
@@ -151,7 +140,7 @@ TEST(PlanContingency, ALostGasLeavesItsCylinder)
     // the separate plan's cylinder rows do.
     std::string gas_line = "  Gas:";
     for (const std::string& row : expected) {
-        const std::vector<std::string> cells = cells_of(row);
+        const std::vector<std::string> cells = csv_cells(row);
         if (cells.size() > 6 && (cells.at(0) == "1" || cells.at(0) == "2"))
             gas_line += std::string(cells.at(0) == "1" ? " " : "; ") + cells.at(0) + " " + cells.at(1) + " "
                 + cells.at(4) + " l, " + cells.at(6) + " bar left";

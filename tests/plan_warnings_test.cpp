@@ -37,19 +37,6 @@ std::string line_after(const std::string& text, const std::string& first)
     return "";
 }
 
-// The cells of CSV line, split at the commas.
-std::vector<std::string> cells_of(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', start)) {
-        cells.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    cells.push_back(line.substr(start));
-    return cells;
-}
-
 const PlanWarning* find_warning(const PlanWarnings& warnings, const std::string& part)
 {
     for (int w = 0; w < warnings.count; ++w)
@@ -109,7 +96,7 @@ TEST(CeilingBreach, ThePlansOwnStopsTypedAsLegsAndADiveWithoutStopsBreakNothing)
     double depth = 40.0;
     double pending_travel_min = 0.0;
     for (const std::string& line : lines_of(planned.output)) {
-        const std::vector<std::string> cells = cells_of(line);
+        const std::vector<std::string> cells = csv_cells(line);
         if (cells[0] == "ascent" || cells[0] == "surface") {
             pending_travel_min += std::stod(cells[2]);
             depth = std::stod(cells[1]);
@@ -200,8 +187,8 @@ TEST(SurfaceLeg, BreathesAirAndTheCnsClockDecays)
     ASSERT_EQ(csv.status, 0) << csv.error_output;
     const std::vector<std::string> lines = lines_of(csv.output);
     ASSERT_EQ(lines.size(), 5u) << csv.output;
-    const std::vector<std::string> ascent = cells_of(lines[3]);
-    const std::vector<std::string> surface = cells_of(lines[4]);
+    const std::vector<std::string> ascent = csv_cells(lines[3]);
+    const std::vector<std::string> surface = csv_cells(lines[4]);
     EXPECT_EQ(surface[0], "bottom");
     EXPECT_EQ(surface[4], "Air");
     EXPECT_NEAR(std::stod(surface[5]), std::stod(ascent[5]) * std::pow(0.5, 87.0 / 90.0), 0.06);
@@ -405,7 +392,7 @@ TEST(PublishedStops, ALastStopAtSixMetresHoldsTheOnlyStop)
     std::string stops;
     std::string run_time;
     for (const std::string& line : lines_of(result.output)) {
-        const std::vector<std::string> cells = cells_of(line);
+        const std::vector<std::string> cells = csv_cells(line);
         if (cells[0] == "stop")
             stops += cells[1] + ":" + cells[2] + " ";
         run_time = cells[3];

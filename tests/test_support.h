@@ -216,6 +216,10 @@ inline constexpr std::size_t kLogHeaderLines = 4;
 
 std::vector<std::string> lines_of(const std::string& text);
 
+// The cells of a CSV line, split at every comma (a line ending in a comma
+// ends with an empty cell); quoting is not undone.
+std::vector<std::string> csv_cells(const std::string& line);
+
 // The lines of a program's standard error that are not warnings ("decosim:
 // warning: ..."), each with its line end: what a test of a plan that may
 // warn (a deep air dive warns of its END and its gas density) expects empty.
